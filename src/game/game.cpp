@@ -1,0 +1,1 @@
+// The game library's anchor; every subsystem lives in its own folder.

@@ -1,0 +1,105 @@
+#pragma once
+// The base of every component. The world calls the steps in this order:
+// Awake inside the call that creates or spawns the object; Start once before
+// the component's first Update (for the objects of a freshly loaded scene,
+// before frame 0); then every frame Update, frame tasks, LateUpdate, physics
+// with OnTriggerEnter, delayed calls. Components of inactive objects, and
+// disabled components, get no steps.
+//
+// Components derive from Component<T> (below), which supplies cloning for
+// template spawning and the display text used in log lines.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/object_ref.h"
+#include "platform/core/task.h"
+
+namespace gs {
+
+class GameObject;
+class World;
+class Behaviour;
+
+// One entry of a component's table of methods callable by name.
+struct InvokeEntry {
+  std::string_view name;
+  void (*call)(Behaviour&);
+};
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+  Behaviour& operator=(const Behaviour&) = delete;
+  virtual ~Behaviour() = default;
+
+  // Lifecycle steps, overridden by components.
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(GameObject& /*other*/) {}
+  virtual void OnDestroy() {}
+
+  virtual std::unique_ptr<Behaviour> Clone() const = 0;
+  virtual std::string_view TypeName() const = 0;
+  // Methods callable through Invoke; empty unless a component lists some.
+  virtual std::span<const InvokeEntry> InvokeTable() const { return {}; }
+
+  GameObject& gameObject() const { return *owner_; }
+  World& world() const;
+  bool IsDestroyed() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  // The object's name, then the component's type: "Controller (ControllerScript)".
+  std::string DisplayText() const;
+
+  // Frame tasks owned by this component.
+  TaskHandle StartCoroutine(Task task);
+  void StopCoroutine(TaskHandle& handle);
+  void StopAllCoroutines();
+
+  // Delayed call of one of this component's own methods, by name.
+  void Invoke(std::string_view method, float delaySeconds);
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+};
+
+namespace detail {
+std::string DemangledTypeName(const char* mangled);
+template <class M>
+struct MemberClass;
+template <class C>
+struct MemberClass<void (C::*)()> {
+  using type = C;
+};
+}  // namespace detail
+
+template <class T>
+class Component : public Behaviour {
+ public:
+  std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  std::string_view TypeName() const override {
+    static const std::string name = detail::DemangledTypeName(typeid(T).name());
+    return name;
+  }
+};
+
+// Builds an InvokeTable entry from a member function: Invokable<&Foo::Bar>("Bar").
+template <auto Method>
+constexpr InvokeEntry Invokable(std::string_view name) {
+  using C = typename detail::MemberClass<decltype(Method)>::type;
+  return InvokeEntry{name, [](Behaviour& b) { (static_cast<C&>(b).*Method)(); }};
+}
+
+}  // namespace gs

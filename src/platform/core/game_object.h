@@ -1,0 +1,148 @@
+#pragma once
+// Scene objects: name, tag, active flag, a transform in a parent/child tree,
+// and the components attached to them. Objects are owned by their World and
+// reached through ObjectRef handles; raw pointers are fine within one frame.
+//
+// Rotation is stored as a quaternion. Euler angles are in degrees, applied in
+// one fixed order everywhere: first z (roll), then x (pitch), then y (yaw), so
+// R = Ry * Rx * Rz. Read-back angles are normalised to 0..360.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/object_ref.h"
+
+namespace gs {
+
+class Behaviour;
+class World;
+
+glm::quat EulerToQuat(const glm::vec3& degrees);
+glm::vec3 QuatToEuler(const glm::quat& q);  // each angle in [0, 360)
+float NormalizeAngle(float degrees);        // into [0, 360)
+
+class GameObject {
+ public:
+  GameObject(World& world, uint32_t slot, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  World& GetWorld() const { return *world_; }
+  ObjectRef Ref() { return ObjectRef(this); }
+  uint32_t Slot() const { return slot_; }
+  bool IsTemplate() const { return isTemplate_; }
+  bool IsDestroyed() const { return destroyed_; }
+
+  // Active flag: own, and in the hierarchy (own and every ancestor's).
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  // Transform, local.
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  const glm::vec3& LocalScale() const { return localScale_; }
+  glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+  void SetLocalScale(const glm::vec3& s);
+
+  // Transform, world.
+  glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+  glm::quat Rotation() const;
+  glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+  glm::vec3 LossyScale() const;
+  void SetPosition(const glm::vec3& p);
+  void SetRotation(const glm::quat& q);
+  void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+  const glm::mat4& LocalToWorld() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const { return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f)); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+
+  // Hierarchy.
+  GameObject* Parent() const { return parent_; }
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const;
+  const std::vector<GameObject*>& Children() const { return children_; }
+  GameObject* FindChild(std::string_view childName) const;
+  // Re-parenting; by default the world position, rotation and scale stay.
+  void SetParent(GameObject* parent, bool worldPositionStays = true);
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
+  const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
+
+ private:
+  friend class World;
+  Behaviour* AttachComponent(std::unique_ptr<Behaviour> c);
+  void MarkDirty();
+  void OnHierarchyDeactivated();
+
+  World* world_;
+  uint32_t slot_;
+  bool isTemplate_ = false;
+  bool destroyed_ = false;
+  bool activeSelf_ = true;
+  glm::vec3 localPosition_{0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Behaviour>> components_;
+  mutable glm::mat4 world_matrix_{1.f};
+  mutable bool dirty_ = true;
+};
+
+}  // namespace gs
+
+#include "platform/core/behaviour.h"
+
+namespace gs {
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (GameObject* child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !ActiveInHierarchy()) return;
+  for (const auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
+}
+
+}  // namespace gs

@@ -1,0 +1,356 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/clone_remap.h"
+
+namespace gs {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+size_t World::NextSystemId() {
+  static size_t next = 0;
+  return next++;
+}
+
+World::World(uint32_t seed) : random_(seed), visualRandom_(seed ^ 0x5bd1e995u), tasks_(nowTick_) {
+  previousCurrent_ = g_current;
+  g_current = this;
+}
+
+World::~World() {
+  UnloadScene();
+  corpses_.clear();
+  for (Slot& s : slots_) s.obj.reset();
+  systemOrder_.clear();
+  systems_.clear();
+  if (g_current == this) g_current = previousCurrent_;
+}
+
+GameObject* World::Resolve(uint32_t slot, uint32_t generation) const {
+  if (slot >= slots_.size()) return nullptr;
+  const Slot& s = slots_[slot];
+  return s.generation == generation ? s.obj.get() : nullptr;
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+  uint32_t slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  }
+  slots_[slot].obj = std::make_unique<GameObject>(*this, slot, std::move(name));
+  GameObject* obj = slots_[slot].obj.get();
+  obj->isTemplate_ = isTemplate;
+  ++liveCount_;
+  if (parent) {
+    obj->parent_ = parent;
+    parent->children_.push_back(obj);
+  } else if (!isTemplate) {
+    roots_.push_back(obj);
+  }
+  return obj;
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  assert(!parent || !parent->IsTemplate());
+  return NewObject(std::move(name), parent, false);
+}
+
+GameObject* World::CreateTemplate(std::string name, GameObject* parent) {
+  assert(!parent || parent->IsTemplate());
+  return NewObject(std::move(name), parent, true);
+}
+
+GameObject* World::CloneTree(const GameObject& original, GameObject* parent, std::vector<std::pair<uint32_t, GameObject*>>& map) {
+  GameObject* copy = NewObject(original.name, parent, false);
+  copy->tag = original.tag;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->localPosition_ = original.localPosition_;
+  copy->localRotation_ = original.localRotation_;
+  copy->localScale_ = original.localScale_;
+  map.emplace_back(original.Slot(), copy);
+  for (const GameObject* child : original.children_) CloneTree(*child, copy, map);
+  return copy;
+}
+
+GameObject* World::CloneWithComponents(const GameObject& original, GameObject* parent) {
+  detail::CloneMap map;
+  GameObject* copy = CloneTree(original, parent, map);
+  // Components are copied once every object of the tree exists, so handles
+  // into the original tree can be redirected to their copies.
+  detail::CloneRemapScope scope(map);
+  for (auto& [slot, obj] : map) {
+    const GameObject* src = slots_[slot].obj.get();
+    for (const auto& c : src->components_) {
+      std::unique_ptr<Behaviour> b = c->Clone();
+      b->owner_ = obj;
+      obj->components_.push_back(std::move(b));
+    }
+  }
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
+  GameObject* copy = CloneWithComponents(original, parent);
+  if (!parent) {  // a free copy stands where the original stands
+    copy->localPosition_ = original.Position();
+    copy->localRotation_ = original.Rotation();
+    copy->localScale_ = original.LossyScale();
+  }
+  AwakeTree(*copy);
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation) {
+  GameObject* copy = CloneWithComponents(original, nullptr);
+  copy->localPosition_ = position;
+  copy->localRotation_ = rotation;
+  copy->localScale_ = original.LossyScale();
+  AwakeTree(*copy);
+  return copy;
+}
+
+void World::AwakeTree(GameObject& obj) {
+  // Children vectors may grow while components wake (an Awake may spawn), so
+  // walk by index.
+  for (size_t i = 0; i < obj.components_.size(); ++i) OnComponentAttached(*obj.components_[i]);
+  for (size_t i = 0; i < obj.children_.size(); ++i) AwakeTree(*obj.children_[i]);
+}
+
+void World::OnComponentAttached(Behaviour& b) {
+  behaviours_.push_back(&b);
+  pendingStart_.push_back(&b);
+  if (!b.awoken_) {
+    b.awoken_ = true;
+    b.Awake();
+  }
+}
+
+void World::OnBehaviourSwitchedOff(Behaviour& b) { tasks_.StopAllOf(&b); }
+
+void World::OnObjectDeactivated(GameObject& obj) {
+  for (auto& c : obj.components_) tasks_.StopAllOf(c.get());
+  for (GameObject* child : obj.children_)
+    if (child->activeSelf_) OnObjectDeactivated(*child);
+}
+
+void World::Destroy(GameObject* obj) {
+  if (!obj || obj->destroyed_) return;
+  toDestroy_.push_back(obj);
+}
+
+void World::Destroy(GameObject* obj, float delaySeconds) {
+  if (!obj) return;
+  if (TicksFor(delaySeconds) <= 0) return Destroy(obj);
+  delayedDestroy_.push_back({ObjectRef(obj), nowTick_ + TicksFor(delaySeconds)});
+}
+
+GameObject* World::Find(std::string_view name) const {
+  // Depth-first through the live scene, roots in creation order.
+  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->name == name && !o->destroyed_) return o;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
+void World::ScheduleInvoke(Behaviour& target, std::string_view method, float delaySeconds) {
+  for (const InvokeEntry& e : target.InvokeTable()) {
+    if (e.name == method) {
+      delayed_.push_back({&target, ObjectRef(&target.gameObject()), e.call, nowTick_ + TicksFor(delaySeconds)});
+      return;
+    }
+  }
+  // A wrong name is a programming error: say so loudly, the first time.
+  log_.Write("Invoke: " + target.DisplayText() + " has no callable method \"" + std::string(method) + "\"");
+  assert(false && "Invoke of a method that is not in the component's InvokeTable");
+}
+
+int World::RegisterScene(std::string name, SceneBuilder builder) {
+  scenes_.push_back({std::move(name), std::move(builder)});
+  return static_cast<int>(scenes_.size()) - 1;
+}
+
+std::string_view World::ActiveSceneName() const {
+  return activeScene_ >= 0 ? std::string_view(scenes_[static_cast<size_t>(activeScene_)].name) : std::string_view();
+}
+
+void World::LoadScene(int buildIndex) {
+  UnloadScene();
+  BuildScene(buildIndex);
+}
+
+void World::LoadSceneAsync(int buildIndex) {
+  if (buildIndex >= 0 && static_cast<size_t>(buildIndex) < scenes_.size()) pendingScene_ = buildIndex;
+}
+
+void World::LoadSceneByName(std::string_view name) {
+  for (size_t i = 0; i < scenes_.size(); ++i) {
+    if (scenes_[i].name == name) {
+      LoadScene(static_cast<int>(i));
+      return;
+    }
+  }
+  log_.Write("LoadScene: no scene named \"" + std::string(name) + "\"");
+}
+
+void World::UnloadScene() {
+  for (WorldSystem* s : systemOrder_) s->OnSceneUnload(*this);
+  tasks_.Clear();
+  delayed_.clear();
+  delayedDestroy_.clear();
+  pendingStart_.clear();
+  toDestroy_.clear();
+  // Every live object, templates included, goes; components hear OnDestroy first.
+  for (Behaviour* b : behaviours_)
+    if (b) b->OnDestroy();
+  behaviours_.clear();
+  roots_.clear();
+  for (Slot& s : slots_) {
+    if (!s.obj) continue;
+    s.obj->destroyed_ = true;
+  }
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].obj) FreeSlot(slots_[i].obj.get());
+  }
+}
+
+void World::BuildScene(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= scenes_.size()) return;
+  activeScene_ = index;
+  ++scenesLoaded_;
+  scenes_[static_cast<size_t>(index)].builder(*this);
+  RunPendingStarts();
+}
+
+void World::RunPendingStarts() {
+  // Start may create objects whose components join the list: walk by index.
+  size_t kept = 0;
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Behaviour* b = pendingStart_[i];
+    if (!b || b->IsDestroyed()) continue;
+    if (!b->IsActiveAndEnabled()) {
+      pendingStart_[kept++] = b;  // switched on later: starts then
+      continue;
+    }
+    if (!b->started_) {
+      b->started_ = true;
+      b->Start();
+    }
+  }
+  pendingStart_.resize(std::min(kept, pendingStart_.size()));
+}
+
+void World::RunUpdates(bool late) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    if (late) {
+      b->LateUpdate();
+    } else {
+      b->Update();
+    }
+  }
+}
+
+void World::RunDelayedCalls() {
+  // Calls scheduled while running wait at least for the next pass.
+  const size_t n = delayed_.size();
+  bool any = false;
+  for (size_t i = 0; i < n; ++i) {
+    DelayedCall& d = delayed_[i];
+    if (d.dueTick > nowTick_ || !d.call) continue;
+    auto call = d.call;
+    Behaviour* target = d.target;
+    const bool alive = static_cast<bool>(d.object);
+    delayed_[i].call = nullptr;
+    any = true;
+    if (alive) call(*target);
+  }
+  if (any) std::erase_if(delayed_, [](const DelayedCall& d) { return d.call == nullptr; });
+}
+
+void World::RunDestruction() {
+  for (DelayedDestroy& d : delayedDestroy_)
+    if (d.dueTick <= nowTick_ && d.object) Destroy(d.object.get());
+  std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) { return d.dueTick <= nowTick_ || !d.object; });
+  // OnDestroy handlers may destroy more; loop until nothing is left.
+  while (!toDestroy_.empty()) {
+    std::vector<GameObject*> batch;
+    batch.swap(toDestroy_);
+    for (GameObject* obj : batch) DestroyNow(obj);
+  }
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    std::erase(pendingStart_, nullptr);
+    behavioursDirty_ = false;
+  }
+}
+
+void World::DestroyNow(GameObject* obj) {
+  if (obj->destroyed_) return;
+  obj->destroyed_ = true;
+  // Children go with their parent, deepest first.
+  while (!obj->children_.empty()) DestroyNow(obj->children_.back());
+  for (auto& c : obj->components_) {
+    c->OnDestroy();
+    tasks_.StopAllOf(c.get());
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
+    if (it != behaviours_.end()) *it = nullptr;
+    std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Behaviour*>(nullptr));
+  }
+  behavioursDirty_ = true;
+  for (WorldSystem* s : systemOrder_) s->OnObjectDestroyed(*obj);
+  if (obj->parent_) {
+    std::erase(obj->parent_->children_, obj);
+  } else {
+    std::erase(roots_, obj);
+  }
+  FreeSlot(obj);
+}
+
+void World::FreeSlot(GameObject* obj) {
+  const uint32_t slot = obj->Slot();
+  ++slots_[slot].generation;
+  freeSlots_.push_back(slot);
+  --liveCount_;
+  // Freed at the end of the frame: a scene loaded at once from inside a
+  // handler must not pull the handler's own object from under it.
+  corpses_.push_back(std::move(slots_[slot].obj));
+}
+
+void World::Step() {
+  g_current = this;
+  ++nowTick_;  // frame F runs with the clock at (F + 1) / 60
+  for (WorldSystem* s : systemOrder_) s->OnInput(*this);
+  RunPendingStarts();
+  RunUpdates(false);
+  tasks_.RunDue();
+  RunUpdates(true);
+  for (WorldSystem* s : systemOrder_) s->OnPhysics(*this);
+  RunDelayedCalls();
+  RunDestruction();
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    LoadScene(index);
+  }
+  for (WorldSystem* s : systemOrder_) s->OnFrameEnd(*this);
+  corpses_.clear();
+  ++frame_;
+}
+
+}  // namespace gs

@@ -1,0 +1,203 @@
+#pragma once
+// The world: the live scene's objects, its templates, the frame loop, the
+// clock, delayed calls and destruction, scene loading, and the engine-wide
+// systems (physics, widgets, audio...) that attach to it.
+//
+// One frame is exactly 1/60 s of game time. Time is kept in ticks: nowTick is 0
+// during the first scene's creation and scene-start steps and F + 1 during
+// frame F, so the clock reads nowTick / 60.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/task_scheduler.h"
+
+namespace gs {
+
+class World;
+
+// An engine-wide system attached to the world. Hooks run at fixed points of the
+// frame; systems live across scene loads and are told when a scene ends.
+class WorldSystem {
+ public:
+  virtual ~WorldSystem() = default;
+  virtual void OnInput(World&) {}      // start of the frame: input events due
+  virtual void OnPhysics(World&) {}    // after the late steps
+  virtual void OnFrameEnd(World&) {}   // after destruction
+  virtual void OnSceneUnload(World&) {}
+  virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+  static constexpr float kDeltaTime = 1.f / kFramesPerSecond;
+
+  explicit World(uint32_t seed = 1);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world being stepped; tween routines and log lines reach it through here.
+  static World* Current();
+
+  // Clock.
+  float Time() const { return static_cast<float>(static_cast<double>(nowTick_) / kFramesPerSecond); }
+  float DeltaTime() const { return kDeltaTime; }
+  int64_t NowTick() const { return nowTick_; }
+  int64_t FrameCount() const { return frame_; }  // frames completed
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+
+  // Objects.
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+  // A copy of a template (or of any object). Without a parent the copy stands
+  // where the original stands, at the scene root; with one it becomes its child,
+  // keeping the original's local transform. Awake runs inside this call.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation);
+  void Destroy(GameObject* obj);
+  void Destroy(GameObject* obj, float delaySeconds);
+  GameObject* Find(std::string_view name) const;
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+  size_t ObjectCount() const { return liveCount_; }
+  GameObject* Resolve(uint32_t slot, uint32_t generation) const;
+
+  // Frame tasks and delayed calls.
+  TaskScheduler& Tasks() { return tasks_; }
+  void ScheduleInvoke(Behaviour& target, std::string_view method, float delaySeconds);
+
+  // Scenes, registered in build order.
+  int RegisterScene(std::string name, SceneBuilder builder);
+  void LoadScene(int buildIndex);           // now, with its scene-start steps
+  void LoadSceneAsync(int buildIndex);      // replaces the scene at the end of this frame
+  void LoadSceneByName(std::string_view name);  // at once
+  int ActiveSceneIndex() const { return activeScene_; }
+  std::string_view ActiveSceneName() const;
+  bool SceneLoadPending() const { return pendingScene_ >= 0; }
+  int ScenesLoaded() const { return scenesLoaded_; }
+
+  // One frame of the simulation.
+  void Step();
+  void StepFrames(int n) {
+    for (int i = 0; i < n; ++i) Step();
+  }
+
+  // Engine services.
+  Random& GameRandom() { return random_; }
+  Random& VisualRandom() { return visualRandom_; }
+  Log& GetLog() { return log_; }
+
+  template <class T>
+  T& System();
+  template <class T>
+  T* FindSystem() const;
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system);
+
+  // Behaviour bookkeeping, for the components themselves.
+  void OnComponentAttached(Behaviour& b);
+  void OnBehaviourSwitchedOff(Behaviour& b);
+  void OnObjectDeactivated(GameObject& obj);
+
+ private:
+  friend class ObjectRef;
+  friend class GameObject;
+  struct Slot {
+    std::unique_ptr<GameObject> obj;
+    uint32_t generation = 1;
+  };
+  struct DelayedCall {
+    Behaviour* target;
+    ObjectRef object;
+    void (*call)(Behaviour&);
+    int64_t dueTick;
+  };
+  struct DelayedDestroy {
+    ObjectRef object;
+    int64_t dueTick;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+
+  GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
+  GameObject* CloneWithComponents(const GameObject& original, GameObject* parent);
+  GameObject* CloneTree(const GameObject& original, GameObject* parent, std::vector<std::pair<uint32_t, GameObject*>>& map);
+  void AwakeTree(GameObject& obj);
+  void RunPendingStarts();
+  void RunUpdates(bool late);
+  void RunDelayedCalls();
+  void RunDestruction();
+  void DestroyNow(GameObject* obj);
+  void FreeSlot(GameObject* obj);
+  void UnloadScene();
+  void BuildScene(int index);
+  static size_t NextSystemId();
+  template <class T>
+  static size_t SystemId() {
+    static const size_t id = NextSystemId();
+    return id;
+  }
+
+  int64_t nowTick_ = 0;
+  int64_t frame_ = 0;
+  int targetFrameRate_ = 60;
+  Random random_;
+  Random visualRandom_;
+  Log log_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  size_t liveCount_ = 0;
+  std::vector<GameObject*> roots_;
+  std::vector<Behaviour*> behaviours_;  // live, attached to scene objects, in creation order
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<GameObject*> toDestroy_;
+  std::vector<std::unique_ptr<GameObject>> corpses_;
+  std::vector<DelayedCall> delayed_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+  bool behavioursDirty_ = false;
+  TaskScheduler tasks_;
+  std::vector<SceneEntry> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  int scenesLoaded_ = 0;
+  std::vector<std::unique_ptr<WorldSystem>> systems_;  // indexed by SystemId
+  std::vector<WorldSystem*> systemOrder_;              // in order of attachment
+  World* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T& World::AddSystem(std::unique_ptr<T> system) {
+  size_t id = SystemId<T>();
+  if (systems_.size() <= id) systems_.resize(id + 1);
+  if (systems_[id]) std::erase(systemOrder_, systems_[id].get());
+  T& ref = *system;
+  systems_[id] = std::move(system);
+  systemOrder_.push_back(&ref);
+  return ref;
+}
+
+template <class T>
+T* World::FindSystem() const {
+  size_t id = SystemId<T>();
+  return id < systems_.size() ? static_cast<T*>(systems_[id].get()) : nullptr;
+}
+
+template <class T>
+T& World::System() {
+  if (T* s = FindSystem<T>()) return *s;
+  return AddSystem(std::make_unique<T>(*this));
+}
+
+}  // namespace gs
