@@ -1,0 +1,18 @@
+#pragma once
+// A flat picture drawn in the 3D scene, facing its object's forward axis.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+
+namespace gs {
+
+class SpriteRenderer : public Component<SpriteRenderer> {
+ public:
+  glm::vec4 color{1.f};
+  std::string sprite;        // named picture ("aim", "glow", ...)
+  glm::vec2 size{1.f, 1.f};  // world units, before the object's scale
+};
+
+}  // namespace gs

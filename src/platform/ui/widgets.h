@@ -1,0 +1,50 @@
+#pragma once
+// Interface widgets on the portrait canvas (1080 x 1920 units). A widget's
+// position on the canvas is its object's local position (x right, y up, origin
+// at the canvas centre unless its parent says otherwise); these components add
+// the values the game reads and the renderer draws.
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/render/texture.h"
+
+namespace gs {
+
+// The widget's rectangle: its size in canvas units.
+class RectTransform : public Component<RectTransform> {
+ public:
+  glm::vec2 sizeDelta{100.f, 100.f};
+  glm::vec2 pivot{0.5f, 0.5f};
+};
+
+// A picture with a tint colour and a fill amount (0..1 shows part of it,
+// filled from the left).
+class Image : public Component<Image> {
+ public:
+  glm::vec4 color{1.f};
+  float fillAmount = 1.f;
+  std::string sprite;       // a named picture the renderer knows ("rounded", "circle", ...)
+  bool raycastTarget = true;  // takes presses
+};
+
+// A picture that shows a texture.
+class RawImage : public Component<RawImage> {
+ public:
+  glm::vec4 color{1.f};
+  std::shared_ptr<Texture> texture;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component<Text> {
+ public:
+  std::string text;
+  glm::vec4 color{1.f};
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  float fontSize = 60.f;
+};
+
+}  // namespace gs
