@@ -1,0 +1,53 @@
+#pragma once
+// Reads tuning values from a JSON data file and checks them. Every problem is
+// reported as one clear message naming the file and the field, so a wrong or
+// missing value stops the game at start instead of crashing it later.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace gs {
+
+class TuningError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TuningReader {
+ public:
+  // Throws TuningError when the file is missing or is not valid JSON.
+  explicit TuningReader(const std::string& path);
+  // Reads from an already parsed document (for tests); `source` names it in messages.
+  TuningReader(nlohmann::json doc, std::string source);
+
+  float Float(const std::string& field, float min = -1e30f, float max = 1e30f) const;
+  int Int(const std::string& field, int min = -2147483647, int max = 2147483647) const;
+  bool Bool(const std::string& field) const;
+  std::string String(const std::string& field) const;
+  glm::vec3 Vec3(const std::string& field) const;
+  glm::vec4 Color(const std::string& field) const;  // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb[aa]"
+  std::vector<glm::vec4> Colors(const std::string& field, size_t minCount = 1) const;
+  std::vector<float> Floats(const std::string& field, size_t minCount = 1) const;
+  // A nested object, read with the same file name and a dotted field path.
+  TuningReader Section(const std::string& field) const;
+  bool Has(const std::string& field) const { return doc_.contains(field); }
+
+  const std::string& Source() const { return source_; }
+
+ private:
+  const nlohmann::json& Get(const std::string& field) const;
+  [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
+
+  nlohmann::json doc_;
+  std::string source_;
+  std::string prefix_;
+};
+
+// Where the game's data files live: GEMSPIRE_ASSETS_DIR from the environment,
+// else the folder the build was configured with.
+std::string AssetsDir();
+
+}  // namespace gs
