@@ -1,0 +1,116 @@
+#include "game/runner/runner_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace gs {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out, T min, T max) {
+  T v{};
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < min || v > max) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string RunnerUsage() {
+  return R"(Usage: gemspire [options]
+  --headless              run the game without a window, at full speed
+  --data-dir DIR          folder for preferences, analytics and logs
+  --seed N                seed of the game's random source (default: from the clock)
+  --level N               start at level N (as if the player had got there)
+  --skip-tutorial         mark the tutorial as done before the scene starts
+  --frames N              number of frames to run (default bound 36000)
+  --until-end             stop at the end of the frame in which the level is won or lost
+  --levels K              play K levels in a row, retrying a lost level
+  --input FILE            replay touch input from a JSON-lines file
+  --record FILE           write the run's input as JSON lines
+  --autoplay              let the built-in player play
+  --dump-state FILE       write the final state as JSON ('-' for standard output)
+  --window WxH            window size in pixels (default 540x960)
+  --fullscreen            start in full screen
+  --screenshot FILE       save the last drawn frame as PNG
+  --screenshot-at F:FILE  save frame F as PNG (repeatable)
+  --help                  show this help
+)";
+}
+
+ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  RunnerOptions& o = r.options;
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--skip-tutorial") {
+      o.skipTutorial = true;
+    } else if (a == "--until-end") {
+      o.untilEnd = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return fail("--input needs a file");
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return fail("--record needs a file");
+    } else if (a == "--dump-state") {
+      if (!value(o.dumpState)) return fail("--dump-state needs a file or '-'");
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return fail("--screenshot needs a file");
+    } else if (a == "--seed") {
+      uint32_t s = 0;
+      if (!value(v) || !ParseNumber<uint32_t>(v, s, 0, std::numeric_limits<uint32_t>::max()))
+        return fail("--seed needs a whole number from 0 to 4294967295");
+      o.seed = s;
+    } else if (a == "--level") {
+      int n = 0;
+      if (!value(v) || !ParseNumber<int>(v, n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
+        return fail("--level needs a whole number");
+      o.level = n < 1 ? 1 : n;
+    } else if (a == "--frames") {
+      if (!value(v) || !ParseNumber<int64_t>(v, o.frames, 1, int64_t{1} << 40)) return fail("--frames needs a positive whole number");
+      o.framesGiven = true;
+    } else if (a == "--levels") {
+      if (!value(v) || !ParseNumber<int>(v, o.levels, 1, 100000)) return fail("--levels needs a positive whole number");
+    } else if (a == "--window") {
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), o.windowWidth, 64, 16384) ||
+          !ParseNumber<int>(v.substr(x + 1), o.windowHeight, 64, 16384))
+        return fail("--window needs a size like 540x960");
+    } else if (a == "--screenshot-at") {
+      const auto colon = value(v) ? v.find(':') : std::string::npos;
+      ScreenshotAt s{};
+      if (colon == std::string::npos || colon + 1 >= v.size() ||
+          !ParseNumber<int64_t>(v.substr(0, colon), s.frame, 0, int64_t{1} << 40))
+        return fail("--screenshot-at needs FRAME:FILE, like 120:menu.png");
+      s.path = v.substr(colon + 1);
+      o.screenshotsAt.push_back(s);
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input cannot be used together");
+  return r;
+}
+
+}  // namespace gs

@@ -1,0 +1,48 @@
+#pragma once
+// The game's command line. One parser for the window and the headless runner:
+// every option is checked here, and a bad one gives one clear line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gs {
+
+struct ScreenshotAt {
+  int64_t frame;
+  std::string path;
+};
+
+struct RunnerOptions {
+  bool headless = false;
+  std::string dataDir;              // empty: the player's data folder
+  std::optional<uint32_t> seed;     // empty: from the clock, then reported
+  std::optional<int> level;         // store "Level" = N before the scene starts
+  bool skipTutorial = false;        // store "Education" = 1 before the scene starts
+  int64_t frames = 36000;           // a bound on every run
+  bool framesGiven = false;
+  bool untilEnd = false;
+  std::string inputFile;
+  std::string recordFile;
+  bool autoplay = false;
+  std::string dumpState;            // "-" for standard output
+  int levels = 0;                   // play this many levels in a row (0: not asked)
+  bool help = false;
+  // The window.
+  int windowWidth = 540;
+  int windowHeight = 960;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::vector<ScreenshotAt> screenshotsAt;
+};
+
+struct ParseResult {
+  RunnerOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseRunnerOptions(const std::vector<std::string>& args);
+std::string RunnerUsage();
+
+}  // namespace gs
