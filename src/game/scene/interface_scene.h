@@ -1,0 +1,22 @@
+#pragma once
+// The interface of the game scene on the portrait canvas of 1080 by 1920 units
+// (origin at the centre, y up): the menu, game, pause, settings, finish and
+// game-over screens, the touch surface, the progress bar, the coin panel and
+// the tutorial's finger hints, each control bound to its handler. Widgets are
+// named after MenuUIScript's fields; controls without a field are named
+// resumeButton, menuButton, restartButton, closeSettingsButton, soundSwitch and
+// vibrateSwitch. Layout and looks come from assets/tuning/interface.json.
+#include "platform/core/world.h"
+
+namespace gs {
+
+class MenuUIScript;
+class TuningReader;
+
+// Builds the canvas and its widgets and returns the interface controller. The
+// tutorial's object is built after it, so its scene-start step runs after the
+// interface's. Throws TuningError naming the file and field of a wrong value.
+MenuUIScript* BuildInterface(World& world);
+MenuUIScript* BuildInterface(World& world, const TuningReader& tuning);
+
+}  // namespace gs

@@ -1,0 +1,133 @@
+#pragma once
+// The interface controller: the menu, game, pause, settings, finish and
+// game-over screens, the level flow from the menu into a level and out to a
+// fresh scene, the touch control of the game interface (drag to aim, release
+// to throw), the preference keys, the progress bar and the coin label.
+//
+// Screens have no state variable of their own: which screen shows follows from
+// which widgets stand at home and which panels are on. Eleven widgets slide
+// between their home position (their layout, saved at scene start) and a hidden
+// position 2000 canvas units above or below it.
+//
+// Widget fields are handles to interface objects; a labelled widget is a Text
+// whose first child carries a second Text, the shadow, which always repeats it.
+#include <span>
+
+#include <glm/glm.hpp>
+
+#include "game/ui/control_panel_state.h"
+#include "platform/core/behaviour.h"
+#include "platform/core/object_ref.h"
+#include "platform/core/task.h"
+
+namespace gs {
+
+class MenuUIScript : public Component<MenuUIScript> {
+ public:
+  static MenuUIScript* Instance;
+
+  // Widgets, from the scene data.
+  ObjectRef settingButton;
+  ObjectRef pauseButton;
+  ObjectRef pauseMenu;
+  ObjectRef playButton;
+  ObjectRef playPanel;  // the touch surface; active exactly while the game interface shows
+  ObjectRef finishPanel;
+  ObjectRef finishButton;
+  ObjectRef finishText;  // labelled
+  ObjectRef gameOverPanel;
+  ObjectRef gameOverButton;
+  ObjectRef settingPanel;
+  ObjectRef soundCircle;
+  ObjectRef vibrateCircle;
+  ObjectRef levelText;         // labelled
+  ObjectRef leveltTextShadow;  // read by nothing: the shadow is reached as levelText's first child
+  ObjectRef progressBar;
+  ObjectRef moneyPanel;
+  ObjectRef moneyText;  // labelled
+  bool isMovementEnabled = false;
+  ObjectRef progressRect;  // the bar's fill: RectTransform + Image, two child Images
+  TaskHandle progressCor;
+  ObjectRef soundText;
+  ObjectRef vibrateText;
+  bool inSettings = false;
+
+  // Home positions (local), saved at scene start.
+  glm::vec3 settingButtonPos{0.f};
+  glm::vec3 pauseButtonPos{0.f};
+  glm::vec3 pauseMenuPos{0.f};
+  glm::vec3 playButtonPos{0.f};
+  glm::vec3 finishButtonPos{0.f};
+  glm::vec3 finishTextPos{0.f};
+  glm::vec3 gameOverButtonPos{0.f};
+  glm::vec3 settingPanelPos{0.f};
+  glm::vec3 levelTextPos{0.f};
+  glm::vec3 progressBarPos{0.f};
+  glm::vec3 moneyPanelPos{0.f};
+
+  // Touch control.
+  glm::vec2 startPos{0.f};
+  glm::vec2 currentPos{0.f};
+  bool onClick = false;
+  bool delayBwShots = false;
+  float maxWidth = 0.f;
+  float deltaX = 0.f;
+  int educationStep = 0;
+  ControlPanelState cps = ControlPanelState::Ball;
+
+  // Steps.
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Screens.
+  void ShowMenuUI();
+  void HideMenuUI();
+  void ShowGameUI();
+  void HideGameUI();
+  void HidePauseButton();
+  void ShowPause();
+  void HidePause();
+  void ShowFinishUI();
+  void ShowGameOverUI();
+
+  // Level flow (button handlers and delayed-call targets).
+  void StartGame();
+  void ContinueButton();
+  void GameOverButton();
+  void GoToMenu();
+  void Restart();
+  void ControllerStartGame();
+  void LoadNextScene();
+
+  // Touch control.
+  void ClickDown();
+  void ClickUp();
+  void DisableDelay();
+  void EnableLaserMode();
+  void DisableLaserMode();
+
+  // Settings, preferences and progress display.
+  void SettingButtonClick();
+  void CloseSettingsClick();
+  void ChangeSoundClick();
+  void ChangeVibrateClick();
+  void UpdateSettingsScreen();
+  void SetColorOfProgressBar(glm::vec4 c);
+  void ChangeProgressBar(int cur, int max, bool start);
+  void UpdateKeysScore();
+
+  // Tutorial.
+  void StartEducationMode();
+  void HideUIForEducation();
+
+  std::span<const InvokeEntry> InvokeTable() const override;
+
+ private:
+  void Throw();
+  void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
+  static void SetLabel(const ObjectRef& widget, const std::string& text);
+};
+
+}  // namespace gs
