@@ -12,6 +12,7 @@
 // Widget fields are handles to interface objects; a labelled widget is a Text
 // whose first child carries a second Text, the shadow, which always repeats it.
 #include <span>
+#include <string>
 
 #include <glm/glm.hpp>
 
