@@ -1,0 +1,19 @@
+#include "game/ui/stored_level.h"
+
+#include <limits>
+
+namespace gs {
+
+int ReadStoredLevel(Prefs& prefs) {
+  const int level = prefs.GetInt("Level", 1);
+  return level < 1 ? 1 : level;
+}
+
+int StoreNextLevel(Prefs& prefs) {
+  const int level = ReadStoredLevel(prefs);
+  const int next = level == std::numeric_limits<int>::max() ? level : level + 1;
+  prefs.SetInt("Level", next);
+  return next;
+}
+
+}  // namespace gs
