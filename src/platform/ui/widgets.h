@@ -3,21 +3,26 @@
 // position on the canvas is its object's local position (x right, y up, origin
 // at the canvas centre unless its parent says otherwise); these components add
 // the values the game reads and the renderer draws.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/render/texture.h"
 
 namespace gs {
 
-// The widget's rectangle: its size in canvas units.
+// The widget's rectangle: its size in canvas units, placed so that the pivot
+// point of the rectangle (0..1 on each axis, from the lower left) sits at the
+// object's position. A stretched rectangle instead covers its parent widget's
+// rectangle (for a widget right under the canvas: the whole visible screen),
+// grown by sizeDelta and moved by the object's local position; full-screen
+// backgrounds and touch surfaces use it.
 class RectTransform : public Component<RectTransform> {
  public:
   glm::vec2 sizeDelta{100.f, 100.f};
   glm::vec2 pivot{0.5f, 0.5f};
+  bool stretch = false;
 };
 
 // A picture with a tint colour and a fill amount (0..1 shows part of it,
@@ -26,7 +31,7 @@ class Image : public Component<Image> {
  public:
   glm::vec4 color{1.f};
   float fillAmount = 1.f;
-  std::string sprite;       // a named picture the renderer knows ("rounded", "circle", ...)
+  std::string sprite;         // a named picture the renderer knows ("rounded", "circle", ...)
   bool raycastTarget = true;  // takes presses
 };
 
@@ -35,9 +40,20 @@ class RawImage : public Component<RawImage> {
  public:
   glm::vec4 color{1.f};
   std::shared_ptr<Texture> texture;
+  bool raycastTarget = true;  // takes presses (and keeps them from what lies below)
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 class Text : public Component<Text> {
  public:
@@ -45,6 +61,9 @@ class Text : public Component<Text> {
   glm::vec4 color{1.f};
   TextAnchor alignment = TextAnchor::MiddleCenter;
   float fontSize = 60.f;
+  // Labels let presses through by default: a press on a label is meant for
+  // the button or surface under it.
+  bool raycastTarget = false;
 };
 
 }  // namespace gs

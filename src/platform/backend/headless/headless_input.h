@@ -1,0 +1,30 @@
+#pragma once
+// The headless input backend: touch events come from a list (an input script,
+// a test) instead of a screen. It sets the screen size the events were made
+// for and hands the events to the world's input queue, which delivers each at
+// the start of its frame.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/world.h"
+#include "platform/input/touch_event.h"
+
+namespace gs {
+
+class HeadlessInput {
+ public:
+  explicit HeadlessInput(World& world) : world_(world) {}
+
+  void SetScreenSize(int width, int height);
+  void Feed(const std::vector<TouchEvent>& events);
+  void Feed(const TouchEvent& e);
+  // A press and release at one point: down in `frame`, up `holdFrames` later.
+  void Tap(int64_t frame, glm::vec2 p, int64_t holdFrames = 1);
+  // Down at `from` in `frame`, one move a frame in a straight line, up at `to`.
+  void Drag(int64_t frame, glm::vec2 from, glm::vec2 to, int frames);
+
+ private:
+  World& world_;
+};
+
+}  // namespace gs

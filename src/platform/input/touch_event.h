@@ -1,0 +1,34 @@
+#pragma once
+// One touch input event. Positions are screen pixels with the origin at the
+// top left corner of the screen, x to the right and y down (the convention of
+// windows and touch screens alike); the widget system turns them into canvas
+// units. `frame` is the frame the event is due in: frame F is the frame that
+// runs while World::FrameCount() reads F, i.e. the (F + 1)-th Step.
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+
+namespace gs {
+
+struct TouchEvent {
+  enum class Type {
+    Down,        // a finger touches the screen
+    Move,        // a finger (or the mouse, also without a button) moves
+    Up,          // a finger lifts
+    NamedPress,  // press the handler of the widget called `name` (scripts, tests, accessibility)
+  };
+  Type type = Type::Down;
+  int64_t frame = 0;
+  glm::vec2 position{0.f};  // screen pixels; unused for NamedPress
+  int finger = 0;           // which finger, for screens with several down
+  std::string name;         // NamedPress only
+
+  static TouchEvent Down(int64_t frame, glm::vec2 p, int finger = 0) { return {Type::Down, frame, p, finger, {}}; }
+  static TouchEvent Move(int64_t frame, glm::vec2 p, int finger = 0) { return {Type::Move, frame, p, finger, {}}; }
+  static TouchEvent Up(int64_t frame, glm::vec2 p, int finger = 0) { return {Type::Up, frame, p, finger, {}}; }
+  static TouchEvent Press(int64_t frame, std::string widgetName) {
+    return {Type::NamedPress, frame, glm::vec2(0.f), 0, std::move(widgetName)};
+  }
+};
+
+}  // namespace gs

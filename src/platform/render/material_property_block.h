@@ -1,0 +1,30 @@
+#pragma once
+// A per-renderer set of material property values drawn over the shared
+// material, so copies of one template can show different colours. Only
+// colour properties exist (the game uses "_Color"). Used as the usual engines
+// use it: read a renderer's current block, set a value, apply it back.
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace gs {
+
+class MaterialPropertyBlock {
+ public:
+  void SetColor(std::string_view name, const glm::vec4& value);
+  // The value stored under `name`; transparent black when none is stored,
+  // as in the usual engines (HasColor tells the two apart).
+  glm::vec4 GetColor(std::string_view name) const;
+  bool HasColor(std::string_view name) const;
+  bool IsEmpty() const { return colors_.empty(); }
+  void Clear() { colors_.clear(); }
+
+  const std::vector<std::pair<std::string, glm::vec4>>& Colors() const { return colors_; }
+
+ private:
+  std::vector<std::pair<std::string, glm::vec4>> colors_;  // a handful at most: a list beats a map
+};
+
+}  // namespace gs
