@@ -10,11 +10,10 @@
 // Several curves on the same object and channel combine the same way (offsets
 // add, rotations and scale factors multiply), so a rise and a bob can share an
 // object. A non-additive curve sets the channel outright.
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 namespace gs {
 

@@ -20,9 +20,8 @@
 // point inside `radius` outward, Cone along the object's local +Y within
 // `angle` degrees of it (from a disc of `radius`). Gravity pulls along world -Y.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/behaviour.h"
 
@@ -110,13 +109,14 @@ class ParticleSystem : public Component<ParticleSystem> {
  private:
   enum class State { Stopped, Playing, Paused };
   void EmitOne(Random& random, const glm::mat4& toWorld);
-  void FireBursts(float from, float to, bool includeFrom);
+  void FireBursts(float from, float to, bool includeFrom, Random& random, const glm::mat4& toWorld);
 
   State state_ = State::Stopped;
   float cycleTime_ = 0.f;
   bool freshCycle_ = false;  // the next step is the first of a cycle: bursts at time 0 fire
   float rateCarry_ = 0.f;    // fractional particles owed by the rate
-  bool everPlayed_ = false;
+  bool emitting_ = false;    // a non-looping system stops emitting at the end of its cycle
+  bool told_ = false;        // Play, Pause or Stop came before Start: playOnAwake stands aside
   uint64_t emittedTotal_ = 0;
   std::vector<Particle> particles_;
 };

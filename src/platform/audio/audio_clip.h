@@ -10,7 +10,9 @@ struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;
-  float Length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f; }
+  float Length() const {
+    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f;
+  }
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

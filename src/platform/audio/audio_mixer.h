@@ -24,7 +24,7 @@ class AudioMixer : public WorldSystem {
   // The recording backend when it is the one in use, else null.
   HeadlessAudioBackend* Recorder() const { return recorder_; }
 
-  // One playback at `volume`, clamped to 0..1. A null clip is logged and dropped.
+  // One playback at `volume`, clamped to 0..1. A null clip is dropped (logged the first time).
   void PlayOneShot(const AudioClipRef& clip, float volume);
 
   void OnFrameEnd(World& world) override;
@@ -33,6 +33,7 @@ class AudioMixer : public WorldSystem {
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   HeadlessAudioBackend* recorder_ = nullptr;
+  bool warnedNullClip_ = false;
 };
 
 }  // namespace gs

@@ -1,6 +1,18 @@
 #include "platform/audio/audio_source.h"
 
-// Filled in by the mixer work: until then a one-shot is dropped.
+#include <algorithm>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
 namespace gs {
-void AudioSource::PlayOneShot(const AudioClipRef&, float) {}
+
+// Like a switched-off speaker, a disabled source or one on an inactive object
+// plays nothing.
+void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
+  if (!IsActiveAndEnabled()) return;
+  world().System<AudioMixer>().PlayOneShot(clip, std::clamp(volume, 0.f, 1.f) * volumeScale);
+}
+
 }  // namespace gs

@@ -20,7 +20,7 @@ AudioClipRef Jingle(std::string name, int variant = 0);
 AudioClipRef Knock(std::string name, int variant = 0);
 // A bright little fanfare for an opening or a reward (about 0.9 s).
 AudioClipRef Fanfare(std::string name, int variant = 0);
-// A short falling coin ting (about 0.3 s).
+// A bright two-note coin ting (about 0.35 s).
 AudioClipRef Coin(std::string name, int variant = 0);
 
 }  // namespace gs::sound_presets

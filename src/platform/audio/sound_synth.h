@@ -13,6 +13,7 @@
 // samples every run and never touches the game's random sources.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/random.h"
@@ -64,8 +65,9 @@ class SoundSynth {
   std::vector<float> buffer_;
 };
 
-// Mixes clips of one sample rate into a new clip, each at its offset and gain;
-// the result is clamped to -1..1.
+// Mixes clips into a new clip, each at its offset (seconds) and gain; the
+// result is clamped to -1..1. It takes the first clip's sample rate and leaves
+// out layers of another rate rather than play them at the wrong pitch.
 struct ClipLayer {
   AudioClipRef clip;
   float offset = 0.f;

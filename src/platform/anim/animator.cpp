@@ -1,0 +1,211 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_set>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+
+namespace gs {
+
+namespace {
+
+// Lines already written, so a scene that keeps asking for a missing state or
+// path fills the log with one line, not one per frame or per copy.
+class AnimationWarnings : public WorldSystem {
+ public:
+  explicit AnimationWarnings(World&) {}
+  bool FirstTime(const std::string& key) { return seen_.insert(key).second; }
+
+ private:
+  std::unordered_set<std::string> seen_;
+};
+
+GameObject* ResolvePath(GameObject& root, const std::string& path) {
+  GameObject* at = &root;
+  size_t begin = 0;
+  while (at && begin < path.size()) {
+    size_t end = path.find('/', begin);
+    if (end == std::string::npos) end = path.size();
+    if (end > begin) at = at->FindChild(std::string_view(path).substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component<Animator>(other), states(other.states), defaultState(other.defaultState), speed(other.speed) {}
+
+int Animator::FindState(std::string_view name) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool Animator::HasState(std::string_view state) const { return FindState(state) >= 0; }
+
+std::string_view Animator::CurrentState() const {
+  return current_ >= 0 ? std::string_view(states[static_cast<size_t>(current_)].name) : std::string_view();
+}
+
+float Animator::NormalizedTime() const {
+  if (current_ < 0) return 0.f;
+  const float length = states[static_cast<size_t>(current_)].clip.length;
+  return length > 0.f ? static_cast<float>(time_ / length) : 1.f;
+}
+
+bool Animator::IsFinished() const {
+  if (current_ < 0) return false;
+  const AnimationClip& clip = states[static_cast<size_t>(current_)].clip;
+  return !clip.loop && time_ >= clip.length;
+}
+
+void Animator::ReportUnknown(std::string_view name) {
+  World& w = world();
+  if (w.System<AnimationWarnings>().FirstTime("state:" + std::string(name)))
+    w.GetLog().Write("Animator: no state \"" + std::string(name) + "\" on " + DisplayText());
+}
+
+void Animator::Enter(int state, float normalizedTime) {
+  current_ = state;
+  const float length = states[static_cast<size_t>(state)].clip.length;
+  time_ = std::max(0.0, static_cast<double>(normalizedTime) * length);
+  holdFirstFrame_ = true;
+  playedOnce_ = true;
+}
+
+void Animator::Play(std::string_view state) {
+  const int index = FindState(state);
+  if (index < 0) return ReportUnknown(state);
+  if (index == current_) return;
+  Enter(index, 0.f);
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+  const int index = FindState(state);
+  if (index < 0) return ReportUnknown(state);
+  Enter(index, normalizedTime);
+}
+
+void Animator::Restart() {
+  if (current_ >= 0) Enter(current_, 0.f);
+}
+
+void Animator::ResetRestPose() { bound_ = false; }
+
+void Animator::Start() {
+  if (!playedOnce_ && !defaultState.empty()) Play(defaultState);
+}
+
+void Animator::Update() {
+  if (current_ < 0) return;
+  if (!bound_) Bind();
+  if (holdFirstFrame_) {
+    holdFirstFrame_ = false;
+  } else {
+    const AnimatorState& s = states[static_cast<size_t>(current_)];
+    time_ = std::max(0.0, time_ + static_cast<double>(world().DeltaTime()) * speed * s.speed);
+  }
+  ApplyPose();
+}
+
+void Animator::Bind() {
+  // Scene data may have changed `states` since the last bind; the targets found
+  // before keep their rest pose only when ResetRestPose was not asked for.
+  targets_.clear();
+  bindings_.assign(states.size(), {});
+  GameObject& self = gameObject();
+  for (size_t s = 0; s < states.size(); ++s) {
+    for (const AnimCurve& curve : states[s].clip.curves) {
+      GameObject* obj = ResolvePath(self, curve.path);
+      int index = -1;
+      if (obj) {
+        for (size_t t = 0; t < targets_.size(); ++t)
+          if (targets_[t].object.get() == obj) index = static_cast<int>(t);
+        if (index < 0) {
+          Target t;
+          t.object = obj;
+          t.restPosition = obj->LocalPosition();
+          t.restRotation = obj->LocalRotation();
+          t.restScale = obj->LocalScale();
+          targets_.push_back(t);
+          index = static_cast<int>(targets_.size()) - 1;
+        }
+      } else if (world().System<AnimationWarnings>().FirstTime("path:" + self.name + "/" + curve.path)) {
+        world().GetLog().Write("Animator: no object \"" + curve.path + "\" under " + DisplayText() + ", state \"" +
+                               states[s].name + "\"");
+      }
+      bindings_[s].push_back(CurveBinding{index});
+    }
+  }
+  bound_ = true;
+}
+
+void Animator::ApplyPose() {
+  const AnimatorState& state = states[static_cast<size_t>(current_)];
+  const AnimationClip& clip = state.clip;
+  const std::vector<CurveBinding>& binding = bindings_[static_cast<size_t>(current_)];
+  if (binding.size() != clip.curves.size()) {  // curves edited after binding
+    bound_ = false;
+    return;
+  }
+  const double length = clip.length;
+  const double held = length > 0.0 ? std::min(time_, length) : 0.0;
+  // Keyframes wrap with the loop; waves and turns run on the unwrapped time so
+  // a loop whose length is no multiple of their period does not jump.
+  const float keyTime =
+      static_cast<float>(clip.loop && length > 0.0 ? std::fmod(time_, length) : (length > 0.0 ? held : time_));
+  const float freeTime = static_cast<float>(clip.loop ? time_ : held);
+
+  for (size_t t = 0; t < targets_.size(); ++t) {
+    Target& target = targets_[t];
+    GameObject* obj = target.object.get();
+    if (!obj) continue;
+    glm::vec3 position = target.restPosition;
+    glm::quat rotation = target.restRotation;
+    glm::vec3 scale = target.restScale;
+    int shown = -2;
+    bool movesPosition = false, movesRotation = false, movesScale = false;
+    for (size_t c = 0; c < clip.curves.size(); ++c) {
+      if (binding[c].target != static_cast<int>(t)) continue;
+      const AnimCurve& curve = clip.curves[c];
+      const float at = curve.shape == CurveShape::Keys ? keyTime : freeTime;
+      switch (curve.channel) {
+        case AnimChannel::Position: {
+          const glm::vec3 v = curve.Evaluate(at);
+          position = curve.additive ? position + v : v;
+          movesPosition = true;
+          break;
+        }
+        case AnimChannel::Rotation: {
+          const glm::quat q = curve.EvaluateRotation(at);
+          rotation = curve.additive ? rotation * q : q;
+          movesRotation = true;
+          break;
+        }
+        case AnimChannel::Scale: {
+          const glm::vec3 v = curve.Evaluate(at);
+          scale = curve.additive ? scale * v : v;
+          movesScale = true;
+          break;
+        }
+        case AnimChannel::ActiveChild:
+          shown = static_cast<int>(std::lround(curve.Evaluate(at).x));
+          break;
+      }
+    }
+    if (movesPosition) obj->SetLocalPosition(position);
+    if (movesRotation) obj->SetLocalRotation(rotation);
+    if (movesScale) obj->SetLocalScale(scale);
+    if (shown != -2 && shown != target.shownChild) {
+      target.shownChild = shown;
+      for (int i = 0; i < obj->ChildCount(); ++i) obj->GetChild(i)->SetActive(i == shown);
+    }
+  }
+}
+
+}  // namespace gs
