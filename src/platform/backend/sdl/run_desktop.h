@@ -1,0 +1,18 @@
+#pragma once
+// The game in a window: opens an SDL2 window with an OpenGL 3.3 core context
+// (OpenGL ES 3.0 when that is refused), installs the sound device, the haptic
+// device and the window's input, then runs the world at its fixed 60 frames
+// per second of game time, drawing the newest state every display frame.
+//
+// The world must already hold its scene (the app registers and loads it);
+// RunDesktop only drives it. Returns 0 when the run ended normally, 1 when no
+// window or GL context could be had (the reason is logged).
+#include "platform/backend/sdl/desktop_options.h"
+
+namespace gs {
+
+class World;
+
+int RunDesktop(World& world, const DesktopOptions& options);
+
+}  // namespace gs
