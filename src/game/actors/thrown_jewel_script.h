@@ -1,0 +1,21 @@
+#pragma once
+// On every throwable (thrown jewel, fireball, transparent ball), and on the
+// copies of thrown jewels that join the chain: what a ball does when it enters
+// another object's trigger volume, decided by the two objects' tags. One
+// contact is handled per flight; passing through the flying key is the one
+// contact that leaves the ball live.
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+
+namespace gs {
+
+class ThrownJewelScript : public Component<ThrownJewelScript> {
+ public:
+  bool isTriggered = false;
+  glm::vec4 myColor{0.f};  // the ball's colour, shown by the aim pointer
+
+  void OnTriggerEnter(GameObject& other) override;
+};
+
+}  // namespace gs

@@ -1,0 +1,132 @@
+#pragma once
+// The level builder: lays out the column, the helix of jewel slots and the
+// starting chain; inserts thrown jewels into the chain and takes single objects
+// out of it; hands out the balls to throw; and keeps the rings, the chest and
+// the flying key.
+//
+// Sources by topic: spawn_script.cpp (helix slots, CreateLevel),
+// spawn_script_chain.cpp (insertion and removal), spawn_script_supply.cpp (the
+// ball supply) and spawn_script_rings.cpp (rings, chest and key).
+//
+// The slot table holds three times the starting jewel count. A chain that grows
+// past it (many misses in a row) gets further slots computed on the same helix
+// instead of reading past the table's end (EnsureSlots).
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object_ref.h"
+#include "platform/render/material_property_block.h"
+
+namespace gs {
+
+class Animator;
+class ControllerScript;
+class MeshRenderer;
+class ParticleSystem;
+
+class SpawnScript : public Component<SpawnScript> {
+ public:
+  static SpawnScript* Instance;
+
+  // Templates and scene data.
+  ObjectRef columnPrefab;
+  ObjectRef jewelPrefab;
+  ObjectRef thrownJewelPrefab;
+  ObjectRef destroyerPrefab;
+  ObjectRef transparentPrefab;
+  ObjectRef ringPrefab;
+  std::vector<ObjectRef> rings;
+  ObjectRef fireballPrefab;
+  ObjectRef chestPrefab;
+  std::vector<ObjectRef> bonusesPrefabs;  // 0 laser, 1 pause, 2 bomb, 3 pointer, 4 transparent
+  int bonusBreaker = 0;
+  int minDistanceBwBonuses = 0;
+  ControllerScript* control = nullptr;
+  ObjectRef parentTransform;  // the level parent
+  std::vector<glm::vec4> jewelsColor;
+  std::vector<glm::vec4> columnsColor;
+
+  // Helix slots and level state.
+  std::vector<glm::vec3> deltaPos;
+  std::vector<glm::vec3> deltaRot;
+  float columnHeight = 0.f;
+  float realColumnHeight = 0.f;
+  float columnRadius = 0.f;
+  float dx = 0.f, dy = 0.f, dz = 0.f;
+  int countJewelInCoil = 18;
+  int ballCount = 0;
+  int colorCount = 0;
+  int randomNumber = 0;
+  std::vector<int> colorStatistics;
+  float angle = 0.f;
+  MeshRenderer* _renderer = nullptr;
+  MaterialPropertyBlock _propBlock;
+  ObjectRef column;
+
+  // Chest and flying key.
+  ObjectRef chest;
+  ParticleSystem* coins = nullptr;
+  ObjectRef chestDoor;
+  Animator* chestAnimator = nullptr;
+  int openChestCounter = 0;
+  bool chestDestroyer = false;
+  ObjectRef flyingKeyPrefab;
+  ObjectRef key;
+  bool isKeySpawned = false;
+  int countOfThrowing = 0;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Construction.
+  void CreateLevel(int countOfBalls, int countOfColors, int countOfBonuses, float bonusChance, int ringsCount);
+  glm::vec4 GetColor(int num) const;
+
+  // Helix slot k, computed on the level's helix (valid for any k >= 0 once
+  // CreateLevel has set the column height and the jewel count).
+  float SlotAngle(int k) const;  // degrees
+  glm::vec3 SlotPosition(int k) const;
+  glm::vec3 SlotRotation(int k) const;
+  // Extends deltaPos/deltaRot along the same helix so that slot k exists.
+  void EnsureSlots(int k);
+
+  // Chain insertion and removal.
+  void AddJewelToList(const std::string& name, GameObject* addingJewel);
+  void AddComboBonus(int i);
+  void RemoveFromList(int n, bool dissapear);
+
+  // Ball supply: free copies, placed by the caller.
+  GameObject* GetRandomBall();
+  GameObject* GetFireball();
+  GameObject* GetTransparentPrefab();
+  GameObject* GetLaserObject();
+  GameObject* GetPauseObject();
+  GameObject* GetPointerPrefab();
+
+  // Rings, chest and key.
+  void CheckRings(float ballY);
+  void SpawnChest();
+  void SetChestDestroyer();
+  bool ChestDestroyer() const { return chestDestroyer; }
+  float GetChestY() const;
+  void OpenChest();
+  void ShowKey();
+  void HideChest();
+  void GetKey();
+  void UpdateKeyScore();
+  void FlyingKeyTest();
+
+  std::span<const InvokeEntry> InvokeTable() const override;
+
+ private:
+  // Colours a colour model's first child through a fresh property override.
+  void PaintColourModel(GameObject& colourModel, const glm::vec4& color);
+  void CloseGap(int n);
+  glm::vec3 ComputeSlotPosition(int k) const;
+};
+
+}  // namespace gs
