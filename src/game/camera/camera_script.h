@@ -5,11 +5,10 @@
 // it toward the chest at the end of a level, and turns what its contact volume
 // meets into game over. The slow climb is the level controller's: this
 // component keeps whatever height it finds.
+#include <glm/glm.hpp>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
@@ -28,8 +27,8 @@ class CameraScript : public Component<CameraScript> {
   glm::vec3 originalPos{0.f};
   bool isShake = false;
   float shakeDuration = 0.f;
-  float startY = 0.f;    // yaw at the start of the current drag
-  float newAngle = 0.f;  // yaw last set by a drag
+  float startY = 0.f;       // yaw at the start of the current drag
+  float newAngle = 0.f;     // yaw last set by a drag
   int powerOfRotation = 0;  // degrees of yaw per quarter screen width of drag
   float radiusOfPosition = 2.f;
 

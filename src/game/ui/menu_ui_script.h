@@ -11,10 +11,9 @@
 //
 // Widget fields are handles to interface objects; a labelled widget is a Text
 // whose first child carries a second Text, the shadow, which always repeats it.
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "game/ui/control_panel_state.h"
 #include "platform/core/behaviour.h"

@@ -1,0 +1,303 @@
+// The interface's widget tree, as an editor would have laid it out. Drawing and
+// touch order follow the tree: the touch surface comes first, so every button
+// and panel above it takes its presses before the surface does; decorations
+// (labels, icons, hints) let presses through.
+//
+// Panels that cover the screen (the finish and game-over backgrounds, the touch
+// surface) stretch over the canvas; the finish title and button are children of
+// the finish background, the game-over button of the game-over background, so
+// switching a background off hides its screen whole.
+#include "game/scene/interface_scene.h"
+
+#include <string>
+
+#include "game/level/controller_script.h"
+#include "game/scene/tuning_reader.h"
+#include "game/ui/menu_ui_script.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/touch_surface.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+
+namespace {
+
+struct Style {
+  glm::vec4 text, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack, progressFill,
+      switchTrack, knob, coin, hint;
+  float title, label, buttonFont, small;
+  glm::vec3 shadowOffset;
+};
+
+Style ReadStyle(const TuningReader& t) {
+  Style s{};
+  const TuningReader c = t.Section("colors");
+  s.text = c.Color("text");
+  s.shadow = c.Color("shadow");
+  s.playButton = c.Color("playButton");
+  s.button = c.Color("button");
+  s.dangerButton = c.Color("dangerButton");
+  s.iconButton = c.Color("iconButton");
+  s.panel = c.Color("panel");
+  s.overlay = c.Color("overlay");
+  s.progressBack = c.Color("progressBack");
+  s.progressFill = c.Color("progressFill");
+  s.switchTrack = c.Color("switchTrack");
+  s.knob = c.Color("knob");
+  s.coin = c.Color("coin");
+  s.hint = c.Color("hint");
+  const TuningReader f = t.Section("fontSizes");
+  s.title = f.Float("title", 8.f, 400.f);
+  s.label = f.Float("label", 8.f, 400.f);
+  s.buttonFont = f.Float("button", 8.f, 400.f);
+  s.small = f.Float("small", 8.f, 400.f);
+  s.shadowOffset = t.Vec3("shadowOffset");
+  return s;
+}
+
+class InterfaceBuilder {
+ public:
+  InterfaceBuilder(World& world, const TuningReader& tuning) : world_(world), t_(tuning), s_(ReadStyle(tuning)) {}
+
+  // A widget laid out from its section of the tuning file (named `key`, by
+  // default the widget's own name).
+  GameObject* Widget(GameObject* parent, const std::string& name, std::string key = {}) {
+    if (key.empty()) key = name;
+    const TuningReader sec = t_.Section(key);
+    GameObject* obj = world_.CreateObject(name, parent);
+    obj->SetLocalPosition(sec.Vec3("position"));
+    const std::vector<float> size = sec.Floats("size", 2);
+    if (size[0] < 0.f || size[1] < 0.f)
+      throw TuningError(t_.Source() + ": field \"" + key + ".size\" must not be negative");
+    obj->AddComponent<RectTransform>()->sizeDelta = {size[0], size[1]};
+    return obj;
+  }
+
+  std::string Label(const std::string& key) const { return t_.Section(key).String("label"); }
+  std::string Title(const std::string& key) const { return t_.Section(key).String("title"); }
+
+  static Image* AddImage(GameObject* obj, const std::string& sprite, glm::vec4 color, bool takesPresses) {
+    auto* image = obj->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = takesPresses;
+    return image;
+  }
+
+  static void Stretch(GameObject* obj) {
+    auto* rect = obj->GetComponent<RectTransform>();
+    rect->stretch = true;
+    rect->sizeDelta = {0.f, 0.f};
+  }
+
+  // A labelled widget: its own Text and, as its first child, a second Text
+  // that always repeats it. Children are drawn after their parent, so the
+  // parent's copy is the dark one underneath and the child, moved back by the
+  // shadow offset, is the face on top.
+  Text* AddLabel(GameObject* obj, const std::string& text, float fontSize) {
+    auto* label = obj->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = s_.shadow;
+    GameObject* face = world_.CreateObject(obj->name + "Shadow", obj);
+    face->SetLocalPosition(-s_.shadowOffset);
+    face->AddComponent<RectTransform>()->sizeDelta = obj->GetComponent<RectTransform>()->sizeDelta;
+    auto* faceText = face->AddComponent<Text>();
+    faceText->text = text;
+    faceText->fontSize = fontSize;
+    faceText->color = s_.text;
+    return label;
+  }
+
+  // Sets the alignment of a labelled widget's two texts.
+  static void Align(GameObject* obj, TextAnchor anchor) {
+    obj->GetComponent<Text>()->alignment = anchor;
+    obj->GetChild(0)->GetComponent<Text>()->alignment = anchor;
+  }
+
+  // A button with a rounded face and a centred caption (a child, so the
+  // button's own object carries only the face).
+  GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
+                         std::function<void()> onClick) {
+    GameObject* obj = Widget(parent, name);
+    AddImage(obj, "rounded", face, true);
+    obj->AddComponent<Button>()->onClick = std::move(onClick);
+    if (!caption.empty()) {
+      GameObject* text = world_.CreateObject(name + "Label", obj);
+      text->AddComponent<RectTransform>()->sizeDelta = obj->GetComponent<RectTransform>()->sizeDelta;
+      auto* label = text->AddComponent<Text>();
+      label->text = caption;
+      label->fontSize = s_.buttonFont;
+      label->color = s_.text;
+    }
+    return obj;
+  }
+
+  const Style& style() const { return s_; }
+  World& world() { return world_; }
+
+ private:
+  World& world_;
+  const TuningReader& t_;
+  Style s_;
+};
+
+// A handler that reaches the interface controller on `ui` when pressed, and
+// does nothing once that object is gone.
+std::function<void()> Call(ObjectRef ui, void (MenuUIScript::*method)()) {
+  return [ui, method] {
+    if (!ui) return;
+    if (auto* menu = ui->GetComponent<MenuUIScript>()) (menu->*method)();
+  };
+}
+
+std::function<void()> CallController(void (ControllerScript::*method)()) {
+  return [method] {
+    if (ControllerScript::Instance) (ControllerScript::Instance->*method)();
+  };
+}
+
+}  // namespace
+
+MenuUIScript* BuildInterface(World& world) {
+  const TuningReader tuning(AssetsDir() + "/tuning/interface.json");
+  return BuildInterface(world, tuning);
+}
+
+MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
+  InterfaceBuilder b(world, tuning);
+  const Style& s = b.style();
+
+  GameObject* root = world.CreateObject("Interface");
+  root->AddComponent<Canvas>();
+  const ObjectRef ui = root;
+  MenuUIScript fields;
+
+  // The game's touch surface, under everything else.
+  GameObject* playPanel = b.Widget(root, "playPanel");
+  InterfaceBuilder::Stretch(playPanel);
+  auto* surface = playPanel->AddComponent<TouchSurface>();
+  surface->onPress = Call(ui, &MenuUIScript::ClickDown);
+  surface->onRelease = Call(ui, &MenuUIScript::ClickUp);
+  fields.playPanel = playPanel;
+
+  // Level label with its shadow.
+  GameObject* levelText = b.Widget(root, "levelText");
+  b.AddLabel(levelText, "Level 1", s.title);
+  fields.levelText = levelText;
+  fields.leveltTextShadow = levelText->GetChild(0);
+
+  // Progress bar: a track, the fill (left-anchored, its width is the
+  // progress) with a round cap and a frame around the whole track.
+  GameObject* progressBar = b.Widget(root, "progressBar");
+  InterfaceBuilder::AddImage(progressBar, "rounded", s.progressBack, false);
+  GameObject* progressRect = b.Widget(progressBar, "progressRect");
+  progressRect->GetComponent<RectTransform>()->pivot = {0.f, 0.5f};
+  InterfaceBuilder::AddImage(progressRect, "rounded", s.progressFill, false);
+  InterfaceBuilder::AddImage(b.Widget(progressRect, "progressCap"), "circle", s.progressFill, false);
+  InterfaceBuilder::AddImage(b.Widget(progressRect, "progressFrame"), "frame", s.progressFill, false);
+  fields.progressBar = progressBar;
+  fields.progressRect = progressRect;
+
+  // Coin panel.
+  GameObject* moneyPanel = b.Widget(root, "moneyPanel");
+  InterfaceBuilder::AddImage(moneyPanel, "rounded", s.iconButton, false);
+  InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
+  GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
+  b.AddLabel(moneyText, "0", s.label);
+  InterfaceBuilder::Align(moneyText, TextAnchor::MiddleLeft);
+  fields.moneyPanel = moneyPanel;
+  fields.moneyText = moneyText;
+
+  // Menu and game buttons.
+  GameObject* settingButton =
+      b.MakeButton(root, "settingButton", s.iconButton, "", Call(ui, &MenuUIScript::SettingButtonClick));
+  InterfaceBuilder::AddImage(b.Widget(settingButton, "settingIcon", "icon"), "gear", s.text, false);
+  fields.settingButton = settingButton;
+  GameObject* pauseButton =
+      b.MakeButton(root, "pauseButton", s.iconButton, "", CallController(&ControllerScript::PauseMode));
+  InterfaceBuilder::AddImage(b.Widget(pauseButton, "pauseIcon", "icon"), "pause", s.text, false);
+  fields.pauseButton = pauseButton;
+  fields.playButton =
+      b.MakeButton(root, "playButton", s.playButton, b.Label("playButton"), Call(ui, &MenuUIScript::StartGame));
+
+  // Pause menu.
+  GameObject* pauseMenu = b.Widget(root, "pauseMenu");
+  InterfaceBuilder::AddImage(pauseMenu, "rounded", s.panel, true);
+  b.AddLabel(b.Widget(pauseMenu, "pauseTitle"), b.Title("pauseMenu"), s.title);
+  b.MakeButton(pauseMenu, "resumeButton", s.playButton, b.Label("resumeButton"),
+               CallController(&ControllerScript::UnpauseMode));
+  b.MakeButton(pauseMenu, "menuButton", s.button, b.Label("menuButton"), Call(ui, &MenuUIScript::GoToMenu));
+  b.MakeButton(pauseMenu, "restartButton", s.button, b.Label("restartButton"), Call(ui, &MenuUIScript::Restart));
+  fields.pauseMenu = pauseMenu;
+
+  // Settings screen: two switches, each a track with a knob and an ON/OFF word.
+  GameObject* settingPanel = b.Widget(root, "settingPanel");
+  InterfaceBuilder::AddImage(settingPanel, "rounded", s.panel, true);
+  b.AddLabel(b.Widget(settingPanel, "settingTitle"), b.Title("settingPanel"), s.title);
+  struct SwitchParts {
+    ObjectRef knob, text;
+  };
+  auto makeSwitch = [&](const std::string& row, const std::string& name, const std::string& knobName,
+                        const std::string& textName, void (MenuUIScript::*handler)()) {
+    GameObject* rowLabel = b.Widget(settingPanel, row);
+    b.AddLabel(rowLabel, b.Label(row), s.label);
+    InterfaceBuilder::Align(rowLabel, TextAnchor::MiddleLeft);
+    GameObject* track = b.MakeButton(settingPanel, name, s.switchTrack, "", Call(ui, handler));
+    GameObject* text = b.Widget(track, textName, "switchText");
+    auto* word = text->AddComponent<Text>();
+    word->text = "ON";
+    word->alignment = TextAnchor::MiddleLeft;
+    word->fontSize = s.small;
+    word->color = s.text;
+    GameObject* knob = b.Widget(track, knobName, "switchKnob");
+    InterfaceBuilder::AddImage(knob, "circle", s.knob, false);
+    return SwitchParts{knob, text};
+  };
+  const SwitchParts sound =
+      makeSwitch("soundLabel", "soundSwitch", "soundCircle", "soundText", &MenuUIScript::ChangeSoundClick);
+  const SwitchParts vibrate =
+      makeSwitch("vibrateLabel", "vibrateSwitch", "vibrateCircle", "vibrateText", &MenuUIScript::ChangeVibrateClick);
+  b.MakeButton(settingPanel, "closeSettingsButton", s.button, b.Label("closeSettingsButton"),
+               Call(ui, &MenuUIScript::CloseSettingsClick));
+  fields.settingPanel = settingPanel;
+  fields.soundCircle = sound.knob;
+  fields.soundText = sound.text;
+  fields.vibrateCircle = vibrate.knob;
+  fields.vibrateText = vibrate.text;
+
+  // Finish screen.
+  GameObject* finishPanel = b.Widget(root, "finishPanel");
+  InterfaceBuilder::Stretch(finishPanel);
+  InterfaceBuilder::AddImage(finishPanel, "", s.overlay, true);
+  GameObject* finishText = b.Widget(finishPanel, "finishText");
+  b.AddLabel(finishText, "LEVEL 1 COMPLETE", s.title);
+  fields.finishPanel = finishPanel;
+  fields.finishText = finishText;
+  fields.finishButton = b.MakeButton(finishPanel, "finishButton", s.playButton, b.Label("finishButton"),
+                                     Call(ui, &MenuUIScript::ContinueButton));
+
+  // Game-over screen; its title rides on the button.
+  GameObject* gameOverPanel = b.Widget(root, "gameOverPanel");
+  InterfaceBuilder::Stretch(gameOverPanel);
+  InterfaceBuilder::AddImage(gameOverPanel, "", s.overlay, true);
+  GameObject* gameOverButton = b.MakeButton(gameOverPanel, "gameOverButton", s.dangerButton, b.Label("gameOverButton"),
+                                            Call(ui, &MenuUIScript::GameOverButton));
+  b.AddLabel(b.Widget(gameOverButton, "gameOverTitle"), b.Label("gameOverTitle"), s.title);
+  fields.gameOverPanel = gameOverPanel;
+  fields.gameOverButton = gameOverButton;
+
+  // The tutorial's finger hints, off until their lesson.
+  for (const char* name : {"finger0", "finger1"}) {
+    GameObject* finger = b.Widget(root, name);
+    InterfaceBuilder::AddImage(finger, "finger", s.hint, false);
+    GameObject* hint = b.Widget(finger, std::string(name) + "Text", "hintText");
+    b.AddLabel(hint, b.Label(name), s.small);
+    finger->SetActive(false);
+  }
+
+  return root->AddComponent<MenuUIScript>(fields);
+}
+
+}  // namespace gs

@@ -1,0 +1,30 @@
+#pragma once
+// The tutorial: until a player has finished it once, the scene skips the menu
+// and starts the level at once, teaching the two gestures in two lessons
+// (lesson 0: tap to throw; lesson 1: drag sideways to turn, release to throw).
+// A finger hint shows each lesson. The lessons themselves run in the
+// interface's touch control; this component starts the tutorial and shows and
+// hides the hints. Its scene-start step must come after the interface's.
+#include <vector>
+
+#include "platform/core/behaviour.h"
+#include "platform/core/object_ref.h"
+
+namespace gs {
+
+class EducationScript : public Component<EducationScript> {
+ public:
+  static EducationScript* Instance;
+
+  std::vector<ObjectRef> fingers;  // hint widgets: entry 0 for lesson 0, entry 1 for lesson 1
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void FirstLesson();
+  void SecondLesson();
+  void Disable();
+};
+
+}  // namespace gs

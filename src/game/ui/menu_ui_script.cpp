@@ -1,0 +1,309 @@
+#include "game/ui/menu_ui_script.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/camera/camera_script.h"
+#include "game/level/controller_script.h"
+#include "game/tween/lerp_functions.h"
+#include "game/ui/education_script.h"
+#include "game/ui/stored_level.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/services/haptics.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+
+MenuUIScript* MenuUIScript::Instance = nullptr;
+
+namespace {
+
+constexpr float kHidden = 2000.f;
+
+glm::vec3 Above(glm::vec3 home) { return home + glm::vec3(0.f, kHidden, 0.f); }
+glm::vec3 Below(glm::vec3 home) { return home - glm::vec3(0.f, kHidden, 0.f); }
+
+void SetActive(const ObjectRef& widget, bool on) {
+  if (widget) widget->SetActive(on);
+}
+
+bool VibrateOn(World& world) { return world.System<Prefs>().GetInt("Vibrate") == 1; }
+
+}  // namespace
+
+std::span<const InvokeEntry> MenuUIScript::InvokeTable() const {
+  static const InvokeEntry table[] = {
+      Invokable<&MenuUIScript::ControllerStartGame>("ControllerStartGame"),
+      Invokable<&MenuUIScript::LoadNextScene>("LoadNextScene"),
+      Invokable<&MenuUIScript::DisableDelay>("DisableDelay"),
+  };
+  return table;
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+void MenuUIScript::Awake() {
+  if (Instance == nullptr) {
+    Instance = this;
+  } else {
+    DebugLog("Warning: multiple " + DisplayText() + " in scene!");
+  }
+  Prefs& prefs = world().System<Prefs>();
+  if (!prefs.HasKey("ProgressWidth")) {
+    const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
+    prefs.SetFloat("ProgressWidth", rect ? rect->sizeDelta.x : 0.f);
+  }
+  if (!prefs.HasKey("Level")) {
+    prefs.SetInt("Level", 1);
+    prefs.SetInt("Music", 1);
+    prefs.SetInt("Vibrate", 1);
+    prefs.SetInt("Education", 0);
+    prefs.SetInt("Money", 0);
+  }
+  world().SetTargetFrameRate(60);
+}
+
+void MenuUIScript::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void MenuUIScript::Start() {
+  settingButtonPos = settingButton->LocalPosition();
+  pauseButtonPos = pauseButton->LocalPosition();
+  pauseMenuPos = pauseMenu->LocalPosition();
+  playButtonPos = playButton->LocalPosition();
+  finishButtonPos = finishButton->LocalPosition();
+  finishTextPos = finishText->LocalPosition();
+  gameOverButtonPos = gameOverButton->LocalPosition();
+  settingPanelPos = settingPanel->LocalPosition();
+  levelTextPos = levelText->LocalPosition();
+  progressBarPos = progressBar->LocalPosition();
+  moneyPanelPos = moneyPanel->LocalPosition();
+
+  settingButton->SetLocalPosition(Above(settingButtonPos));
+  pauseButton->SetLocalPosition(Above(pauseButtonPos));
+  pauseMenu->SetLocalPosition(Above(pauseMenuPos));
+  playButton->SetLocalPosition(Below(playButtonPos));
+  finishButton->SetLocalPosition(Below(finishButtonPos));
+  finishText->SetLocalPosition(Above(finishTextPos));
+  gameOverButton->SetLocalPosition(Below(gameOverButtonPos));
+  settingPanel->SetLocalPosition(Above(settingPanelPos));
+  levelText->SetLocalPosition(Above(levelTextPos));
+  progressBar->SetLocalPosition(Above(progressBarPos));
+  moneyPanel->SetLocalPosition(Above(moneyPanelPos));
+
+  Prefs& prefs = world().System<Prefs>();
+  SetLabel(levelText, "Level " + std::to_string(ReadStoredLevel(prefs)));
+  SetLabel(moneyText, std::to_string(prefs.GetInt("Money")));
+  if (auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr)
+    rect->sizeDelta.x = prefs.GetFloat("ProgressWidth");
+
+  SetActive(finishPanel, false);
+  SetActive(gameOverPanel, false);
+  SetActive(settingButton, true);
+  SetActive(playButton, true);
+  SetActive(playPanel, false);
+
+  isMovementEnabled = true;
+  maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
+  ShowMenuUI();
+  cps = ControlPanelState::Ball;
+}
+
+void MenuUIScript::Update() {
+  if (!onClick || !isMovementEnabled) return;
+  currentPos = world().System<UiSystem>().PointerPosition();
+  deltaX = startPos.x - currentPos.x;
+  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(-deltaX / maxWidth);
+}
+
+// ---------------------------------------------------------------------------
+// Screens
+
+void MenuUIScript::Slide(const ObjectRef& widget, glm::vec3 target, float seconds) {
+  StartCoroutine(LerpFunctions::Move_Routine(widget, target, seconds));
+}
+
+void MenuUIScript::SetLabel(const ObjectRef& widget, const std::string& text) {
+  if (!widget) return;
+  if (auto* label = widget->GetComponent<Text>()) label->text = text;
+  if (widget->ChildCount() > 0)
+    if (auto* shadow = widget->GetChild(0)->GetComponent<Text>()) shadow->text = text;
+}
+
+void MenuUIScript::ShowMenuUI() {
+  Slide(settingButton, settingButtonPos, 1.f);
+  Slide(playButton, playButtonPos, 1.f);
+  Slide(levelText, levelTextPos, 1.f);
+  Slide(moneyPanel, moneyPanelPos, 1.f);
+}
+
+void MenuUIScript::HideMenuUI() {
+  Slide(settingButton, Above(settingButtonPos), 1.f);
+  Slide(playButton, Below(playButtonPos), 1.f);
+}
+
+void MenuUIScript::ShowGameUI() {
+  delayBwShots = false;
+  Slide(pauseButton, pauseButtonPos, 1.f);
+  Slide(progressBar, progressBarPos, 1.f);
+  SetActive(playPanel, true);
+}
+
+void MenuUIScript::HideGameUI() {
+  Slide(progressBar, Above(progressBarPos), 1.f);
+  SetActive(playPanel, false);
+}
+
+void MenuUIScript::HidePauseButton() { Slide(pauseButton, Above(pauseButtonPos), 1.f); }
+
+void MenuUIScript::ShowPause() {
+  HideGameUI();
+  SetActive(pauseMenu, true);
+  Slide(pauseMenu, pauseMenuPos, 0.6f);
+}
+
+void MenuUIScript::HidePause() {
+  ShowGameUI();
+  Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
+}
+
+void MenuUIScript::ShowFinishUI() {
+  SetActive(finishPanel, true);
+  HideGameUI();
+  HideMenuUI();
+  Prefs& prefs = world().System<Prefs>();
+  SetLabel(moneyText, std::to_string(prefs.GetInt("Money")));
+  SetLabel(finishText, "LEVEL " + std::to_string(ReadStoredLevel(prefs)) + " COMPLETE");
+  Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
+  Slide(finishText, finishTextPos, 0.8f);
+  Slide(finishButton, finishButtonPos, 0.8f);
+  Slide(levelText, Above(levelTextPos), 0.3f);
+}
+
+void MenuUIScript::ShowGameOverUI() {
+  SetActive(gameOverPanel, true);
+  HideGameUI();
+  HideMenuUI();
+  Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
+  Slide(gameOverButton, gameOverButtonPos, 0.8f);
+  Slide(levelText, Above(levelTextPos), 0.3f);
+}
+
+// ---------------------------------------------------------------------------
+// Level flow
+
+void MenuUIScript::StartGame() {
+  HideMenuUI();
+  ShowGameUI();
+  Invoke("ControllerStartGame", 0.25f);
+}
+
+void MenuUIScript::ControllerStartGame() {
+  if (ControllerScript::Instance) ControllerScript::Instance->StartLevel();
+}
+
+void MenuUIScript::ContinueButton() {
+  Slide(finishText, Above(finishTextPos), 0.3f);
+  Slide(finishButton, Below(finishButtonPos), 0.3f);
+  StoreNextLevel(world().System<Prefs>());
+  Invoke("LoadNextScene", 0.3f);
+}
+
+void MenuUIScript::GameOverButton() {
+  Slide(gameOverButton, Below(gameOverButtonPos), 0.3f);
+  Invoke("LoadNextScene", 0.3f);
+}
+
+void MenuUIScript::GoToMenu() {
+  Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
+  Invoke("LoadNextScene", 0.4f);
+}
+
+void MenuUIScript::Restart() {
+  World& w = world();
+  const std::string name(w.ActiveSceneName());
+  w.LoadSceneByName(name);  // at once: this component is gone when the call returns
+}
+
+void MenuUIScript::LoadNextScene() { world().LoadSceneAsync(0); }
+
+// ---------------------------------------------------------------------------
+// Touch control
+
+void MenuUIScript::ClickDown() {
+  switch (cps) {
+    case ControlPanelState::Ball:
+    case ControlPanelState::Laser:
+      if (!isMovementEnabled) return;
+      onClick = true;
+      if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
+      startPos = world().System<UiSystem>().PointerPosition();
+      return;
+    case ControlPanelState::Pause:
+      if (ControllerScript::Instance) ControllerScript::Instance->TryToSkipFinish();
+      return;
+    case ControlPanelState::Education:
+      onClick = true;
+      if (educationStep == 1) {
+        if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
+        startPos = world().System<UiSystem>().PointerPosition();
+      }
+      return;
+  }
+}
+
+void MenuUIScript::ClickUp() {
+  if (onClick) {
+    switch (cps) {
+      case ControlPanelState::Ball:
+        if (!delayBwShots) {
+          Throw();
+          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+        }
+        break;
+      case ControlPanelState::Laser:
+      case ControlPanelState::Pause:
+        break;
+      case ControlPanelState::Education:
+        if (educationStep == 0) {
+          Throw();
+          educationStep = 1;
+          if (EducationScript::Instance) EducationScript::Instance->SecondLesson();
+          isMovementEnabled = true;
+          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+        } else if (std::fabs(startPos.x - currentPos.x) > 5.f) {
+          Throw();
+          cps = ControlPanelState::Ball;
+          world().System<Prefs>().SetInt("Education", 1);
+          if (EducationScript::Instance) EducationScript::Instance->Disable();
+          ShowGameUI();
+          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+        }
+        break;
+    }
+  }
+  onClick = false;
+}
+
+void MenuUIScript::Throw() {
+  if (ControllerScript::Instance) ControllerScript::Instance->ThrowJewel();
+  delayBwShots = true;
+  Invoke("DisableDelay", 0.15f);
+}
+
+void MenuUIScript::DisableDelay() { delayBwShots = false; }
+
+void MenuUIScript::EnableLaserMode() { cps = ControlPanelState::Laser; }
+
+void MenuUIScript::DisableLaserMode() {
+  delayBwShots = true;
+  Invoke("DisableDelay", 0.15f);
+  cps = ControlPanelState::Ball;
+}
+
+}  // namespace gs

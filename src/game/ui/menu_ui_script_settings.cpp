@@ -1,0 +1,122 @@
+// MenuUIScript: the settings screen and its switches, the progress bar and the
+// coin label.
+//
+// The progress bar's target is kept at 0 or more: thrown jewels that join the
+// chain can make it longer than the level began with, and a bar of negative
+// width has no sensible look.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/tween/lerp_functions.h"
+#include "game/ui/menu_ui_script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+
+namespace {
+
+constexpr float kHidden = 2000.f;
+
+void SetInteractable(const ObjectRef& widget, bool on) {
+  if (!widget) return;
+  if (auto* button = widget->GetComponent<Button>()) button->interactable = on;
+}
+
+void SetImageColor(GameObject* obj, glm::vec4 c) {
+  if (!obj) return;
+  if (auto* image = obj->GetComponent<Image>()) image->color = c;
+}
+
+}  // namespace
+
+void MenuUIScript::SettingButtonClick() {
+  if (inSettings) return;
+  inSettings = true;
+  SetInteractable(playButton, false);
+  SetInteractable(settingButton, false);
+  settingPanel->SetLocalPosition(settingPanelPos + glm::vec3(0.f, kHidden, 0.f));
+  settingPanel->SetActive(true);
+  UpdateSettingsScreen();
+  Slide(settingPanel, settingPanelPos, 0.5f);
+  Slide(levelText, levelTextPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
+  Slide(playButton, playButtonPos - glm::vec3(0.f, kHidden, 0.f), 0.5f);
+}
+
+void MenuUIScript::CloseSettingsClick() {
+  if (!inSettings) return;
+  inSettings = false;
+  SetInteractable(playButton, true);
+  SetInteractable(settingButton, true);
+  Slide(settingPanel, settingPanelPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
+  Slide(levelText, levelTextPos, 0.5f);
+  Slide(playButton, playButtonPos, 0.5f);
+}
+
+void MenuUIScript::ChangeSoundClick() {
+  Prefs& prefs = world().System<Prefs>();
+  prefs.SetInt("Music", prefs.GetInt("Music") == 1 ? 0 : 1);
+  UpdateSettingsScreen();
+}
+
+void MenuUIScript::ChangeVibrateClick() {
+  Prefs& prefs = world().System<Prefs>();
+  prefs.SetInt("Vibrate", prefs.GetInt("Vibrate") == 1 ? 0 : 1);
+  UpdateSettingsScreen();
+}
+
+void MenuUIScript::UpdateSettingsScreen() {
+  Prefs& prefs = world().System<Prefs>();
+  struct Switch {
+    const char* key;
+    const ObjectRef& knob;
+    const ObjectRef& label;
+  };
+  const Switch switches[] = {{"Music", soundCircle, soundText}, {"Vibrate", vibrateCircle, vibrateText}};
+  for (const Switch& s : switches) {
+    const bool on = prefs.GetInt(s.key) == 1;
+    if (s.knob) {
+      const float x = std::fabs(s.knob->LocalPosition().x);
+      Slide(s.knob, glm::vec3(on ? x : -x, 0.f, 0.f), 0.3f);
+    }
+    if (auto* text = s.label ? s.label->GetComponent<Text>() : nullptr) {
+      text->text = on ? "ON" : "OFF";
+      text->alignment = on ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
+    }
+  }
+}
+
+void MenuUIScript::SetColorOfProgressBar(glm::vec4 c) {
+  if (!progressRect) return;
+  SetImageColor(progressRect.get(), c);
+  SetImageColor(progressRect->GetChild(0), c);
+  SetImageColor(progressRect->GetChild(1), c);
+}
+
+void MenuUIScript::ChangeProgressBar(int cur, int max, bool start) {
+  const float full = world().System<Prefs>().GetFloat("ProgressWidth");
+  const float f = static_cast<float>(cur) / static_cast<float>(max);
+  float target = 0.f;
+  float rate = 0.f;
+  if (start) {
+    progressCor.Reset();  // forgotten, not stopped
+    target = f * full;
+    rate = 0.9f;
+  } else {
+    if (progressCor.Running()) StopCoroutine(progressCor);
+    progressCor.Reset();
+    target = (1.f - f) * full;
+    rate = 0.08f;
+  }
+  target = std::max(target, 0.f);
+  auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
+  progressCor = StartCoroutine(LerpFunctions::smoothChangeSizeDelta(rect, target, rate, 1.f));
+}
+
+void MenuUIScript::UpdateKeysScore() { SetLabel(moneyText, std::to_string(world().System<Prefs>().GetInt("Money"))); }
+
+}  // namespace gs
