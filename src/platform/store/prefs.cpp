@@ -5,9 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_dir.h"
@@ -33,8 +32,7 @@ Prefs::Prefs(World& world) : world_(world) {}
 
 void Prefs::SetFolder(std::string folder) {
   if (loaded_) {
-    world_.GetLog().Write(std::string(kLogPrefix) + "already using " + FilePath() + "; folder " + folder +
-                          " ignored");
+    world_.GetLog().Write(std::string(kLogPrefix) + "already using " + FilePath() + "; folder " + folder + " ignored");
     return;
   }
   folder_ = std::move(folder);
