@@ -2,6 +2,8 @@
 // and +y up; screen points come out in pixels from the top left.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/render/camera.h"
 #include "support/test_world.h"
 
@@ -15,6 +17,7 @@ struct ProjectionCase {
   glm::vec3 point;
   glm::vec3 expected;  // pixel x, pixel y, distance in front
 };
+void PrintTo(const ProjectionCase& c, std::ostream* os) { *os << c.what; }
 
 class CameraProjectionTest : public ::testing::TestWithParam<ProjectionCase> {};
 

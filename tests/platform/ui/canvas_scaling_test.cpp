@@ -2,6 +2,8 @@
 // rectangles land on it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/backend/headless/headless_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -20,6 +22,7 @@ struct ScreenCase {
   glm::vec2 pixel;    // a screen point (top left origin, y down)
   glm::vec2 canvas;   // where it lands on the canvas
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.what; }
 
 class CanvasScalingTest : public ::testing::TestWithParam<ScreenCase> {
  protected:

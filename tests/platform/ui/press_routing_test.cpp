@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,7 @@ struct TapCase {
   glm::vec2 at;  // canvas units
   Trace expected;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.what; }
 
 class TapTest : public PressRoutingTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -122,6 +124,7 @@ struct HiddenCase {
   glm::vec2 at;
   Trace expected;
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.what; }
 
 class HiddenTest : public PressRoutingTest, public ::testing::WithParamInterface<HiddenCase> {};
 
@@ -162,6 +165,7 @@ struct GestureCase {
   glm::vec2 down, up;  // canvas units
   Trace expected;
 };
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.what; }
 
 class ButtonGestureTest : public PressRoutingTest, public ::testing::WithParamInterface<GestureCase> {};
 
@@ -285,6 +289,7 @@ struct NamedCase {
   Trace expected;
   const char* logLine;  // null: no refusal
 };
+void PrintTo(const NamedCase& c, std::ostream* os) { *os << c.what; }
 
 class NamedPressTest : public PressRoutingTest, public ::testing::WithParamInterface<NamedCase> {};
 
