@@ -40,9 +40,9 @@ struct Voice {
   float frequency = 440.f;   // Hz at the start (for Noise: the low-pass cut-off; 0 = white)
   float endFrequency = 0.f;  // Hz at the end; 0 keeps `frequency`. The sweep is exponential (even in pitch)
   float gain = 0.5f;
-  Envelope envelope;
-  float vibratoDepth = 0.f;  // fraction of the frequency
-  float vibratoRate = 0.f;   // Hz
+  Envelope envelope = Envelope{};  // an explicit default keeps -Wextra quiet when callers leave it out
+  float vibratoDepth = 0.f;        // fraction of the frequency
+  float vibratoRate = 0.f;         // Hz
 };
 
 class SoundSynth {
