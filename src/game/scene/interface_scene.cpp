@@ -188,21 +188,21 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.levelText = levelText;
   fields.leveltTextShadow = levelText->GetChild(0);
 
-  // Progress bar: a track, the fill (left-anchored, its width is the
-  // progress) with a round cap and a frame around the whole track.
+  // Progress bar: a track and the fill (left-anchored, its width is the
+  // progress) with a round cap and a soft glow at its start.
   GameObject* progressBar = b.Widget(root, "progressBar");
-  InterfaceBuilder::AddImage(progressBar, "rounded", s.progressBack, false);
+  InterfaceBuilder::AddImage(progressBar, "pill", s.progressBack, false);
   GameObject* progressRect = b.Widget(progressBar, "progressRect");
   progressRect->GetComponent<RectTransform>()->pivot = {0.f, 0.5f};
-  InterfaceBuilder::AddImage(progressRect, "rounded", s.progressFill, false);
+  InterfaceBuilder::AddImage(progressRect, "pill", s.progressFill, false);
   InterfaceBuilder::AddImage(b.Widget(progressRect, "progressCap"), "circle", s.progressFill, false);
-  InterfaceBuilder::AddImage(b.Widget(progressRect, "progressFrame"), "frame", s.progressFill, false);
+  InterfaceBuilder::AddImage(b.Widget(progressRect, "progressGlow"), "glow", s.progressFill, false);
   fields.progressBar = progressBar;
   fields.progressRect = progressRect;
 
   // Coin panel.
   GameObject* moneyPanel = b.Widget(root, "moneyPanel");
-  InterfaceBuilder::AddImage(moneyPanel, "rounded", s.iconButton, false);
+  InterfaceBuilder::AddImage(moneyPanel, "pill", s.iconButton, false);
   InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
   GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
   b.AddLabel(moneyText, "0", s.label);
@@ -245,6 +245,7 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
     b.AddLabel(rowLabel, b.Label(row), s.label);
     InterfaceBuilder::Align(rowLabel, TextAnchor::MiddleLeft);
     GameObject* track = b.MakeButton(settingPanel, name, s.switchTrack, "", Call(ui, handler));
+    track->GetComponent<Image>()->sprite = "pill";
     GameObject* text = b.Widget(track, textName, "switchText");
     auto* word = text->AddComponent<Text>();
     word->text = "ON";

@@ -1,0 +1,115 @@
+// The camera rig. Three frames matter here:
+//   - the yaw frame: the node's position turned by its yaw only (x right, y up,
+//     z toward the column's axis, which lies orbit-radius ahead);
+//   - the node's own frame: the yaw frame pitched forward by `nodePitch`;
+//   - the view: a child of the node, further back and pitched up.
+// The tuning file gives spots in the yaw frame, where the geometry is plain to
+// read ("1.5 ahead is the jewel line"); this file turns them into the node's
+// frame. The pitch is not tuned but solved: it is the one that puts the laser's
+// firing point, a fixed point of the node's frame, on the jewel line.
+#include "game/scene/camera_rig.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/camera/camera_script.h"
+#include "game/scene/tuning_reader.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+
+namespace {
+
+constexpr float kDegrees = 57.2957795f;
+
+glm::quat Pitch(float degrees) { return EulerToQuat(glm::vec3(degrees, 0.f, 0.f)); }
+
+// The forward pitch (degrees, positive looks down) that brings the node-frame
+// point p to `ahead` units in front of the node; the smaller root.
+float SolvePitch(const TuningReader& t, glm::vec3 p, float ahead) {
+  // z' = p.y sin(a) + p.z cos(a) = r cos(a - phi), phi = atan2(p.y, p.z).
+  const float r = std::sqrt(p.y * p.y + p.z * p.z);
+  if (r <= ahead || ahead <= 0.f)
+    throw TuningError(t.Source() + ": field \"laserFiringPoint\" cannot reach the jewel line from the orbit");
+  const float phi = std::atan2(p.y, p.z);
+  return (phi + std::acos(ahead / r)) * kDegrees;
+}
+
+}  // namespace
+
+CameraRig BuildCameraRig(World& world) {
+  const TuningReader tuning(AssetsDir() + "/tuning/camera.json");
+  return BuildCameraRig(world, tuning);
+}
+
+CameraRig BuildCameraRig(World& world, const TuningReader& t) {
+  const float orbit = CameraScript{}.radiusOfPosition;
+  const float maxDistance = t.Float("maxDistanceFromBalls", 0.01f, 100.f);
+  const float startHeight = t.Float("startHeight", -maxDistance, maxDistance);
+  const int power = t.Int("powerOfRotation", 1, 3600);
+  const float jewelLine = t.Float("jewelLine", 0.f, orbit - 0.01f);
+  const float ahead = orbit - jewelLine;
+  const glm::vec3 firing = t.Vec3("laserFiringPoint");
+  const float readyHeight = t.Float("readyBallHeight", -5.f, 5.f);
+  const glm::vec3 waiting = t.Vec3("waitingBall");
+  const TuningReader view = t.Section("view");
+  const glm::vec3 viewOffset = view.Vec3("offset");
+  const float viewPitch = view.Float("pitch", -89.f, 89.f);
+  const float fieldOfView = view.Float("fieldOfView", 10.f, 120.f);
+  const TuningReader contact = t.Section("contact");
+  const float contactHeight = contact.Float("height", -5.f, 5.f);
+  const float contactRadius = contact.Float("radius", 0.05f, orbit);
+  const std::vector<glm::vec4> gradient = t.Colors("backgroundGradient", 12);
+
+  const float nodePitch = SolvePitch(t, firing, ahead);
+  const glm::quat toNode = glm::inverse(Pitch(nodePitch));  // yaw frame -> node frame
+
+  CameraRig rig;
+  rig.maxDistanceFromBalls = maxDistance;
+  rig.firstBallPos = toNode * glm::vec3(0.f, readyHeight, ahead);
+  rig.secondBallPos = toNode * waiting;
+
+  // Background picture, on a canvas drawn behind the 3D scene.
+  GameObject* background = world.CreateObject("Background");
+  background->AddComponent<Canvas>()->sortingOrder = -100;
+  GameObject* picture = world.CreateObject("backgroundImg", background);
+  auto* rect = picture->AddComponent<RectTransform>();
+  rect->stretch = true;
+  rect->sizeDelta = {0.f, 0.f};
+  picture->AddComponent<RawImage>()->raycastTarget = false;
+  rig.background = picture;
+
+  // The node, on its orbit at yaw 0 facing the axis.
+  GameObject* node = world.CreateObject("Camera");
+  node->tag = "MainCamera";
+  node->SetPosition(glm::vec3(0.f, startHeight, -orbit));
+  node->SetRotation(Pitch(nodePitch));
+  rig.node = node;
+
+  GameObject* eye = world.CreateObject("View", node);
+  eye->SetLocalPosition(toNode * viewOffset);
+  eye->SetLocalRotation(toNode * Pitch(viewPitch));
+  eye->AddComponent<Camera>()->fieldOfView = fieldOfView;
+  rig.view = eye;
+
+  // The contact volume: a sphere on the column's axis at the node's height,
+  // so whatever the helix's turn, the lowest jewel meets it as the camera
+  // climbs into the helix.
+  GameObject* volume = world.CreateObject("CameraContact", node);
+  volume->tag = "MainCamera";
+  volume->SetLocalPosition(toNode * glm::vec3(0.f, contactHeight, orbit));
+  (void)contactRadius;
+  rig.contact = volume;
+
+  CameraScript fields;
+  fields.backgroundImg = picture;
+  fields.backgroundGradient = gradient;
+  fields.powerOfRotation = power;
+  rig.camera = node->AddComponent<CameraScript>(fields);
+  return rig;
+}
+
+}  // namespace gs
