@@ -66,6 +66,20 @@ void UiSystem::Canvases(std::vector<GameObject*>& out) const {
   });
 }
 
+namespace {
+void CollectShown(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.ActiveSelf() || obj.IsDestroyed()) return;
+  out.push_back(&obj);
+  for (GameObject* child : obj.Children()) CollectShown(*child, out);
+}
+}  // namespace
+
+void UiSystem::DrawOrder(std::vector<GameObject*>& out) const {
+  out.clear();
+  Canvases(canvases_);
+  for (GameObject* canvas : canvases_) CollectShown(*canvas, out);
+}
+
 bool UiSystem::TakesPresses(const GameObject& obj) {
   if (!obj.GetComponent<RectTransform>()) return false;
   for (const auto& c : obj.Components()) {

@@ -79,6 +79,9 @@ class UiSystem : public WorldSystem {
   GameObject* WidgetAt(glm::vec2 screenPx) const;
   // The canvases of the live scene, bottom first (the order to draw them).
   void Canvases(std::vector<GameObject*>& out) const;
+  // Every shown widget (an object under an active canvas whose every ancestor
+  // is active), canvases included, in the order to draw them: bottom first.
+  void DrawOrder(std::vector<GameObject*>& out) const;
   // The widget holding the current press, if any.
   GameObject* PressedWidget() const { return pressed_.get(); }
 

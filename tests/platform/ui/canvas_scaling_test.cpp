@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/backend/headless/headless_input.h"
 #include "platform/ui/button.h"
@@ -132,6 +134,27 @@ TEST_F(WidgetRectTest, PressesLandWhereTheRectangleIsOnAScaledScreen) {
   input.Tap(6, {270, 782});
   world.StepFrames(8);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST(CanvasDrawOrder, ParentsBeforeChildrenLaterSiblingsOnTopHiddenSubtreesLeftOut) {
+  test::TestWorld world;
+  GameObject* top = world.CreateObject("top");
+  top->AddComponent<Canvas>()->sortingOrder = 1;
+  world.CreateObject("world object");  // not a canvas: not drawn as a widget
+  GameObject* base = world.CreateObject("base");
+  base->AddComponent<Canvas>();
+  GameObject* a = world.CreateObject("a", base);
+  world.CreateObject("a1", a);
+  GameObject* b = world.CreateObject("b", base);
+  world.CreateObject("b1", b);
+  world.CreateObject("c", base);
+  world.CreateObject("t1", top);
+  b->SetActive(false);
+  std::vector<GameObject*> order;
+  world.System<UiSystem>().DrawOrder(order);
+  std::vector<std::string> names;
+  for (GameObject* o : order) names.push_back(o->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"base", "a", "a1", "c", "top", "t1"}));
 }
 
 }  // namespace
