@@ -48,20 +48,24 @@ int Animator::FindState(std::string_view name) const {
 
 bool Animator::HasState(std::string_view state) const { return FindState(state) >= 0; }
 
+const AnimatorState* Animator::Current() const {
+  return current_ >= 0 && current_ < static_cast<int>(states.size()) ? &states[static_cast<size_t>(current_)] : nullptr;
+}
+
 std::string_view Animator::CurrentState() const {
-  return current_ >= 0 ? std::string_view(states[static_cast<size_t>(current_)].name) : std::string_view();
+  const AnimatorState* s = Current();
+  return s ? std::string_view(s->name) : std::string_view();
 }
 
 float Animator::NormalizedTime() const {
-  if (current_ < 0) return 0.f;
-  const float length = states[static_cast<size_t>(current_)].clip.length;
-  return length > 0.f ? static_cast<float>(time_ / length) : 1.f;
+  const AnimatorState* s = Current();
+  if (!s) return 0.f;
+  return s->clip.length > 0.f ? static_cast<float>(time_ / s->clip.length) : 1.f;
 }
 
 bool Animator::IsFinished() const {
-  if (current_ < 0) return false;
-  const AnimationClip& clip = states[static_cast<size_t>(current_)].clip;
-  return !clip.loop && time_ >= clip.length;
+  const AnimatorState* s = Current();
+  return s && !s->clip.loop && time_ >= s->clip.length;
 }
 
 void Animator::ReportUnknown(std::string_view name) {
@@ -92,18 +96,24 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 }
 
 void Animator::Restart() {
-  if (current_ >= 0) Enter(current_, 0.f);
+  if (Current()) Enter(current_, 0.f);
 }
 
-void Animator::ResetRestPose() { bound_ = false; }
+void Animator::ResetRestPose() {
+  bound_ = false;
+  restStale_ = true;
+}
 
 void Animator::Start() {
   if (!playedOnce_ && !defaultState.empty()) Play(defaultState);
 }
 
 void Animator::Update() {
+  if (current_ >= static_cast<int>(states.size())) current_ = -1;  // states removed by scene code
   if (current_ < 0) return;
-  if (!bound_) Bind();
+  if (!bound_ || bindings_.size() != states.size() ||
+      bindings_[static_cast<size_t>(current_)].size() != states[static_cast<size_t>(current_)].clip.curves.size())
+    Bind();
   if (holdFirstFrame_) {
     holdFirstFrame_ = false;
   } else {
@@ -114,9 +124,13 @@ void Animator::Update() {
 }
 
 void Animator::Bind() {
-  // Scene data may have changed `states` since the last bind; the targets found
-  // before keep their rest pose only when ResetRestPose was not asked for.
+  // Binding again after scene code edited `states` keeps the rest pose of the
+  // objects already known: their current pose is an animated one. Only
+  // ResetRestPose takes the pose afresh.
+  std::vector<Target> known;
+  if (!restStale_) known.swap(targets_);
   targets_.clear();
+  restStale_ = false;
   bindings_.assign(states.size(), {});
   GameObject& self = gameObject();
   for (size_t s = 0; s < states.size(); ++s) {
@@ -132,6 +146,8 @@ void Animator::Bind() {
           t.restPosition = obj->LocalPosition();
           t.restRotation = obj->LocalRotation();
           t.restScale = obj->LocalScale();
+          for (const Target& k : known)
+            if (k.object.get() == obj) t = k;
           targets_.push_back(t);
           index = static_cast<int>(targets_.size()) - 1;
         }
@@ -149,10 +165,6 @@ void Animator::ApplyPose() {
   const AnimatorState& state = states[static_cast<size_t>(current_)];
   const AnimationClip& clip = state.clip;
   const std::vector<CurveBinding>& binding = bindings_[static_cast<size_t>(current_)];
-  if (binding.size() != clip.curves.size()) {  // curves edited after binding
-    bound_ = false;
-    return;
-  }
   const double length = clip.length;
   const double held = length > 0.0 ? std::min(time_, length) : 0.0;
   // Keyframes wrap with the loop; waves and turns run on the unwrapped time so

@@ -43,7 +43,7 @@ class Animator : public Component<Animator> {
   bool HasState(std::string_view state) const;
   // Name of the current state, empty when none.
   std::string_view CurrentState() const;
-  bool IsPlaying(std::string_view state) const { return current_ >= 0 && CurrentState() == state; }
+  bool IsPlaying(std::string_view state) const { return Current() && CurrentState() == state; }
   // Seconds of state time (after speed); counts on past the end of a looping clip.
   double StateTime() const { return time_; }
   // State time over the clip's length: 1 at the end of the first pass, 2.5 halfway through the third.
@@ -65,6 +65,7 @@ class Animator : public Component<Animator> {
   struct CurveBinding {
     int target = -1;  // index into targets_, -1 when the path names no object
   };
+  const AnimatorState* Current() const;
   void Bind();
   int FindState(std::string_view name) const;
   void Enter(int state, float normalizedTime);
@@ -76,6 +77,7 @@ class Animator : public Component<Animator> {
   bool holdFirstFrame_ = false;  // the next Update writes the pose without advancing
   bool playedOnce_ = false;
   bool bound_ = false;
+  bool restStale_ = false;  // ResetRestPose asked: the next bind takes every rest pose afresh
   std::vector<Target> targets_;
   std::vector<std::vector<CurveBinding>> bindings_;  // per state, per curve
 };

@@ -274,6 +274,27 @@ TEST_F(AnimatorTest, DefaultStatePlaysAtStartUnlessSomethingWasPlayedFirst) {
   EXPECT_EQ(none->CurrentState(), "");
 }
 
+TEST_F(AnimatorTest, StatesAddedWhilePlayingKeepTheOriginalRestPose) {
+  obj->SetLocalPosition({0, 2, 0});
+  anim->Play("Rise");
+  world.StepFrames(61);  // at the top: y = 3
+  AnimatorState sink = Rise();
+  sink.name = "Sink";
+  sink.clip.curves[0].keys[1].value = {0, -1, 0};
+  anim->states.push_back(sink);
+  anim->Play("Sink", 1.f);
+  world.Step();
+  EXPECT_NEAR(Height(), 1.f, 1e-5f);  // 2 - 1, not 3 - 1
+
+  anim->ResetRestPose();  // now the pose reached is the one to build on
+  anim->Play("Rise", 0.f);
+  world.Step();
+  EXPECT_NEAR(Height(), 1.f, 1e-5f);
+  anim->states.clear();
+  world.Step();
+  EXPECT_EQ(anim->CurrentState(), "");
+}
+
 // Copies of a template, or of a live animating object (a thrown jewel copied
 // into the chain), animate themselves from their own pose and from the start.
 TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnObjects) {
