@@ -20,6 +20,13 @@ struct Texture {
     pixels[static_cast<size_t>(y * width + x)] = glm::u8vec4(glm::clamp(rgba, 0.f, 1.f) * 255.f + 0.5f);
   }
   void Apply() { ++version; }
+
+  // The colour the renderer shows at (u, v), 0..1 from the lower left, read
+  // as the GPU reads it: texel centres at (i + 0.5) / size, clamped or
+  // repeated at the edges, bilinear or nearest. Lets headless tests check a
+  // picture (a 1 x 2 gradient shows its lower colour alone in the lowest
+  // quarter). Transparent black for an empty texture.
+  glm::vec4 Sample(glm::vec2 uv) const;
 };
 
 }  // namespace gs
