@@ -34,26 +34,31 @@ INSTANTIATE_TEST_SUITE_P(QuarterHalfThreeQuarters, MoveRoutineCurve,
 struct LandingCase {
   std::string name;
   bool world;  // world-space variant
+  float time;
+  int frames;  // whole frames in `time`
 };
 
 class MoveRoutineLanding : public TweenTest, public ::testing::WithParamInterface<LandingCase> {};
 
-TEST_P(MoveRoutineLanding, LandsExactlyAfterOneSecondAndEndsTheNextFrame) {
+TEST_P(MoveRoutineLanding, LandsExactlyWhenTheTimeIsUpAndEndsTheNextFrame) {
+  const LandingCase& c = GetParam();
   GameObject* obj = world.CreateObject("ball");
   const glm::vec3 to{0.3f, -1.7f, 0.1f};  // values a naive start + (to - start) * 1 misses by an ulp
   obj->SetLocalPosition({0.1f, 0.7f, -2.9f});
-  TaskHandle h = Start(GetParam().world ? LF::Move_RoutineNotLocal(obj, to, 1.f) : LF::Move_Routine(obj, to, 1.f));
-  RunUntilStep(59);
+  TaskHandle h = Start(c.world ? LF::Move_RoutineNotLocal(obj, to, c.time) : LF::Move_Routine(obj, to, c.time));
+  RunUntilStep(c.frames - 1);
   EXPECT_NE(obj->LocalPosition(), to);
-  world.Step();  // step 60: a whole second of progress
+  world.Step();  // the step that carries the whole time's progress
   EXPECT_EQ(obj->LocalPosition(), to);
   EXPECT_TRUE(h.Running());
   world.Step();
   EXPECT_FALSE(h.Running());
 }
 
+// 27 steps of 1/27 summed in float fall short of 1; the landing must still come at step 27.
 INSTANTIATE_TEST_SUITE_P(LocalAndWorld, MoveRoutineLanding,
-                         ::testing::Values(LandingCase{"Local", false}, LandingCase{"World", true}),
+                         ::testing::Values(LandingCase{"Local", false, 1.f, 60}, LandingCase{"World", true, 1.f, 60},
+                                           LandingCase{"LocalShort", false, 0.45f, 27}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(TweenTest, MoveRoutineNotLocalWorksInWorldSpace) {
