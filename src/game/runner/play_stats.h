@@ -1,0 +1,26 @@
+#pragma once
+// What happened in the current level, counted for the runner's summary line
+// and the state dump: balls launched, runs removed, and how the level ended.
+// Reset by each new scene; the game's components report into it.
+#include <cstdint>
+
+#include "platform/core/world.h"
+
+namespace gs {
+
+class PlayStats : public WorldSystem {
+ public:
+  PlayStats() = default;
+  explicit PlayStats(World&) {}
+  int throws = 0;
+  int runsRemoved = 0;
+  bool finished = false;  // ShowFinishUI ran in this scene
+  bool gameOver = false;  // ShowGameOverUI ran in this scene
+  int level = 0;          // the level this scene built
+
+  void OnSceneUnload(World&) override { *this = PlayStats(); }
+  PlayStats& operator=(const PlayStats&) = default;
+  PlayStats(const PlayStats&) = default;
+};
+
+}  // namespace gs

@@ -1,0 +1,151 @@
+#include "game/runner/state_dump.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/actors/thrown_jewel_script.h"
+#include "game/build/spawn_script.h"
+#include "game/camera/camera_script.h"
+#include "game/level/controller_script.h"
+#include "game/runner/play_stats.h"
+#include "game/ui/menu_ui_script.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
+
+namespace gs {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vec(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+
+// The number of the ball's active colour model, or -1 (bonus objects, specials).
+int ActiveColour(const GameObject& ball) {
+  for (int i = 0; i + 2 < ball.ChildCount(); ++i)
+    if (ball.GetChild(i)->ActiveSelf() && ball.tag != "Fireball" && ball.tag != "Transparent") return i;
+  return -1;
+}
+
+const char* CpsName(ControlPanelState s) {
+  switch (s) {
+    case ControlPanelState::Ball: return "Ball";
+    case ControlPanelState::Laser: return "Laser";
+    case ControlPanelState::Pause: return "Pause";
+    case ControlPanelState::Education: return "Education";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string ScreenState(World& world) {
+  const PlayStats& stats = world.System<PlayStats>();
+  ControllerScript* c = ControllerScript::Instance;
+  MenuUIScript* ui = MenuUIScript::Instance;
+  SpawnScript* s = SpawnScript::Instance;
+  if (stats.gameOver) return "gameOver";
+  if (stats.finished) return "finished";
+  if (s && s->chest && c && !c->isGame && s->openChestCounter >= 3) return "chestOpened";
+  if (s && s->chest) return "chestPhase";
+  if (ui && ui->cps == ControlPanelState::Education) return "tutorial";
+  if (ui && ui->pauseMenu && ui->pauseMenu->ActiveInHierarchy() && c && !c->isGame) return "paused";
+  if (c && c->isGame) return "playing";
+  return "menu";
+}
+
+std::string DumpState(World& world) {
+  Json j;
+  const PlayStats& stats = world.System<PlayStats>();
+  ControllerScript* c = ControllerScript::Instance;
+  SpawnScript* s = SpawnScript::Instance;
+  CameraScript* cam = CameraScript::Instance;
+  MenuUIScript* ui = MenuUIScript::Instance;
+  j["frame"] = world.FrameCount();
+  j["gameTime"] = world.Time();
+  j["level"] = stats.level;
+  j["isGame"] = c ? c->isGame : false;
+  j["cps"] = ui ? CpsName(ui->cps) : "Ball";
+  j["state"] = ScreenState(world);
+  j["result"] = stats.finished ? "won" : stats.gameOver ? "lost" : "running";
+  Json params;
+  params["countOfBalls"] = c ? c->countOfBalls : 0;
+  params["countOfColors"] = c ? c->countOfColors : 0;
+  params["countOfBonuses"] = c ? c->countOfBonuses : 0;
+  params["countOfRings"] = c ? c->countOfRings : 0;
+  params["bonusChance"] = c ? c->bonusChance : 0.f;
+  params["speed"] = c ? c->speed : 0.f;
+  j["params"] = params;
+  Json chain = Json::array();
+  if (c) {
+    for (const auto& e : c->ballsList) {
+      Json b;
+      b["name"] = e.ball ? Json(e.ball->name) : Json(nullptr);
+      b["tag"] = e.ball ? Json(e.ball->tag) : Json(nullptr);
+      b["colour"] = e.activeNum;
+      b["position"] = e.ball ? Vec(e.ball->Position()) : Json(nullptr);
+      chain.push_back(b);
+    }
+  }
+  j["chain"] = chain;
+  j["colorStatistics"] = s ? Json(s->colorStatistics) : Json::array();
+  Json queue = Json::array();
+  if (c) {
+    for (const ObjectRef& q : c->thrownBallsList) {
+      Json b;
+      if (!q) {
+        b["tag"] = nullptr;
+        b["colour"] = -1;
+        b["myColor"] = nullptr;
+      } else {
+        b["tag"] = q->tag;
+        b["colour"] = ActiveColour(*q);
+        auto* t = q->GetComponent<ThrownJewelScript>();
+        b["myColor"] = t ? Vec(t->myColor) : Json(nullptr);
+      }
+      queue.push_back(b);
+    }
+  }
+  j["queue"] = queue;
+  Json rings = Json::array();
+  if (s) {
+    for (const ObjectRef& r : s->rings) {
+      Json o;
+      o["active"] = r && r->ActiveInHierarchy();
+      o["y"] = r ? Json(r->LocalPosition().y) : Json(nullptr);
+      rings.push_back(o);
+    }
+  }
+  j["rings"] = rings;
+  Json camera;
+  GameObject* node = c && c->cameraTransform ? c->cameraTransform.get() : nullptr;
+  camera["position"] = node ? Vec(node->Position()) : Json(nullptr);
+  camera["yaw"] = node ? node->EulerAngles().y : 0.f;
+  camera["newAngle"] = cam ? cam->newAngle : 0.f;
+  j["camera"] = camera;
+  j["lastBallY"] = c ? c->lastBallY : 0.f;
+  j["comboCounter"] = c ? c->comboCounter : 0;
+  Prefs& prefs = world.System<Prefs>();
+  Json p;
+  for (const char* k : {"Level", "Money", "Music", "Vibrate", "Education"})
+    p[k] = prefs.HasKey(k) ? Json(prefs.GetInt(k)) : Json(nullptr);
+  p["ProgressWidth"] = prefs.HasKey("ProgressWidth") ? Json(prefs.GetFloat("ProgressWidth")) : Json(nullptr);
+  j["prefs"] = p;
+  Json events = Json::array();
+  for (const AnalyticsEvent& e : world.System<Analytics>().Sent()) {
+    Json ev;
+    ev["frame"] = e.frame;
+    ev["status"] = std::string(ToString(e.status));
+    ev["label"] = e.label;
+    events.push_back(ev);
+  }
+  j["analytics"] = events;
+  Json log = Json::array();
+  const auto& lines = world.GetLog().Recent();
+  const size_t from = lines.size() > 500 ? lines.size() - 500 : 0;
+  for (size_t i = from; i < lines.size(); ++i) log.push_back(lines[i]);
+  j["log"] = log;
+  return j.dump(2);
+}
+
+}  // namespace gs

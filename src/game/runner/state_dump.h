@@ -1,0 +1,16 @@
+#pragma once
+// The state dump: one JSON object describing the running game scene, for
+// tests, bug reports and balancing. Field order is fixed so dumps of the same
+// run compare byte for byte.
+#include <string>
+
+namespace gs {
+
+class World;
+
+std::string DumpState(World& world);
+// The screen state the dump reports: menu, tutorial, playing, paused,
+// chestPhase, chestOpened, finished, gameOver.
+std::string ScreenState(World& world);
+
+}  // namespace gs
