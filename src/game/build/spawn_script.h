@@ -127,6 +127,8 @@ class SpawnScript : public Component<SpawnScript> {
   void PaintColourModel(GameObject& colourModel, const glm::vec4& color);
   void CloseGap(int n);
   glm::vec3 ComputeSlotPosition(int k) const;
+
+  int slotCount_ = 0;  // the starting jewel count the helix was laid out for
 };
 
 }  // namespace gs

@@ -1,0 +1,77 @@
+#include "game/actors/thrown_jewel_script.h"
+
+#include "game/build/chain_index.h"
+#include "game/build/spawn_script.h"
+#include "game/level/controller_script.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/store/prefs.h"
+
+namespace gs {
+
+void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
+  if (isTriggered) return;
+  if (other.tag == "MainCamera") return;
+  SpawnScript* spawn = SpawnScript::Instance;
+  ControllerScript* control = ControllerScript::Instance;
+  World& w = world();
+  GameObject& self = gameObject();
+  const std::string& own = self.tag;
+  // Bonus objects on the column are named by their chain index; a name that is
+  // not one (a stray copy) removes nothing.
+  const std::optional<int> index = ParseChainIndex(other.name);
+
+  if (other.tag == "Ball") {
+    if (own == "ThrownBall") {
+      if (spawn) spawn->AddJewelToList(other.name, &self);
+    } else if (own == "Fireball") {
+      w.Destroy(&self);
+      if (control) control->CheckMatchFireball(other.name);
+    } else if (own == "Transparent") {
+      w.Destroy(&self);
+      if (control) control->CheckMatchTransparentBall(other.name);
+    }
+    if (control) control->ShowImpact(other.Position());
+  } else if (other.tag == "Bomb") {
+    if (control) control->BlowBomb(self.Position());
+  } else if (other.tag == "Laser") {
+    w.Destroy(&self);
+    if (index) {
+      if (spawn) spawn->RemoveFromList(*index, true);
+      if (control) control->HitLaser();
+    }
+  } else if (other.tag == "PauseBall") {
+    DebugLog("TRIGGER PAUSE");
+    w.Destroy(&self);
+    if (index) {
+      if (spawn) spawn->RemoveFromList(*index, false);
+      if (control) control->HitPause();
+    }
+  } else if (other.tag == "Pointer") {
+    w.Destroy(&self);
+    if (index) {
+      if (spawn) spawn->RemoveFromList(*index, true);
+      if (control) control->HitPointer();
+    }
+  } else if (other.tag == "Transparent") {
+    w.Destroy(&self);
+    if (index) {
+      if (spawn) spawn->RemoveFromList(*index, true);
+      if (control) control->HitTransparent();
+    }
+  } else if (other.tag == "Chest") {
+    w.Destroy(&self);
+    if (spawn) spawn->OpenChest();
+    if (control) control->ShowImpact(other.Position());
+  }
+
+  isTriggered = true;
+  if (other.tag == "Key") {
+    isTriggered = false;
+    if (spawn) spawn->GetKey();
+    Prefs& prefs = w.System<Prefs>();
+    prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,16 @@
+#include "game/build/chain_index.h"
+
+#include <charconv>
+
+namespace gs {
+
+std::optional<int> ParseChainIndex(std::string_view name) {
+  if (name.empty() || name.size() > 9) return std::nullopt;  // 9 digits always fit an int
+  for (char c : name)
+    if (c < '0' || c > '9') return std::nullopt;
+  int value = 0;
+  std::from_chars(name.data(), name.data() + name.size(), value);
+  return value;
+}
+
+}  // namespace gs

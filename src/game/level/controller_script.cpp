@@ -1,0 +1,160 @@
+// Level state and frame loop: the singleton, the difficulty curve applied to
+// the stored level, the start of a level, the per-frame climb of the camera,
+// the refresh of the reference height, and pause.
+#include "game/level/controller_script.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/build/spawn_script.h"
+#include "game/level/difficulty_curve.h"
+#include "game/tween/lerp_functions.h"
+#include "game/ui/menu_ui_script.h"
+#include "game/ui/stored_level.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/particle_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
+
+namespace gs {
+
+ControllerScript* ControllerScript::Instance = nullptr;
+
+std::span<const InvokeEntry> ControllerScript::InvokeTable() const {
+  static const InvokeEntry table[] = {
+      Invokable<&ControllerScript::SpawnBonus>("SpawnBonus"),
+      Invokable<&ControllerScript::HideImpact>("HideImpact"),
+      Invokable<&ControllerScript::DisableLaser>("DisableLaser"),
+      Invokable<&ControllerScript::DisablePauseBonus>("DisablePauseBonus"),
+      Invokable<&ControllerScript::DisablePointerBonus>("DisablePointerBonus"),
+      Invokable<&ControllerScript::EnableSkipAnimation>("EnableSkipAnimation"),
+      Invokable<&ControllerScript::ShowFinishUI>("ShowFinishUI"),
+      Invokable<&ControllerScript::EnableCameraMovement>("EnableCameraMovement"),
+  };
+  return table;
+}
+
+void ControllerScript::Awake() {
+  if (Instance == nullptr) {
+    Instance = this;
+  } else {
+    DebugLog("Warning: multiple " + DisplayText() + " in scene!");
+  }
+  ballsList.clear();
+  thrownBallsList.clear();
+  thrownBallsList.reserve(2);
+}
+
+void ControllerScript::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void ControllerScript::Start() {
+  audio = gameObject().GetComponent<AudioSource>();
+  world().System<Analytics>().Initialize();
+  if (testMode) {
+    if (MenuUIScript::Instance) MenuUIScript::Instance->StartGame();
+  } else {
+    isGame = false;
+  }
+  CreateLevel();
+  if (defaultPointer)
+    if (auto* sprite = defaultPointer->GetComponent<SpriteRenderer>()) sprite->color = glm::vec4(1.f, 1.f, 1.f, 0.f);
+}
+
+void ControllerScript::CreateLevel() {
+  const LevelParams p = ComputeLevelParams(ReadStoredLevel(world().System<Prefs>()));
+  speed = p.speed;
+  countOfBalls = p.countOfBalls;
+  countOfColors = p.countOfColors;
+  countOfBonuses = p.countOfBonuses;
+  countOfRings = p.countOfRings;
+  bonusChance = p.bonusChance;
+  if (spawn) {
+    if (testMode) {
+      countOfBalls = 50;
+      spawn->CreateLevel(20, 2, 2, 0.1f, 0);
+    } else {
+      spawn->CreateLevel(countOfBalls, countOfColors, countOfBonuses, bonusChance, countOfRings);
+    }
+  } else if (testMode) {
+    countOfBalls = 50;
+  }
+  if (MenuUIScript::Instance) MenuUIScript::Instance->ChangeProgressBar(0, countOfBalls, true);
+}
+
+void ControllerScript::StartLevel() {
+  const int level = ReadStoredLevel(world().System<Prefs>());
+  world().System<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
+  isGame = true;
+  FillThrownList();
+  comboCounter = 0;
+  if (defaultPointer)
+    if (auto* sprite = defaultPointer->GetComponent<SpriteRenderer>())
+      StartCoroutine(LerpFunctions::alphaToOneSprite(sprite, 0.5f));
+}
+
+void ControllerScript::Update() {
+  if (!isGame || !cameraTransform) return;
+  GameObject& node = *cameraTransform;
+  const glm::vec3 p = node.Position();
+  const float y = std::fabs(lastBallY - p.y) > maxDistanceFromBalls ? p.y + 0.06f : p.y + speed;
+  node.SetPosition(glm::vec3(p.x, y, p.z));
+}
+
+void ControllerScript::CheckCameraPosition() {
+  if (ballsList.empty()) {
+    FinishChest();
+    return;
+  }
+  if (GameObject* lowest = ballsList.back().ball.get()) lastBallY = lowest->Position().y;
+}
+
+void ControllerScript::PauseMode() {
+  isGame = false;
+  if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
+  for (ParticleSystem* ps : backgroundParticle)
+    if (ps) ps->Pause();
+  if (MenuUIScript::Instance) MenuUIScript::Instance->ShowPause();
+}
+
+void ControllerScript::UnpauseMode() {
+  isGame = true;
+  if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(true);
+  for (ParticleSystem* ps : backgroundParticle)
+    if (ps) ps->Play();
+  if (MenuUIScript::Instance) MenuUIScript::Instance->HidePause();
+}
+
+void ControllerScript::EnableCameraMovement() {
+  if (MenuUIScript::Instance) MenuUIScript::Instance->isMovementEnabled = true;
+}
+
+// ---------------------------------------------------------------------------
+// Shared steps
+
+void ControllerScript::PlayRandom(const std::vector<AudioClipRef>& clips, float volume) {
+  if (clips.empty() || world().System<Prefs>().GetInt("Music") != 1) return;
+  // A clip is an effect: drawn from the visual source, so the sound switch
+  // never changes how a game plays out.
+  const int i = world().VisualRandom().Range(0, static_cast<int>(clips.size()));
+  if (audio) audio->PlayOneShot(clips[static_cast<size_t>(i)], volume);
+}
+
+void ControllerScript::StopColumnAndBackground() {
+  if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
+  for (ParticleSystem* ps : backgroundParticle)
+    if (ps) ps->Pause();
+}
+
+void ControllerScript::EmptyThrownList() {
+  for (ObjectRef& ball : thrownBallsList)
+    if (ball) world().Destroy(ball.get());
+  thrownBallsList.clear();
+}
+
+}  // namespace gs

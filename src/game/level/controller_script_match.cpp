@@ -1,0 +1,121 @@
+// Runs and their removal. A thrown jewel that joins the chain is checked for a
+// run of three to eight of its colour; a run bursts, and everything below it
+// falls off the column, so the chain then ends just above where the run stood.
+#include <string>
+
+#include "game/build/spawn_script.h"
+#include "game/level/controller_script.h"
+#include "game/level/physics_calls.h"
+#include "game/ui/menu_ui_script.h"
+#include "game/ui/stored_level.h"
+#include "platform/anim/particle_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/store/prefs.h"
+
+namespace gs {
+
+void ControllerScript::CheckMatchingOfNewBall(int n) {
+  const int size = static_cast<int>(ballsList.size());
+  for (int k = 7; k >= 2; --k) {
+    for (int i = n - k; i <= n; ++i) {
+      if (i < 0 || i + k >= size) continue;
+      const int colour = ballsList[static_cast<size_t>(i)].activeNum;
+      bool same = true;
+      for (int j = i + 1; j <= i + k && same; ++j) same = ballsList[static_cast<size_t>(j)].activeNum == colour;
+      if (!same) continue;
+
+      DeleteLineOfBalls(i, i + k);
+      PlayRandom(combo, 0.3f);
+      comboCounter += 1;
+      if (comboCounter >= maxComboCounter) {
+        isSpawnFireball = true;
+        comboCounter = 0;
+        countOfFireball = 1;
+      }
+      if (k >= 5 && world().GameRandom().Range(0, 10) <= 3 && ReadStoredLevel(world().System<Prefs>()) >= 6)
+        Invoke("SpawnBonus", 0.3f);
+      return;
+    }
+  }
+  PlayRandom(stackSound, 0.3f);
+  for (size_t q = 0; q < 2 && q < thrownBallsList.size(); ++q)
+    if (GameObject* ball = thrownBallsList[q].get())
+      if (ball->tag == "ThrownBall") SetComboIndicator(*ball, false);
+  comboCounter = 0;
+}
+
+void ControllerScript::SpawnBonus() {
+  if (spawn) spawn->AddComboBonus(static_cast<int>(ballsList.size()));
+}
+
+void ControllerScript::DeleteLineOfBalls(int start, int finish) {
+  const int size = static_cast<int>(ballsList.size());
+  if (start < 0 || start > finish || finish >= size) return;
+  DebugLog("В списке имеется " + std::to_string(size) + " элементов");
+  DebugLog("Удаляем элементы с " + std::to_string(start) + " до " + std::to_string(finish));
+  if (spawn)
+    if (GameObject* top = ballsList[static_cast<size_t>(start)].ball.get()) spawn->CheckRings(top->LocalPosition().y);
+
+  World& w = world();
+  for (int i = start; i <= finish; ++i) {
+    const BallsStruct& e = ballsList[static_cast<size_t>(i)];
+    GameObject* obj = e.ball.get();
+    if (!obj) continue;
+    w.Destroy(obj, 1.f);
+    if (obj->tag != "Ball" || e.activeNum < 0) continue;
+    SetColliderEnabled(*obj, false);
+    if (GameObject* model = obj->GetChild(e.activeNum)) model->SetActive(false);
+    if (GameObject* burst = obj->ChildCount() > 0 ? obj->GetChild(obj->ChildCount() - 1) : nullptr) {
+      burst->SetActive(true);
+      if (auto* ps = burst->GetComponent<ParticleSystem>()) {
+        if (spawn) ps->startColor = spawn->GetColor(e.activeNum);
+        ps->SetBurst(0, ParticleBurst{0.f, finish - start - 1});
+      }
+    }
+    if (spawn && e.activeNum < static_cast<int>(spawn->colorStatistics.size()))
+      spawn->colorStatistics[static_cast<size_t>(e.activeNum)] -= 1;
+  }
+  ballsList.erase(ballsList.begin() + start, ballsList.begin() + finish + 1);
+
+  if (!ballsList.empty()) {
+    RemoveHead(start);
+  } else {
+    DebugLog("Финиш");
+    FinishChest();
+  }
+  if (MenuUIScript::Instance)
+    MenuUIScript::Instance->ChangeProgressBar(static_cast<int>(ballsList.size()), countOfBalls, false);
+}
+
+void ControllerScript::RemoveHead(int start) {
+  World& w = world();
+  Random& random = w.GameRandom();
+  const glm::vec3 c = spawn && spawn->column ? spawn->column->Position() : glm::vec3(0.f);
+  const int size = static_cast<int>(ballsList.size());
+  for (int i = start; i < size; ++i) {
+    const BallsStruct& e = ballsList[static_cast<size_t>(i)];
+    if (e.activeNum >= 0 && spawn && e.activeNum < static_cast<int>(spawn->colorStatistics.size()))
+      spawn->colorStatistics[static_cast<size_t>(e.activeNum)] -= 1;
+    GameObject* obj = e.ball.get();
+    // The draws are made whether or not the object still stands, so the
+    // sequence of draws depends on the chain alone.
+    const int r1 = random.Range(50, 200);
+    const int r2 = random.Range(50, 200);
+    const int r3 = random.Range(50, 200);
+    const int r4 = random.Range(50, 200);
+    const int r5 = random.Range(50, 200);
+    if (!obj) continue;
+    AddFreeBody(*obj);
+    SetColliderEnabled(*obj, false);
+    const glm::vec3 p = obj->Position();
+    AddForce(*obj, glm::vec3((p.x - c.x) * static_cast<float>(r1), 0.f, (p.z - c.z) * static_cast<float>(r2)));
+    AddTorque(*obj, glm::vec3(static_cast<float>(r3), static_cast<float>(r4), static_cast<float>(r5)));
+    w.Destroy(obj, 2.f);
+  }
+  if (start < size) ballsList.erase(ballsList.begin() + start, ballsList.end());
+  if (spawn) spawn->ballCount = static_cast<int>(ballsList.size());
+  CheckCameraPosition();
+}
+
+}  // namespace gs

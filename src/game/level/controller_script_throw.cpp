@@ -1,0 +1,121 @@
+// The throw queue: two balls wait at the launcher, children of the camera's
+// node. A throw sends the ready one straight up, moves the waiting one to the
+// ready spot and refills the waiting spot (a jewel, or a fireball or
+// transparent ball when one is due).
+#include "game/actors/thrown_jewel_script.h"
+#include "game/build/spawn_script.h"
+#include "game/level/controller_script.h"
+#include "game/tween/lerp_functions.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace gs {
+
+namespace {
+const glm::vec3 kQueuedTilt{70.f, 0.f, 0.f};
+}
+
+void ControllerScript::PlaceAtLauncher(GameObject& ball) {
+  ball.SetParent(cameraTransform.get(), true);
+  ball.SetLocalPosition(glm::vec3(0.f));
+}
+
+void ControllerScript::SetComboIndicator(GameObject& ball, bool on) {
+  const int n = ball.ChildCount();
+  if (n >= 2) ball.GetChild(n - 2)->SetActive(on);
+}
+
+void ControllerScript::FillThrownList() {
+  if (!spawn) return;
+  GameObject* first = spawn->GetRandomBall();
+  GameObject* second = spawn->GetRandomBall();
+  PlaceAtLauncher(*first);
+  PlaceAtLauncher(*second);
+  StartCoroutine(LerpFunctions::Move_Routine(first, firstBallPos, 0.3f));
+  StartCoroutine(LerpFunctions::Move_Routine(second, secondBallPos, 0.6f));
+  thrownBallsList.push_back(first);
+  thrownBallsList.push_back(second);
+}
+
+void ControllerScript::ThrowJewel() {
+  if (!isGame || thrownBallsList.empty() || !spawn) return;
+  PlayRandom(throwSound, 0.2f);
+
+  ObjectRef item = thrownBallsList.front();
+  thrownBallsList.erase(thrownBallsList.begin());
+  if (GameObject* ball = item.get()) {
+    // The active colour model; the last child (the burst) is never looked at.
+    GameObject* model = nullptr;
+    for (int c = 0; c < ball->ChildCount() - 1; ++c)
+      if (ball->GetChild(c)->ActiveSelf()) {
+        model = ball->GetChild(c);
+        break;
+      }
+    if (!model) model = ball->GetChild(0);
+    if (model)
+      if (auto* anim = model->GetComponent<Animator>()) anim->Play("Running");
+    const glm::vec3 p = ball->Position();
+    Behaviour* owner = ball->GetComponent<ThrownJewelScript>();
+    if (!owner) owner = this;
+    owner->StartCoroutine(LerpFunctions::Throw(ball, p + glm::vec3(0.f, 50.f, 0.f), 4.f));
+  }
+
+  if (!thrownBallsList.empty()) {
+    if (GameObject* next = thrownBallsList.front().get()) {
+      StartCoroutine(LerpFunctions::Move_Routine(next, firstBallPos, 0.1f));
+      if (pointerObject)
+        if (auto* sprite = pointerObject->GetComponent<SpriteRenderer>())
+          if (auto* script = next->GetComponent<ThrownJewelScript>()) sprite->color = script->myColor;
+    } else {
+      GameObject* ball = spawn->GetRandomBall();
+      PlaceAtLauncher(*ball);
+      ball->SetLocalEulerAngles(kQueuedTilt);
+      StartCoroutine(LerpFunctions::Move_Routine(ball, secondBallPos, 0.05f));
+      if (comboCounter >= 1) SetComboIndicator(*ball, true);
+      thrownBallsList.push_back(ball);
+    }
+  }
+
+  GameObject* ball = nullptr;
+  glm::vec3 origin(0.f);
+  float time = 0.05f;
+  bool indicator = false;
+  if (isSpawnFireball) {
+    time = 0.2f;
+    if (countOfFireball >= 1) {
+      DebugLog("Спавним огоньку");
+      ball = spawn->GetFireball();
+      countOfFireball -= 1;
+    } else {
+      ball = spawn->GetRandomBall();
+      indicator = comboCounter >= 1;
+      isSpawnFireball = false;
+      countOfFireball = 1;
+    }
+  } else if (isSpawnTransparentBall) {
+    time = 0.2f;
+    if (countOfTransparentBall >= 1) {
+      DebugLog("Спавним прозрачку");
+      ball = spawn->GetTransparentPrefab();
+      origin = glm::vec3(-10.f, 0.f, 0.f);
+      countOfTransparentBall -= 1;
+    } else {
+      ball = spawn->GetRandomBall();
+      isSpawnTransparentBall = false;
+      countOfTransparentBall = 2;
+    }
+  } else {
+    ball = spawn->GetRandomBall();
+    indicator = comboCounter >= 1;
+  }
+  ball->SetParent(cameraTransform.get(), true);
+  ball->SetLocalPosition(origin);
+  ball->SetLocalEulerAngles(kQueuedTilt);
+  StartCoroutine(LerpFunctions::Move_Routine(ball, secondBallPos, time));
+  if (indicator) SetComboIndicator(*ball, true);
+  thrownBallsList.push_back(ball);
+}
+
+}  // namespace gs

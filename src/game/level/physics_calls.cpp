@@ -1,0 +1,15 @@
+#include "game/level/physics_calls.h"
+
+#include "platform/core/game_object.h"
+
+namespace gs {
+
+void SetColliderEnabled(GameObject&, bool) {}
+void SetColliderEnabled(GameObject&, bool, bool) {}
+bool ColliderEnabled(const GameObject&) { return true; }
+void AddFreeBody(GameObject&) {}
+void RemoveBody(GameObject&) {}
+void AddForce(GameObject&, const glm::vec3&) {}
+void AddTorque(GameObject&, const glm::vec3&) {}
+
+}  // namespace gs

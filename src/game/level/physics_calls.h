@@ -1,0 +1,23 @@
+#pragma once
+// The few things level play asks of the physics module, in one place: switch
+// an object's collision volume on or off (and make it a trigger), give it a
+// free rigid body so it falls, take its body away, push it and spin it.
+#include <glm/glm.hpp>
+
+namespace gs {
+
+class GameObject;
+
+// The object's own collision volume (the first collider on it).
+void SetColliderEnabled(GameObject& obj, bool enabled);
+void SetColliderEnabled(GameObject& obj, bool enabled, bool trigger);
+bool ColliderEnabled(const GameObject& obj);
+// A body that falls under gravity from now on (added when the object has none).
+void AddFreeBody(GameObject& obj);
+// The object no longer moves by physics (its body is switched off).
+void RemoveBody(GameObject& obj);
+// A continuous force applied over one step, and a torque.
+void AddForce(GameObject& obj, const glm::vec3& force);
+void AddTorque(GameObject& obj, const glm::vec3& torque);
+
+}  // namespace gs
