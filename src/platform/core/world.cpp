@@ -207,7 +207,7 @@ void World::LoadSceneByName(std::string_view name) {
 }
 
 void World::UnloadScene() {
-  for (WorldSystem* s : systemOrder_) s->OnSceneUnload(*this);
+  ForEachSystem([this](WorldSystem& s) { s.OnSceneUnload(*this); });
   tasks_.Clear();
   delayed_.clear();
   delayedDestroy_.clear();
@@ -313,7 +313,7 @@ void World::DestroyNow(GameObject* obj) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Behaviour*>(nullptr));
   }
   behavioursDirty_ = true;
-  for (WorldSystem* s : systemOrder_) s->OnObjectDestroyed(*obj);
+  ForEachSystem([obj](WorldSystem& s) { s.OnObjectDestroyed(*obj); });
   if (obj->parent_) {
     std::erase(obj->parent_->children_, obj);
   } else {
@@ -335,12 +335,12 @@ void World::FreeSlot(GameObject* obj) {
 void World::Step() {
   g_current = this;
   ++nowTick_;  // frame F runs with the clock at (F + 1) / 60
-  for (WorldSystem* s : systemOrder_) s->OnInput(*this);
+  ForEachSystem([this](WorldSystem& s) { s.OnInput(*this); });
   RunPendingStarts();
   RunUpdates(false);
   tasks_.RunDue();
   RunUpdates(true);
-  for (WorldSystem* s : systemOrder_) s->OnPhysics(*this);
+  ForEachSystem([this](WorldSystem& s) { s.OnPhysics(*this); });
   RunDelayedCalls();
   RunDestruction();
   if (pendingScene_ >= 0) {
@@ -348,7 +348,7 @@ void World::Step() {
     pendingScene_ = -1;
     LoadScene(index);
   }
-  for (WorldSystem* s : systemOrder_) s->OnFrameEnd(*this);
+  ForEachSystem([this](WorldSystem& s) { s.OnFrameEnd(*this); });
   corpses_.clear();
   ++frame_;
 }

@@ -143,6 +143,11 @@ class World {
   void FreeSlot(GameObject* obj);
   void UnloadScene();
   void BuildScene(int index);
+  // By index: a hook may attach a new system (first use of System<T>()).
+  template <class F>
+  void ForEachSystem(F&& f) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) f(*systemOrder_[i]);
+  }
   static size_t NextSystemId();
   template <class T>
   static size_t SystemId() {
