@@ -16,6 +16,12 @@ bool ColliderEnabled(const GameObject& obj);
 void AddFreeBody(GameObject& obj);
 // The object no longer moves by physics (its body is switched off).
 void RemoveBody(GameObject& obj);
+// Volumes and bodies of the scene's templates.
+void AddSphereVolume(GameObject& obj, float radius, bool trigger);
+void AddCapsuleVolume(GameObject& obj, float radius, float height, bool trigger);  // along the local y axis
+void AddBoxVolume(GameObject& obj, const glm::vec3& size, bool trigger);
+// Moved by the game (tweens), not by gravity; reports the volumes it enters.
+void AddKinematicBody(GameObject& obj);
 // A continuous force applied over one step, and a torque.
 void AddForce(GameObject& obj, const glm::vec3& force);
 void AddTorque(GameObject& obj, const glm::vec3& torque);

@@ -1,0 +1,177 @@
+#include "game/scene/level_scene.h"
+
+#include <string>
+
+#include "game/actors/player_script.h"
+#include "game/build/spawn_script.h"
+#include "game/level/controller_script.h"
+#include "game/scene/level_tuning.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/particle_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_presets.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace gs {
+
+namespace {
+
+struct GameSounds {
+  std::vector<AudioClipRef> throwSound, stackSound, combo;
+  AudioClipRef key;
+};
+
+// Synthesised once per run: every scene load shares the same clips.
+const GameSounds& Sounds() {
+  static const GameSounds sounds = [] {
+    GameSounds s;
+    for (int v = 0; v < 3; ++v) s.throwSound.push_back(sound_presets::Whoosh("throw" + std::to_string(v), v));
+    for (int v = 0; v < 3; ++v) s.stackSound.push_back(sound_presets::Click("stack" + std::to_string(v), v));
+    for (int v = 0; v < 4; ++v) s.combo.push_back(sound_presets::Chime("combo" + std::to_string(v), v));
+    s.key = sound_presets::Jingle("key", 0);
+    return s;
+  }();
+  return sounds;
+}
+
+glm::vec3 InNodeFrame(const GameObject* node, const glm::vec3& yawFrame) {
+  // The node is pitched; spots are given in its yaw-only frame, where "1.5
+  // ahead" is the jewel line.
+  return node ? glm::inverse(node->LocalRotation()) * yawFrame : yawFrame;
+}
+
+GameObject* Pointer(World& w, GameObject* node, const LevelTuning& t, const std::string& name, bool active) {
+  GameObject* p = w.CreateObject(name, node);
+  p->SetLocalPosition(InNodeFrame(node, t.pointerPosition));
+  p->SetLocalRotation(glm::inverse(node ? node->LocalRotation() : glm::quat(1.f, 0.f, 0.f, 0.f)));
+  auto* sprite = p->AddComponent<SpriteRenderer>();
+  sprite->sprite = "aim";
+  sprite->size = glm::vec2(t.pointerSize);
+  sprite->color = glm::vec4(1.f, 1.f, 1.f, 0.f);
+  p->SetActive(active);
+  return p;
+}
+
+}  // namespace
+
+LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamera& cam) {
+  LevelScene out;
+  out.templates = BuildLevelTemplates(w, t);
+  const LevelTemplates& tp = out.templates;
+
+  // The level parent turns the column and the helix together.
+  GameObject* level = w.CreateObject("Level");
+  auto* turn = level->AddComponent<Animator>();
+  AnimatorState s;
+  s.name = "ColumnRotation";
+  s.clip.curves = {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), t.columnTurnSpeed)};
+  turn->states = {s};
+  turn->defaultState = "ColumnRotation";
+  out.levelParent = level;
+
+  // Background particles: slow motes drifting around the scene.
+  std::vector<ParticleSystem*> background;
+  for (size_t i = 0; i < t.backgroundColors.size(); ++i) {
+    GameObject* motes = w.CreateObject("BackgroundParticles" + std::to_string(i));
+    motes->SetPosition(glm::vec3(0.f, 6.f + 4.f * static_cast<float>(i), 0.f));
+    auto* ps = motes->AddComponent<ParticleSystem>();
+    ps->rateOverTime = t.backgroundRate;
+    ps->maxParticles = 120;
+    ps->startLifetime = ParticleRange(4.f, 8.f);
+    ps->startSpeed = ParticleRange(0.05f, 0.25f);
+    ps->startSize = ParticleRange(0.03f, 0.09f);
+    ps->startColor = t.backgroundColors[i];
+    ps->endAlpha = 0.f;
+    ps->gravityModifier = -0.005f;
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = t.backgroundRadius;
+    background.push_back(ps);
+  }
+
+  // Impact effect, shown for a moment where a throw strikes.
+  GameObject* impact = w.CreateObject("Impact");
+  auto* impactFx = impact->AddComponent<ParticleSystem>();
+  impactFx->loop = false;
+  impactFx->playOnAwake = false;
+  impactFx->duration = 0.5f;
+  impactFx->startLifetime = ParticleRange(0.2f, 0.4f);
+  impactFx->startSpeed = ParticleRange(0.8f, 1.6f);
+  impactFx->startSize = ParticleRange(0.02f, 0.05f);
+  impactFx->endAlpha = 0.f;
+  impactFx->bursts = {ParticleBurst{0.f, 10}};
+  impact->SetActive(false);
+
+  // Aim pointers and the player figure ride on the camera's node.
+  GameObject* node = cam.node;
+  GameObject* defaultPointer = Pointer(w, node, t, "DefaultPointer", true);
+  GameObject* colorPointer = Pointer(w, node, t, "ColorPointer", false);
+
+  GameObject* figure = w.CreateObject("Player", node);
+  figure->SetLocalPosition(InNodeFrame(node, t.playerPosition));
+  figure->SetLocalRotation(glm::inverse(node ? node->LocalRotation() : glm::quat(1.f, 0.f, 0.f, 0.f)));
+  GameObject* model = w.CreateObject("playerModel", figure);
+  model->SetLocalScale(glm::vec3(t.playerScale));
+  GameObject* torso = w.CreateObject("Body", model);
+  torso->SetLocalScale(glm::vec3(0.35f, 0.7f, 0.35f));
+  auto* torsoMesh = torso->AddComponent<MeshRenderer>();
+  torsoMesh->mesh = "cylinder";
+  torsoMesh->sharedMaterial = MakeMaterial("player", glm::vec4(0.2f, 0.45f, 0.95f, 1.f));
+  GameObject* head = w.CreateObject("Head", model);
+  head->SetLocalPosition(glm::vec3(0.f, 0.55f, 0.f));
+  head->SetLocalScale(glm::vec3(0.3f));
+  auto* headMesh = head->AddComponent<MeshRenderer>();
+  headMesh->mesh = "sphere";
+  headMesh->sharedMaterial = MakeMaterial("playerHead", glm::vec4(1.f, 0.85f, 0.7f, 1.f));
+  auto* player = figure->AddComponent<PlayerScript>();
+  player->playerModel = model;
+  out.player = player;
+
+  // The builder, then the controller: the controller's scene-start step
+  // builds the level through the builder.
+  GameObject* spawnObj = w.CreateObject("Spawn");
+  SpawnScript fields;
+  fields.columnPrefab = tp.column;
+  fields.jewelPrefab = tp.jewel;
+  fields.thrownJewelPrefab = tp.thrownJewel;
+  fields.destroyerPrefab = tp.destroyer;
+  fields.transparentPrefab = tp.transparent;
+  fields.ringPrefab = tp.ring;
+  fields.fireballPrefab = tp.fireball;
+  fields.chestPrefab = tp.chest;
+  for (GameObject* b : tp.bonuses) fields.bonusesPrefabs.push_back(b);
+  fields.minDistanceBwBonuses = t.minDistanceBwBonuses;
+  fields.parentTransform = level;
+  fields.jewelsColor = t.jewelsColor;
+  fields.columnsColor = t.columnsColor;
+  fields.flyingKeyPrefab = tp.flyingKey;
+  SpawnScript* spawn = spawnObj->AddComponent<SpawnScript>(fields);
+  out.spawn = spawn;
+
+  GameObject* controlObj = w.CreateObject("Controller");
+  controlObj->AddComponent<AudioSource>();
+  ControllerScript c;
+  c.testMode = t.testMode;
+  c.impact = impact;
+  c.cameraTransform = node;
+  c.spawn = spawn;
+  c.firstBallPos = cam.firstBallPos;
+  c.secondBallPos = cam.secondBallPos;
+  c.rotationColumnAnimator = turn;
+  c.backgroundParticle = background;
+  c.maxDistanceFromBalls = cam.maxDistanceFromBalls;
+  c.pointerObject = colorPointer;
+  c.defaultPointer = defaultPointer;
+  const GameSounds& sounds = Sounds();
+  c.throwSound = sounds.throwSound;
+  c.stackSound = sounds.stackSound;
+  c.combo = sounds.combo;
+  c.key = sounds.key;
+  ControllerScript* controller = controlObj->AddComponent<ControllerScript>(c);
+  spawn->control = controller;
+  out.controller = controller;
+  return out;
+}
+
+}  // namespace gs

@@ -1,0 +1,35 @@
+#pragma once
+// The level's part of the game scene: templates, the level parent with the
+// column's rotation, the level controller and builder with their fields wired,
+// the aim pointers, the impact effect, the player figure, the background
+// particles and the game's sounds. The camera's node comes from the camera rig.
+#include <glm/glm.hpp>
+
+#include "game/scene/level_templates.h"
+#include "platform/core/world.h"
+
+namespace gs {
+
+class ControllerScript;
+class SpawnScript;
+class PlayerScript;
+struct LevelTuning;
+
+struct LevelSceneCamera {
+  GameObject* node = nullptr;  // the camera's node (parent of the queued balls)
+  glm::vec3 firstBallPos{0.f};
+  glm::vec3 secondBallPos{0.f};
+  float maxDistanceFromBalls = 0.f;
+};
+
+struct LevelScene {
+  LevelTemplates templates;
+  GameObject* levelParent = nullptr;
+  ControllerScript* controller = nullptr;
+  SpawnScript* spawn = nullptr;
+  PlayerScript* player = nullptr;
+};
+
+LevelScene BuildLevelScene(World& world, const LevelTuning& tuning, const LevelSceneCamera& camera);
+
+}  // namespace gs

@@ -1,0 +1,73 @@
+#include "game/scene/level_tuning.h"
+
+#include "game/scene/tuning_reader.h"
+
+namespace gs {
+
+LevelTuning ReadLevelTuning(const TuningReader& t) {
+  LevelTuning v;
+  v.testMode = t.Bool("testMode");
+  v.minDistanceBwBonuses = t.Int("minDistanceBwBonuses", 0, 1000);
+  v.columnTurnSpeed = t.Float("columnTurnSpeed", -360.f, 360.f);
+  // Six colours: the most any level plays with.
+  v.jewelsColor = t.Colors("jewelsColor", 6);
+  v.columnsColor = t.Colors("columnsColor", 1);
+
+  const TuningReader jewel = t.Section("jewel");
+  v.jewelMeshScale = jewel.Float("meshScale", 0.01f, 1.f);
+  v.jewelVolumeRadius = jewel.Float("volumeRadius", 0.01f, 0.5f);
+  v.jewelVolumeHeight = jewel.Float("volumeHeight", 0.f, 1.f);
+  v.idleSwayDegrees = jewel.Float("idleSwayDegrees", 0.f, 90.f);
+  v.idleSwayFrequency = jewel.Float("idleSwayFrequency", 0.f, 10.f);
+
+  const TuningReader thrown = t.Section("thrownBall");
+  v.thrownVolumeRadius = thrown.Float("volumeRadius", 0.01f, 0.5f);
+  v.walkWobbleDegrees = thrown.Float("walkWobbleDegrees", 0.f, 90.f);
+  v.walkFrequency = thrown.Float("walkFrequency", 0.f, 10.f);
+  v.runningSpin = thrown.Float("runningSpin", 0.f, 5000.f);
+  v.specialMeshScale = thrown.Float("specialMeshScale", 0.01f, 1.f);
+
+  const TuningReader burst = t.Section("burst");
+  v.burstLifetime = burst.Float("lifetime", 0.05f, 1.f);  // the jewel is gone after 1 s
+  v.burstSpeed = burst.Float("speed", 0.f, 20.f);
+  v.burstSize = burst.Float("size", 0.001f, 1.f);
+
+  const TuningReader bonus = t.Section("bonus");
+  v.bonusMeshScale = bonus.Float("meshScale", 0.01f, 1.f);
+  v.bonusVolumeRadius = bonus.Float("volumeRadius", 0.01f, 0.5f);
+  v.bonusTurnSpeed = bonus.Float("turnSpeed", -3600.f, 3600.f);
+
+  const TuningReader ring = t.Section("ring");
+  v.ringMeshScale = ring.Float("meshScale", 0.1f, 5.f);
+  v.ringVolumeSize = ring.Vec3("volumeSize");
+  v.ringTurnSpeed = ring.Float("turnSpeed", -3600.f, 3600.f);
+
+  v.destroyerVolumeSize = t.Section("destroyer").Vec3("volumeSize");
+
+  const TuningReader chest = t.Section("chest");
+  v.chestMeshScale = chest.Float("meshScale", 0.01f, 5.f);
+  v.chestVolumeRadius = chest.Float("volumeRadius", 0.01f, 5.f);
+
+  const TuningReader key = t.Section("flyingKey");
+  v.keyMeshScale = key.Float("meshScale", 0.01f, 5.f);
+  v.keyVolumeRadius = key.Float("volumeRadius", 0.01f, 5.f);
+  v.keyVolumeHeight = key.Float("volumeHeight", 0.f, 5.f);
+
+  const TuningReader pointer = t.Section("pointer");
+  v.pointerPosition = pointer.Vec3("position");
+  v.pointerSize = pointer.Float("size", 0.01f, 2.f);
+
+  const TuningReader player = t.Section("player");
+  v.playerPosition = player.Vec3("position");
+  v.playerScale = player.Float("scale", 0.01f, 5.f);
+
+  const TuningReader bg = t.Section("backgroundParticles");
+  v.backgroundColors = bg.Colors("colors", 1);
+  v.backgroundRadius = bg.Float("radius", 0.f, 100.f);
+  v.backgroundRate = bg.Float("rate", 0.f, 100.f);
+  return v;
+}
+
+LevelTuning LoadLevelTuning() { return ReadLevelTuning(TuningReader(AssetsDir() + "/tuning/level.json")); }
+
+}  // namespace gs
