@@ -101,6 +101,10 @@ class SpawnScript : public Component<SpawnScript> {
 
   // Ball supply: free copies, placed by the caller.
   GameObject* GetRandomBall();
+  // The colour a draw r in 0..1 picks: the first c with r < the cumulative
+  // share of colours 0..c among the chain's n entries; `previous` when none
+  // does (r in the bonus objects' share, r = 1, or an empty chain).
+  static int PickColour(const std::vector<int>& colorStatistics, int colorCount, size_t n, float r, int previous);
   GameObject* GetFireball();
   GameObject* GetTransparentPrefab();
   GameObject* GetLaserObject();

@@ -15,18 +15,9 @@ GameObject* SpawnScript::GetRandomBall() {
   GameObject* ball = w.Instantiate(*thrownJewelPrefab);
   ControllerScript* controller = control ? control : ControllerScript::Instance;
   const size_t n = controller ? controller->ballsList.size() : 0;
-  // With an empty chain there are no weights to draw from: the previous colour stands.
-  if (n > 0) {
-    const float r = w.GameRandom().Range(0.f, 1.f);
-    float cum = 0.f;
-    for (int c = 0; c < colorCount && c < static_cast<int>(colorStatistics.size()); ++c) {
-      cum += static_cast<float>(colorStatistics[static_cast<size_t>(c)]) / static_cast<float>(n);
-      if (r < cum) {
-        randomNumber = c;
-        break;
-      }
-    }
-  }
+  // With an empty chain there are no weights to draw from: the previous
+  // colour stands and no draw is made.
+  if (n > 0) randomNumber = PickColour(colorStatistics, colorCount, n, w.GameRandom().Range(0.f, 1.f), randomNumber);
   const glm::vec4 color = GetColor(randomNumber);
   if (GameObject* model = ball->GetChild(randomNumber)) {
     model->SetActive(true);
@@ -36,6 +27,16 @@ GameObject* SpawnScript::GetRandomBall() {
   if (GameObject* model = ball->GetChild(randomNumber)) PaintColourModel(*model, color);
   ball->SetLocalScale(glm::vec3(columnRadius));
   return ball;
+}
+
+int SpawnScript::PickColour(const std::vector<int>& colorStatistics, int colorCount, size_t n, float r, int previous) {
+  if (n == 0) return previous;
+  float cum = 0.f;
+  for (int c = 0; c < colorCount && c < static_cast<int>(colorStatistics.size()); ++c) {
+    cum += static_cast<float>(colorStatistics[static_cast<size_t>(c)]) / static_cast<float>(n);
+    if (r < cum) return c;
+  }
+  return previous;
 }
 
 GameObject* SpawnScript::GetFireball() {
