@@ -15,6 +15,8 @@
 #include "game/camera/camera_script.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
@@ -95,14 +97,18 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   eye->AddComponent<Camera>()->fieldOfView = fieldOfView;
   rig.view = eye;
 
-  // The contact volume: a sphere on the column's axis at the node's height,
-  // so whatever the helix's turn, the lowest jewel meets it as the camera
-  // climbs into the helix.
-  GameObject* volume = world.CreateObject("CameraContact", node);
-  volume->tag = "MainCamera";
-  volume->SetLocalPosition(toNode * glm::vec3(0.f, contactHeight, orbit));
-  (void)contactRadius;
-  rig.contact = volume;
+  // The contact volume: a trigger sphere centred on the column's axis at the
+  // node's height, carried by the node's kinematic body. Turning the camera
+  // about the axis leaves it in place, and whatever the helix's turn the
+  // lowest jewel meets it as the camera climbs into the helix.
+  auto* body = node->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  auto* volume = node->AddComponent<SphereCollider>();
+  volume->isTrigger = true;
+  volume->center = toNode * glm::vec3(0.f, contactHeight, orbit);
+  volume->radius = contactRadius;
+  rig.contact = node;
 
   CameraScript fields;
   fields.backgroundImg = picture;

@@ -23,7 +23,7 @@ class TuningReader;
 struct CameraRig {
   GameObject* node = nullptr;        // the camera's node: the controller's cameraTransform
   GameObject* view = nullptr;        // the point of view, a child of the node
-  GameObject* contact = nullptr;     // the object carrying the contact volume
+  GameObject* contact = nullptr;     // the object carrying the contact volume (the node)
   GameObject* background = nullptr;  // full-screen RawImage behind the 3D scene
   CameraScript* camera = nullptr;
   glm::vec3 firstBallPos{0.f};   // ready spot, in the node's frame

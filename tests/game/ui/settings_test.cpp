@@ -1,0 +1,220 @@
+// The settings screen and its two switches, the progress bar and the coin
+// label.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game_scene_fixture.h"
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/services/haptics.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+namespace {
+
+class SettingsTest : public test::GameSceneFixture {
+ protected:
+  Text& Word(const char* name) { return *widget(name).GetComponent<Text>(); }
+  float KnobX(const char* name) { return widget(name).LocalPosition().x; }
+  bool Interactable(const char* name) { return widget(name).GetComponent<Button>()->interactable; }
+  size_t Sounds() { return world.System<AudioMixer>().Recorder()->Plays().size(); }
+  size_t Impacts() { return world.System<Haptics>().Recorded().size(); }
+  void OpenSettings() {
+    StepSeconds(1.f);
+    Press("settingButton");
+    StepSeconds(0.6f);
+  }
+};
+
+TEST_F(SettingsTest, FirstRunShowsBothSwitchesOnWithTheirKnobsRight) {
+  Load({});
+  OpenSettings();
+  EXPECT_TRUE(ui().inSettings);
+  for (const char* word : {"soundText", "vibrateText"}) {
+    EXPECT_EQ(Word(word).text, "ON");
+    EXPECT_EQ(Word(word).alignment, TextAnchor::MiddleLeft);
+  }
+  EXPECT_GT(KnobX("soundCircle"), 0.f);
+  EXPECT_GT(KnobX("vibrateCircle"), 0.f);
+  EXPECT_EQ(widget("settingPanel").LocalPosition(), ui().settingPanelPos);
+  EXPECT_EQ(widget("levelText").LocalPosition(), ui().levelTextPos + glm::vec3(0.f, 2000.f, 0.f));
+  EXPECT_EQ(widget("playButton").LocalPosition(), ui().playButtonPos - glm::vec3(0.f, 2000.f, 0.f));
+  EXPECT_FALSE(Interactable("playButton"));
+  EXPECT_FALSE(Interactable("settingButton"));
+}
+
+// Each switch toggles its own key, word and knob and leaves the other alone.
+struct SwitchCase {
+  const char* control;
+  const char* key;
+  const char* word;
+  const char* knob;
+  const char* otherKey;
+  const char* otherWord;
+};
+
+class SwitchTest : public SettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTest, TogglesItsKeyWordAndKnobOnly) {
+  const SwitchCase c = GetParam();
+  Load({});
+  OpenSettings();
+  const float x = KnobX(c.knob);
+  Press(c.control);
+  Step();
+  EXPECT_EQ(prefs().GetInt(c.key), 0);
+  EXPECT_EQ(Word(c.word).text, "OFF");
+  EXPECT_EQ(Word(c.word).alignment, TextAnchor::MiddleRight);
+  StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(KnobX(c.knob), -x) << "slid to the left";
+  EXPECT_EQ(prefs().GetInt(c.otherKey), 1);
+  EXPECT_EQ(Word(c.otherWord).text, "ON");
+  Press(c.control);
+  StepSeconds(0.4f);
+  EXPECT_EQ(prefs().GetInt(c.key), 1);
+  EXPECT_EQ(Word(c.word).text, "ON");
+  EXPECT_FLOAT_EQ(KnobX(c.knob), x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchTest,
+    ::testing::Values(SwitchCase{"soundSwitch", "Music", "soundText", "soundCircle", "Vibrate", "vibrateText"},
+                      SwitchCase{"vibrateSwitch", "Vibrate", "vibrateText", "vibrateCircle", "Music", "soundText"}),
+    [](const auto& info) { return std::string(info.param.key); });
+
+TEST_F(SettingsTest, AValueOtherThanOneShowsOffAndTheNextToggleStoresOne) {
+  Load({{"Education", 1}, {"Music", 7}});
+  OpenSettings();
+  EXPECT_EQ(Word("soundText").text, "OFF");
+  EXPECT_LT(KnobX("soundCircle"), 0.f);
+  Press("soundSwitch");
+  Step();
+  EXPECT_EQ(prefs().GetInt("Music"), 1);
+}
+
+// What the switches silence: sound effects and haptic impacts of a throw.
+struct GateCase {
+  int music, vibrate;
+};
+
+class GateTest : public SettingsTest, public ::testing::WithParamInterface<GateCase> {};
+
+TEST_P(GateTest, ThrowsPlaySoundAndImpactOnlyWhereSwitchedOn) {
+  const GateCase c = GetParam();
+  Load({{"Education", 1}, {"Music", c.music}, {"Vibrate", c.vibrate}});
+  Play();
+  const size_t sounds = Sounds();
+  const size_t impacts = Impacts();
+  Tap();
+  ASSERT_EQ(throws, 1);
+  EXPECT_EQ(Sounds() > sounds, c.music == 1);
+  EXPECT_EQ(Impacts() > impacts, c.vibrate == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, GateTest,
+                         ::testing::Values(GateCase{1, 1}, GateCase{0, 1}, GateCase{1, 0}, GateCase{0, 0}));
+
+TEST_F(SettingsTest, CloseBringsTheMenuBackAndRepeatedClicksDoNothing) {
+  Load();
+  OpenSettings();
+  ui().SettingButtonClick();  // already open: nothing
+  StepSeconds(0.6f);
+  EXPECT_EQ(widget("settingPanel").LocalPosition(), ui().settingPanelPos);
+  Press("closeSettingsButton");
+  StepSeconds(0.6f);
+  EXPECT_FALSE(ui().inSettings);
+  EXPECT_TRUE(widget("settingPanel").ActiveSelf()) << "stays on, off screen";
+  EXPECT_EQ(widget("settingPanel").LocalPosition(), ui().settingPanelPos + glm::vec3(0.f, 2000.f, 0.f));
+  EXPECT_EQ(widget("levelText").LocalPosition(), ui().levelTextPos);
+  EXPECT_EQ(widget("playButton").LocalPosition(), ui().playButtonPos);
+  EXPECT_TRUE(Interactable("playButton"));
+  EXPECT_TRUE(Interactable("settingButton"));
+  ui().CloseSettingsClick();  // already closed: nothing
+  StepSeconds(0.6f);
+  EXPECT_EQ(widget("playButton").LocalPosition(), ui().playButtonPos);
+}
+
+class ProgressTest : public SettingsTest {
+ protected:
+  float Width() { return widget("progressRect").GetComponent<RectTransform>()->sizeDelta.x; }
+  void Settle() {
+    for (int i = 0; i < 600 && ui().progressCor.Running(); ++i) Step();
+  }
+};
+
+struct ProgressCase {
+  int cur, max;
+  bool start;
+  float target;
+};
+
+class ProgressTargetTest : public ProgressTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTargetTest, TheBarMovesToItsShareOfTheStoredWidth) {
+  prefs().SetFolder(dir.Path());
+  prefs().SetFloat("ProgressWidth", 600.f);
+  Load();
+  Settle();
+  const ProgressCase c = GetParam();
+  ui().ChangeProgressBar(c.cur, c.max, c.start);
+  Settle();
+  EXPECT_NEAR(Width(), c.target, 1.f);
+  EXPECT_GE(Width(), 0.f);
+  EXPECT_FLOAT_EQ(widget("progressRect").GetComponent<RectTransform>()->sizeDelta.y, 28.f) << "height untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ProgressTargetTest,
+                         ::testing::Values(ProgressCase{0, 40, true, 0.f}, ProgressCase{30, 40, false, 150.f},
+                                           ProgressCase{10, 40, false, 450.f}, ProgressCase{0, 40, false, 600.f},
+                                           // A chain longer than the level began with: empty, never negative.
+                                           ProgressCase{50, 40, false, 0.f}));
+
+TEST_F(ProgressTest, TheBarEmptiesAlmostAtOnceWhenTheLevelIsBuilt) {
+  prefs().SetFolder(dir.Path());
+  prefs().SetFloat("ProgressWidth", 600.f);
+  Load();
+  EXPECT_NEAR(Width(), 60.f, 1e-3f) << "90 % of the way inside the call";
+}
+
+TEST_F(ProgressTest, ASecondCallStopsTheFirstAnimationAndGoesOnFromTheWidthReached) {
+  prefs().SetFolder(dir.Path());
+  prefs().SetFloat("ProgressWidth", 600.f);
+  Load();
+  Settle();
+  ui().ChangeProgressBar(30, 40, false);
+  TaskHandle first = ui().progressCor;
+  Step(5);
+  const float reached = Width();
+  EXPECT_GT(reached, 1.f);
+  EXPECT_LT(reached, 149.f);
+  ui().ChangeProgressBar(10, 40, false);
+  EXPECT_FALSE(first.Running());
+  EXPECT_TRUE(ui().progressCor.Running());
+  EXPECT_NEAR(Width(), reached + (450.f - reached) * 0.08f, 1e-3f);
+  Settle();
+  EXPECT_NEAR(Width(), 450.f, 1.f);
+}
+
+TEST_F(ProgressTest, TheBarsColourGoesToTheFillAndItsTwoChildrenOnly) {
+  Load();
+  const glm::vec4 red(1.f, 0.f, 0.f, 1.f);
+  ui().SetColorOfProgressBar(red);
+  GameObject& fill = widget("progressRect");
+  EXPECT_EQ(fill.GetComponent<Image>()->color, red);
+  EXPECT_EQ(fill.GetChild(0)->GetComponent<Image>()->color, red);
+  EXPECT_EQ(fill.GetChild(1)->GetComponent<Image>()->color, red);
+  EXPECT_NE(widget("progressBar").GetComponent<Image>()->color, red);
+}
+
+TEST_F(ProgressTest, TheCoinLabelFollowsTheStoredCoins) {
+  Load();
+  prefs().SetInt("Money", 42);
+  ui().UpdateKeysScore();
+  EXPECT_EQ(widget("moneyText").GetComponent<Text>()->text, "42");
+  EXPECT_EQ(widget("moneyText").GetChild(0)->GetComponent<Text>()->text, "42");
+}
+
+}  // namespace
+}  // namespace gs
