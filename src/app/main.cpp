@@ -1,2 +1,31 @@
-#include <cstdio>
-int main() { std::puts("gemspire"); return 0; }
+// The gemspire executable: the game in a window, or with --headless the same
+// game scene at full speed for scripted play, replays and balancing.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/runner/headless_runner.h"
+#include "game/runner/runner_options.h"
+
+#ifdef GEMSPIRE_HAS_DESKTOP
+#include "app/desktop_main.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  gs::ParseResult parsed = gs::ParseRunnerOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "gemspire: " << parsed.error << '\n';
+    return 2;
+  }
+  const gs::RunnerOptions& options = parsed.options;
+  if (options.help) {
+    std::cout << gs::RunnerUsage();
+    return 0;
+  }
+#ifdef GEMSPIRE_HAS_DESKTOP
+  if (!options.headless) return gs::RunDesktopGame(options);
+#endif
+  std::ostream& summary = options.dumpState == "-" ? std::cerr : std::cout;
+  return gs::RunHeadless(options, summary, std::cerr).exitCode;
+}

@@ -1,6 +1,7 @@
 // Level state and frame loop: the singleton, the difficulty curve applied to
 // the stored level, the start of a level, the per-frame climb of the camera,
 // the refresh of the reference height, and pause.
+#include "game/runner/play_stats.h"
 #include "game/level/controller_script.h"
 
 #include <cmath>
@@ -67,7 +68,9 @@ void ControllerScript::Start() {
 }
 
 void ControllerScript::CreateLevel() {
-  const LevelParams p = ComputeLevelParams(ReadStoredLevel(world().System<Prefs>()));
+  const int level = ReadStoredLevel(world().System<Prefs>());
+  world().System<PlayStats>().level = level;
+  const LevelParams p = ComputeLevelParams(level);
   speed = p.speed;
   countOfBalls = p.countOfBalls;
   countOfColors = p.countOfColors;

@@ -1,6 +1,7 @@
 // The end of a level. Game over is here; the chest phase, its opening, the
 // finish and the chest's and key's sounds come with the end-of-level work and
 // change nothing for now.
+#include "game/runner/play_stats.h"
 #include "game/level/controller_script.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
@@ -10,6 +11,7 @@
 namespace gs {
 
 void ControllerScript::ShowGameOverUI() {
+  world().System<PlayStats>().gameOver = true;
   isGame = false;
   for (const ObjectRef* pointer : {&pointerObject, &defaultPointer})
     if (*pointer)

@@ -1,6 +1,7 @@
 // Runs and their removal. A thrown jewel that joins the chain is checked for a
 // run of three to eight of its colour; a run bursts, and everything below it
 // falls off the column, so the chain then ends just above where the run stood.
+#include "game/runner/play_stats.h"
 #include <string>
 
 #include "game/build/spawn_script.h"
@@ -54,6 +55,7 @@ void ControllerScript::DeleteLineOfBalls(int start, int finish) {
   if (start < 0 || start > finish || finish >= size) return;
   DebugLog("В списке имеется " + std::to_string(size) + " элементов");
   DebugLog("Удаляем элементы с " + std::to_string(start) + " до " + std::to_string(finish));
+  ++world().System<PlayStats>().runsRemoved;
   if (spawn)
     if (GameObject* top = ballsList[static_cast<size_t>(start)].ball.get()) spawn->CheckRings(top->LocalPosition().y);
 

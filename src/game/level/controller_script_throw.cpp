@@ -2,6 +2,7 @@
 // node. A throw sends the ready one straight up, moves the waiting one to the
 // ready spot and refills the waiting spot (a jewel, or a fireball or
 // transparent ball when one is due).
+#include "game/runner/play_stats.h"
 #include "game/actors/thrown_jewel_script.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
@@ -46,6 +47,7 @@ void ControllerScript::ThrowJewel() {
   ObjectRef item = thrownBallsList.front();
   thrownBallsList.erase(thrownBallsList.begin());
   if (GameObject* ball = item.get()) {
+    ++world().System<PlayStats>().throws;
     // The active colour model; the last child (the burst) is never looked at.
     GameObject* model = nullptr;
     for (int c = 0; c < ball->ChildCount() - 1; ++c)

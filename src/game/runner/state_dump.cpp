@@ -49,7 +49,10 @@ std::string ScreenState(World& world) {
   if (s && s->chest && c && !c->isGame && s->openChestCounter >= 3) return "chestOpened";
   if (s && s->chest) return "chestPhase";
   if (ui && ui->cps == ControlPanelState::Education) return "tutorial";
-  if (ui && ui->pauseMenu && ui->pauseMenu->ActiveInHierarchy() && c && !c->isGame) return "paused";
+  // The pause menu always exists; it is showing when it stands at its home position.
+  if (ui && ui->pauseMenu && ui->pauseMenu->ActiveInHierarchy() && c && !c->isGame &&
+      glm::distance(ui->pauseMenu->LocalPosition(), ui->pauseMenuPos) < 1.f)
+    return "paused";
   if (c && c->isGame) return "playing";
   return "menu";
 }

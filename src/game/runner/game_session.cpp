@@ -1,0 +1,59 @@
+#include "game/runner/game_session.h"
+
+#include <chrono>
+
+#include "game/scene/game_scene.h"
+#include "game/scene/tuning_reader.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs.h"
+#include "platform/services/analytics.h"
+
+namespace gs {
+
+namespace {
+uint32_t ClockSeed() {
+  const auto t = std::chrono::steady_clock::now().time_since_epoch().count() ^
+                 std::chrono::system_clock::now().time_since_epoch().count();
+  return static_cast<uint32_t>(t ^ (t >> 32));
+}
+}  // namespace
+
+GameSession::GameSession(const RunnerOptions& options)
+    : options_(options), seed_(options.seed ? *options.seed : ClockSeed()) {
+  if (!options_.dataDir.empty()) DataDir::Use(options_.dataDir);
+  dataDir_ = DataDir::Path();
+  world_ = std::make_unique<World>(seed_);
+  DataDir::Ensure(dataDir_);
+  world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
+  world_->System<Prefs>().SetFolder(dataDir_);
+  world_->System<Analytics>().SetFolder(dataDir_);
+}
+
+GameSession::~GameSession() = default;
+
+bool GameSession::Start() {
+  Prefs& prefs = world_->System<Prefs>();
+  if (options_.level || options_.skipTutorial) {
+    // As if the player had got there: a first run's keys first, then the level
+    // or the finished tutorial on top.
+    if (!prefs.HasKey("Level")) {
+      prefs.SetInt("Level", 1);
+      prefs.SetInt("Music", 1);
+      prefs.SetInt("Vibrate", 1);
+      prefs.SetInt("Education", 0);
+      prefs.SetInt("Money", 0);
+    }
+    if (options_.level) prefs.SetInt("Level", *options_.level);
+    if (options_.skipTutorial) prefs.SetInt("Education", 1);
+  }
+  world_->RegisterScene("Game", [](World& w) { BuildGameScene(w); });
+  try {
+    world_->LoadScene(0);
+  } catch (const TuningError& e) {
+    error_ = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gs

@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game: the world with its seed, the player's data folder wired
+// to the preferences, analytics and log, and the game scene registered and
+// loaded. The window and the headless runner both start the game through here.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "game/runner/runner_options.h"
+#include "platform/core/world.h"
+
+namespace gs {
+
+class GameSession {
+ public:
+  explicit GameSession(const RunnerOptions& options);
+  ~GameSession();
+
+  World& GetWorld() { return *world_; }
+  uint32_t Seed() const { return seed_; }
+  const std::string& DataDir() const { return dataDir_; }
+  // Prepares the preferences as the options ask and loads the first scene.
+  // Returns false, with the reason in Error(), when the scene data is wrong.
+  bool Start();
+  const std::string& Error() const { return error_; }
+
+ private:
+  RunnerOptions options_;
+  uint32_t seed_;
+  std::string dataDir_;
+  std::string error_;
+  std::unique_ptr<World> world_;
+};
+
+}  // namespace gs
