@@ -15,10 +15,9 @@
 // A trigger volume (isTrigger) reports entries; see physics_world.h for the
 // rules. A collider acts with the Rigidbody on its own object, if that object
 // has one; bodies on parents do not carry their children's colliders.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
 
@@ -47,7 +46,7 @@ class Collider : public Behaviour {
  private:
   friend class PhysicsWorld;
   ColliderShape shape_;
-  int index_ = -1;          // place in the physics world's table, -1 when not registered
+  int index_ = -1;             // place in the physics world's table, -1 when not registered
   Rigidbody* body_ = nullptr;  // the body on the same object, kept by the physics world
 };
 

@@ -30,10 +30,9 @@
 // objects inside a handler is fine; what it changes counts from the next step.
 // A scene loaded from inside a handler ends the delivery.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/object_ref.h"
 #include "platform/core/world.h"

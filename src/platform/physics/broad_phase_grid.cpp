@@ -1,0 +1,53 @@
+#include "platform/physics/broad_phase_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gs {
+
+BroadPhaseGrid::CellRange BroadPhaseGrid::RangeOf(const Aabb& box) {
+  auto cell = [](float v) {
+    // Far-off or broken coordinates land in the outermost cells rather than overflow.
+    const float c = std::floor(v / kCellSize);
+    return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
+  };
+  return {cell(box.min.x), cell(box.min.y), cell(box.min.z), cell(box.max.x), cell(box.max.y), cell(box.max.z)};
+}
+
+void BroadPhaseGrid::Build(std::span<const Aabb> boxes, std::span<const uint8_t> include) {
+  constexpr size_t kBuckets = size_t{1} << kBucketBits;
+  const size_t n = boxes.size();
+  start_.assign(kBuckets + 1, 0u);
+  ranges_.resize(n);
+  large_.clear();
+  all_.clear();
+  if (stamp_.size() < n) stamp_.resize(n, 0u);
+  // Pass 1: count the entries of every bucket.
+  for (size_t i = 0; i < n; ++i) {
+    if (!include[i]) continue;
+    all_.push_back(static_cast<uint32_t>(i));
+    const CellRange r = RangeOf(boxes[i]);
+    ranges_[i] = r;
+    if (r.Cells() > kMaxCellsPerVolume) {
+      large_.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    for (int x = r.x0; x <= r.x1; ++x)
+      for (int y = r.y0; y <= r.y1; ++y)
+        for (int z = r.z0; z <= r.z1; ++z) ++start_[Bucket(x, y, z) + 1];
+  }
+  for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
+  entries_.resize(start_[kBuckets]);
+  // Pass 2: fill, using start_ as a running cursor, then shift it back.
+  for (uint32_t i : all_) {
+    const CellRange& r = ranges_[i];
+    if (r.Cells() > kMaxCellsPerVolume) continue;
+    for (int x = r.x0; x <= r.x1; ++x)
+      for (int y = r.y0; y <= r.y1; ++y)
+        for (int z = r.z0; z <= r.z1; ++z) entries_[start_[Bucket(x, y, z)]++] = i;
+  }
+  for (size_t b = kBuckets; b > 0; --b) start_[b] = start_[b - 1];
+  start_[0] = 0;
+}
+
+}  // namespace gs

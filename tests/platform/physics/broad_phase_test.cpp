@@ -1,0 +1,49 @@
+// The grid must never lose a pair: with a body held still at many places among
+// hundreds of volumes of every shape and size (negative coordinates, volumes
+// across cell borders, one volume larger than the grid takes per cell), its
+// contacts are exactly what the plain overlap query, which looks at every
+// volume, finds there.
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+#include "platform/core/random.h"
+
+namespace gs::test {
+namespace {
+
+TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
+  Random rng(7);
+  auto coord = [&] { return rng.Range(-6.f, 6.f); };
+  for (int i = 0; i < 400; ++i) {
+    const glm::vec3 pos(coord(), coord(), coord());
+    const std::string name = "v" + std::to_string(i);
+    GameObject* obj = nullptr;
+    switch (i % 3) {
+      case 0:
+        obj = Sphere(name, pos, rng.Range(0.05f, 0.6f), true);
+        break;
+      case 1:
+        obj = Capsule(name, pos, rng.Range(0.05f, 0.3f), rng.Range(0.2f, 2.5f), CapsuleAxis(i % 2 ? 0 : 2), true);
+        break;
+      default:
+        obj = Box(name, pos, {rng.Range(0.05f, 1.5f), rng.Range(0.05f, 1.5f), rng.Range(0.05f, 1.5f)}, true);
+        break;
+    }
+    obj->SetLocalEulerAngles({rng.Range(0.f, 360.f), rng.Range(0.f, 360.f), 0});
+  }
+  Box("floor", {0, -5, 0}, {40, 1, 40}, true);
+  GameObject* probe = Sphere("probe", {0, 0, 0}, 0.4f, false);
+  Kinematic(probe);
+  int checked = 0;
+  for (int k = 0; k < 60; ++k) {
+    probe->SetPosition({coord(), coord(), coord()});
+    world.StepFrames(2);  // the second step holds still, so only where it stands counts
+    const size_t expected = Physics().OverlapSphere(probe->Position(), 0.4f).size() - 1;  // less the probe itself
+    EXPECT_EQ(static_cast<size_t>(Physics().ContactCount(VolumeOf(probe))), expected) << "at place " << k;
+    checked += expected > 0;
+  }
+  EXPECT_GT(checked, 10);  // the scene is dense enough to mean something
+}
+
+}  // namespace
+}  // namespace gs::test
