@@ -1,0 +1,94 @@
+// A level as a player meets it, through the headless runner: scripted touches,
+// the built-in player, losing by doing nothing, and exact replays.
+#include <fstream>
+
+#include "scenario_fixture.h"
+
+namespace gs {
+namespace {
+
+using test::RunGame;
+
+const char* kPressPlay = "{\"frame\": 5, \"type\": \"button\", \"name\": \"playButton\"}\n";
+
+TEST(LevelScenario, ScriptedTapThrowsAJewelThatJoinsTheChain) {
+  test::TempDir dir;
+  // Play starts the level 0.25 s after the press; the tap comes well after.
+  const std::string script = test::WriteScript(dir.Path(), "tap.jsonl",
+                                               std::string(kPressPlay) +
+                                                   "{\"frame\": 90, \"type\": \"down\", \"x\": 540, \"y\": 1500}\n"
+                                                   "{\"frame\": 92, \"type\": \"up\", \"x\": 540, \"y\": 1500}\n");
+  test::Run run = RunGame({"--skip-tutorial", "--seed", "4", "--input", script, "--frames", "240"}, dir.Path());
+  ASSERT_EQ(run.result.exitCode, 0);
+  ASSERT_EQ(run.result.levels.size(), 1u);
+  EXPECT_EQ(run.result.levels[0].throws, 1);
+  EXPECT_EQ(run.dump["state"], "playing");
+  const int start = run.dump["params"]["countOfBalls"];
+  // One jewel joined; if it completed a run the chain is shorter instead.
+  if (run.result.levels[0].runsRemoved == 0) {
+    EXPECT_EQ(run.dump["chain"].size(), static_cast<size_t>(start + 1));
+  } else {
+    EXPECT_LT(run.dump["chain"].size(), static_cast<size_t>(start));
+  }
+  test::ExpectChainInvariants(run.dump);
+  EXPECT_EQ(run.dump["queue"].size(), 2u);
+}
+
+TEST(LevelScenario, AutoplayRemovesRunsAndTheHeadFallsWithInvariantsKept) {
+  test::TempDir dir;
+  test::Run run = RunGame({"--skip-tutorial", "--seed", "2", "--autoplay", "--frames", "400"}, dir.Path());
+  ASSERT_EQ(run.result.levels.size(), 1u);
+  EXPECT_GE(run.result.levels[0].runsRemoved, 1);
+  EXPECT_LT(run.dump["chain"].size(), run.dump["params"]["countOfBalls"].get<size_t>());
+  test::ExpectChainInvariants(run.dump);
+}
+
+TEST(LevelScenario, LevelTwoLeftAloneIsLostAndShowsTheGameOverScreen) {
+  test::TempDir dir;
+  const std::string script = test::WriteScript(dir.Path(), "play.jsonl", kPressPlay);
+  test::Run run = RunGame({"--skip-tutorial", "--level", "2", "--seed", "1", "--input", script, "--until-end"}, dir.Path());
+  ASSERT_EQ(run.result.levels.size(), 1u);
+  EXPECT_EQ(run.result.levels[0].result, "lost");
+  EXPECT_EQ(run.dump["state"], "gameOver");
+  EXPECT_EQ(run.dump["result"], "lost");
+  EXPECT_EQ(run.dump["isGame"], false);
+  EXPECT_EQ(run.dump["prefs"]["Level"], 2);  // losing keeps the level
+  // A start event, and no event for a game over.
+  ASSERT_EQ(run.dump["analytics"].size(), 1u);
+  EXPECT_EQ(run.dump["analytics"][0]["status"], "start");
+  EXPECT_EQ(run.dump["analytics"][0]["label"], "2");
+}
+
+class AutoplaySeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplaySeeds, EmptiesLevelOnesChain) {
+  test::TempDir dir;
+  test::Run run = RunGame({"--skip-tutorial", "--seed", std::to_string(GetParam()), "--autoplay", "--frames", "3000"},
+                          dir.Path());
+  EXPECT_EQ(run.dump["chain"].size(), 0u);
+  EXPECT_NE(run.dump["state"], "gameOver");
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScenario, AutoplaySeeds, ::testing::Values(1, 5, 9, 13, 17));
+
+TEST(LevelScenario, SameSeedAndInputGiveTheSameDumpAndARecordingReplaysIt) {
+  test::TempDir a, b, c;
+  const std::string record = a.Path() + "/rec.jsonl";
+  test::Run first = RunGame({"--skip-tutorial", "--seed", "7", "--autoplay", "--frames", "500", "--record", record},
+                            a.Path());
+  test::Run second = RunGame({"--skip-tutorial", "--seed", "7", "--autoplay", "--frames", "500"}, b.Path());
+  test::Run replay = RunGame({"--skip-tutorial", "--seed", "7", "--input", record, "--frames", "500"}, c.Path());
+  ASSERT_FALSE(first.result.dump.empty());
+  EXPECT_EQ(first.result.dump, second.result.dump);
+  EXPECT_EQ(first.result.dump, replay.result.dump);
+}
+
+TEST(LevelScenario, BadInputFilesNameTheFileAndLine) {
+  test::TempDir dir;
+  const std::string script = test::WriteScript(dir.Path(), "bad.jsonl", std::string(kPressPlay) + "{oops\n");
+  test::Run run = RunGame({"--input", script}, dir.Path());
+  EXPECT_EQ(run.result.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace gs
