@@ -42,7 +42,7 @@ class SpawnScript : public Component<SpawnScript> {
   std::vector<ObjectRef> rings;
   ObjectRef fireballPrefab;
   ObjectRef chestPrefab;
-  std::vector<ObjectRef> bonusesPrefabs;  // 0 laser, 1 pause, 2 bomb, 3 pointer, 4 transparent
+  std::vector<ObjectRef> bonusesPrefabs;  // 0 laser, 1 pause, 2 transparent, 3 pointer, 4 bomb
   int bonusBreaker = 0;
   int minDistanceBwBonuses = 0;
   ControllerScript* control = nullptr;

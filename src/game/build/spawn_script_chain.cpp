@@ -95,7 +95,9 @@ void SpawnScript::AddComboBonus(int i) {
   ControllerScript* controller = control ? control : ControllerScript::Instance;
   if (!controller || bonusesPrefabs.empty()) return;
   World& w = world();
-  const int u = w.GameRandom().Range(0, 4);
+  // Every entry of bonusesPrefabs, the bomb (the fifth kind) included: the
+  // combo bonus is the way the bomb comes into play.
+  const int u = w.GameRandom().Range(0, static_cast<int>(bonusesPrefabs.size()));
   if (u >= static_cast<int>(bonusesPrefabs.size()) || !bonusesPrefabs[static_cast<size_t>(u)]) return;
   GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parentTransform.get());
   bonus->name = std::to_string(i);

@@ -145,6 +145,8 @@ class ControllerScript : public Component<ControllerScript> {
   void SetComboIndicator(GameObject& ball, bool on);
   void StopColumnAndBackground();
   void EmptyThrownList();
+
+  bool finishShown_ = false;  // the finish runs once per level
 };
 
 }  // namespace gs

@@ -1,12 +1,180 @@
-// Special balls and bonuses. The impact effect that marks every strike is here.
-// The fireball, transparent ball, bomb, laser, pause and pointer effects come
-// with the bonus work: their entry points exist for the contact rules and the
-// laser beam and, for now, change nothing.
+// Special balls and bonuses: the fireball's and the transparent ball's
+// stretches, the bomb, the impact effect that marks every strike, and the
+// laser, pause and pointer bonuses.
+//
+// Choices made here:
+// - The bomb knocks loose only what belongs to the play: the chain's objects,
+//   the rings, the thrown balls in flight and the bomb itself. The column, the
+//   camera's rig (its contact volume, the queued balls), the destroyer volume,
+//   the chest and the key are spared: knocking the camera's volume loose would
+//   end the game in a fall. A chain object it knocks loose leaves the chain as
+//   a knocked-off object does (its colour count lowered, the entries below
+//   close the gap, gone 2 s later); then the reference height is refreshed
+//   (an emptied chain starts the chest phase) and the progress bar updated.
+// - A laser pickup while a gun is still firing takes the old gun down at once,
+//   so no gun is left firing with no end scheduled for it.
+// - A laser that ends after the level is over (the control panel no longer in
+//   its laser state) leaves the control panel alone, so the tap that skips
+//   the finish still works.
+// - The laser's destroy call with an index outside the chain changes nothing.
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/actors/laser_script.h"
+#include "game/actors/thrown_jewel_script.h"
+#include "game/build/chain_index.h"
+#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/level/physics_calls.h"
+#include "game/tween/lerp_functions.h"
+#include "game/ui/menu_ui_script.h"
+#include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace gs {
+
+namespace {
+
+constexpr float kBombRadius = 2.f;
+const glm::vec3 kGunPosition{0.f, -0.628f, 1.89f};
+const glm::vec3 kGunTilt{-90.f, 0.f, 0.f};
+const glm::vec3 kQueueSink{0.f, -2.f, 0.f};
+
+SpriteRenderer* Sprite(const ObjectRef& obj) { return obj ? obj->GetComponent<SpriteRenderer>() : nullptr; }
+
+// Searches stretches of k + 1 entries for k = kFrom down to kTo, each starting
+// at most k above the struck index a, nearest the top first; removes the first
+// that fits in the chain. Returns whether one was found.
+template <class Remove>
+bool RemoveStretch(int a, int size, int kFrom, int kTo, Remove&& remove) {
+  for (int k = kFrom; k >= kTo; --k)
+    for (int finish = a; finish - k <= a; ++finish) {
+      const int start = finish - k;
+      if (start >= 0 && finish < size) {
+        remove(start, finish);
+        return true;
+      }
+    }
+  return false;
+}
+
+bool IsThrowable(const GameObject& obj) {
+  return obj.GetComponent<ThrownJewelScript>() != nullptr &&
+         (obj.tag == "ThrownBall" || obj.tag == "Fireball" || obj.tag == "Transparent");
+}
+
+// Loose from the column: falls on its own, touches nothing, gone in 2 s.
+void KnockLoose(GameObject& obj) {
+  obj.SetParent(nullptr, true);
+  AddFreeBody(obj);
+  AddForce(obj, glm::vec3(0.f));
+  AddTorque(obj, glm::vec3(0.f));
+  SetColliderEnabled(obj, false);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fireball and transparent ball
+
+void ControllerScript::CheckMatchFireball(const std::string& s) {
+  const std::optional<int> index = ParseChainIndex(s);
+  if (index) {
+    const int a = *index;
+    DebugLog("Фаербол попал в " + std::to_string(a));
+    if (a == 0) {
+      DeleteLineOfBalls(0, 0);
+    } else {
+      RemoveStretch(a, static_cast<int>(ballsList.size()), 7, 1, [this](int start, int finish) {
+        DebugLog("Фаербол удаляет шары с " + std::to_string(start) + " до " + std::to_string(finish));
+        DeleteLineOfBalls(start, finish);
+      });
+    }
+  }
+  comboCounter = 0;
+}
+
+void ControllerScript::CheckMatchTransparentBall(const std::string& s) {
+  const std::optional<int> index = ParseChainIndex(s);
+  if (index) {
+    const int a = *index;
+    DebugLog("Прозрачный попал в " + std::to_string(a));
+    RemoveStretch(a, static_cast<int>(ballsList.size()), 3, 2, [this](int start, int finish) {
+      DebugLog("Прозрачный удаляет шары с " + std::to_string(start) + " до " + std::to_string(finish));
+      DeleteLineOfBalls(start, finish);
+    });
+  }
+  comboCounter = 0;
+}
+
+void ControllerScript::HitTransparent() {
+  DebugLog("Спавн прозрачного");
+  countOfTransparentBall = 2;
+  isSpawnTransparentBall = true;
+}
+
+// ---------------------------------------------------------------------------
+// Bomb
+
+void ControllerScript::BlowBomb(glm::vec3 pos) {
+  World& w = world();
+  std::vector<Collider*> found;
+  w.System<PhysicsWorld>().OverlapSphere(pos, kBombRadius, found);
+
+  // Sort what was found: chain entries by index, the rest in the order found.
+  std::set<int, std::greater<int>> chainHits;
+  std::vector<GameObject*> loose;
+  for (Collider* c : found) {
+    GameObject& obj = c->gameObject();
+    bool inChain = false;
+    for (size_t i = 0; i < ballsList.size(); ++i)
+      if (ballsList[i].ball == &obj) {
+        chainHits.insert(static_cast<int>(i));
+        inChain = true;
+        break;
+      }
+    if (inChain) continue;
+    bool isRing = false;
+    if (spawn)
+      for (const ObjectRef& ring : spawn->rings)
+        if (ring == &obj) isRing = true;
+    bool queued = false;
+    for (const ObjectRef& ball : thrownBallsList)
+      if (ball == &obj) queued = true;
+    const bool thrown = !queued && IsThrowable(obj);
+    if ((isRing || thrown) && std::find(loose.begin(), loose.end(), &obj) == loose.end()) loose.push_back(&obj);
+  }
+
+  for (GameObject* obj : loose) {
+    if (spawn) std::erase_if(spawn->rings, [obj](const ObjectRef& r) { return r == obj; });
+    // A ball in flight stops flying: its throw is a task on its own behaviour.
+    if (auto* script = obj->GetComponent<ThrownJewelScript>()) script->StopAllCoroutines();
+    KnockLoose(*obj);
+    w.Destroy(obj, 2.f);
+  }
+
+  if (chainHits.empty() || !spawn) return;
+  // From the bottom of the chain up (highest index first), so the indices
+  // still to come keep their entries.
+  for (int n : chainHits) {
+    GameObject* obj = ballsList[static_cast<size_t>(n)].ball.get();
+    spawn->RemoveFromList(n, false);
+    if (obj) obj->SetParent(nullptr, true);
+  }
+  CheckCameraPosition();
+  if (MenuUIScript::Instance)
+    MenuUIScript::Instance->ChangeProgressBar(static_cast<int>(ballsList.size()), countOfBalls, false);
+}
+
+// ---------------------------------------------------------------------------
+// Impact effect
 
 void ControllerScript::ShowImpact(glm::vec3 pos) {
   if (!impact) return;
@@ -22,20 +190,134 @@ void ControllerScript::HideImpact() {
   impact->SetActive(false);
 }
 
-void ControllerScript::CheckMatchFireball(const std::string& /*s*/) {}
-void ControllerScript::CheckMatchTransparentBall(const std::string& /*s*/) {}
-void ControllerScript::BlowBomb(glm::vec3 /*pos*/) {}
-void ControllerScript::HitTransparent() {}
+// ---------------------------------------------------------------------------
+// Laser
 
-void ControllerScript::HitLaser() {}
-void ControllerScript::LaserFireOn() {}
-void ControllerScript::LaserFireOff() {}
-void ControllerScript::DisableLaser() {}
-void ControllerScript::SetLaserParticleOnTheBall(glm::vec3 /*pos*/) {}
-void ControllerScript::LaserDestroyBall(int /*n*/) {}
-void ControllerScript::HitPause() {}
-void ControllerScript::DisablePauseBonus() {}
-void ControllerScript::HitPointer() {}
-void ControllerScript::DisablePointerBonus() {}
+void ControllerScript::HitLaser() {
+  World& w = world();
+  if (MenuUIScript::Instance) MenuUIScript::Instance->EnableLaserMode();
+  for (const ObjectRef& ball : thrownBallsList)
+    if (GameObject* b = ball.get())
+      StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() + kQueueSink, 0.3f));
+
+  if (GameObject* old = laser.get()) {
+    if (auto* script = old->GetComponent<LaserScript>())
+      if (script->fire) w.Destroy(script->fire.get());
+    w.Destroy(old);
+  }
+  if (!spawn) return;
+  GameObject* gun = spawn->GetLaserObject();
+  laser = gun;
+  if (GameObject* a = gun->GetChild(0))
+    if (GameObject* b = a->GetChild(0))
+      if (GameObject* c = b->GetChild(0))
+        if (auto* anim = c->GetComponent<Animator>()) anim->SetEnabled(false);
+  // The gun is a copy of the pickup: its volume must not meet throws or the beam.
+  SetColliderEnabled(*gun, false);
+
+  GameObject* node =
+      !thrownBallsList.empty() && thrownBallsList.front() ? thrownBallsList.front()->Parent() : cameraTransform.get();
+  gun->SetParent(node, true);
+  gun->SetLocalPosition(glm::vec3(0.f));
+  gun->SetLocalEulerAngles(kGunTilt);
+  StartCoroutine(LerpFunctions::Move_Routine(gun, kGunPosition, 0.5f));
+
+  if (auto* script = gun->GetComponent<LaserScript>()) {
+    if (script->idle) script->idle->SetActive(false);
+    if (script->ready) script->ready->SetActive(true);
+    script->SetupFire();
+  }
+  DebugLog("Включаем режим лазера");
+  Invoke("DisableLaser", laserLifeTime);
+  LaserFireOn();
+  for (const ObjectRef* pointer : {&pointerObject, &defaultPointer})
+    if (auto* sprite = Sprite(*pointer)) StartCoroutine(LerpFunctions::alphaToZeroSprite(sprite, 0.5f));
+}
+
+void ControllerScript::LaserFireOn() {
+  if (GameObject* gun = laser.get())
+    if (auto* script = gun->GetComponent<LaserScript>()) script->EnableFire();
+}
+
+void ControllerScript::LaserFireOff() {
+  if (GameObject* gun = laser.get())
+    if (auto* script = gun->GetComponent<LaserScript>()) {
+      if (script->lightOnBall) script->lightOnBall->SetActive(false);
+      script->DisableFire();
+    }
+  if (auto* sprite = Sprite(defaultPointer)) StartCoroutine(LerpFunctions::alphaToOneSprite(sprite, 0.5f));
+}
+
+void ControllerScript::DisableLaser() {
+  MenuUIScript* ui = MenuUIScript::Instance;
+  if (ui && ui->cps == ControlPanelState::Laser) ui->DisableLaserMode();
+  LaserFireOff();
+  if (GameObject* gun = laser.get()) {
+    StartCoroutine(LerpFunctions::Move_Routine(gun, glm::vec3(0.f), 0.06f));
+    // The firing part stands beside the gun since its setup: it goes with it.
+    if (auto* script = gun->GetComponent<LaserScript>())
+      if (script->fire) world().Destroy(script->fire.get(), 0.2f);
+    world().Destroy(gun, 0.2f);
+  }
+  for (const ObjectRef& ball : thrownBallsList)
+    if (GameObject* b = ball.get())
+      StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() - kQueueSink, 0.1f));
+}
+
+void ControllerScript::SetLaserParticleOnTheBall(glm::vec3 pos) {
+  GameObject* gun = laser.get();
+  if (!gun) return;
+  auto* script = gun->GetComponent<LaserScript>();
+  if (!script || !script->lightOnBall) return;
+  script->lightOnBall->SetActive(true);
+  script->lightOnBall->SetPosition(pos);
+}
+
+void ControllerScript::LaserDestroyBall(int n) {
+  if (n < 0 || n >= static_cast<int>(ballsList.size()) || !spawn) return;
+  spawn->RemoveFromList(n, false);
+  CheckCameraPosition();
+}
+
+// ---------------------------------------------------------------------------
+// Pause and pointer
+
+void ControllerScript::HitPause() {
+  if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
+  memorySpeed = speed;
+  speed = 0.f;
+  Invoke("DisablePauseBonus", pauseBonusTime);
+}
+
+void ControllerScript::DisablePauseBonus() {
+  if (!isGame) {
+    Invoke("DisablePauseBonus", 0.3f);
+    return;
+  }
+  if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(true);
+  speed = memorySpeed;
+}
+
+void ControllerScript::HitPointer() {
+  if (auto* sprite = Sprite(pointerObject)) {
+    glm::vec4 c(1.f, 1.f, 1.f, 0.f);
+    if (!thrownBallsList.empty() && thrownBallsList.front())
+      if (auto* ball = thrownBallsList.front()->GetComponent<ThrownJewelScript>()) c = ball->myColor;
+    sprite->color = glm::vec4(c.r, c.g, c.b, 0.f);
+    StartCoroutine(LerpFunctions::alphaToOneSprite(sprite, 0.1f));
+  }
+  if (pointerObject) pointerObject->SetActive(true);
+  if (auto* sprite = Sprite(defaultPointer)) StartCoroutine(LerpFunctions::alphaToZeroSprite(sprite, 0.1f));
+  Invoke("DisablePointerBonus", pointerBonusTime);
+}
+
+void ControllerScript::DisablePointerBonus() {
+  if (!isGame) {
+    Invoke("DisablePointerBonus", pointerBonusTime * 0.5f);
+    return;
+  }
+  if (pointerObject) pointerObject->SetActive(false);
+  if (auto* sprite = Sprite(defaultPointer)) StartCoroutine(LerpFunctions::alphaToOneSprite(sprite, 0.3f));
+}
 
 }  // namespace gs

@@ -1,14 +1,73 @@
-// The end of a level. Game over is here; the chest phase, its opening, the
-// finish and the chest's and key's sounds come with the end-of-level work and
-// change nothing for now.
-#include "game/runner/play_stats.h"
+// The end of a level: the chest phase when the chain empties, the opening of
+// the chest, the skip and the finish, game over, and the chest's and key's
+// sounds.
+//
+// The finish runs once per level. It is reached by the delayed call 3 s after
+// the chest opens, by a tap that skips the wait, and by the chest hiding; a
+// second call (the delayed one after a skip, or the chest hiding after the
+// finish) changes nothing and sends no second completion event. The chest
+// phase likewise starts once: a chain emptied again (or a removal reported on
+// an empty chain) places no second chest.
+#include <string>
+
+#include "game/build/spawn_script.h"
+#include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/runner/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/stored_level.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/services/analytics.h"
+#include "platform/store/prefs.h"
 
 namespace gs {
+
+void ControllerScript::FinishChest() {
+  if (spawn && spawn->chest) return;
+  speed = speed * 4.f;
+  if (rotationColumnAnimator) rotationColumnAnimator->speed *= 1.5f;
+  if (spawn) spawn->SpawnChest();
+  if (MenuUIScript::Instance) MenuUIScript::Instance->HidePauseButton();
+}
+
+void ControllerScript::ReadyToOpenChest(glm::vec3 chestPos) {
+  isGame = false;
+  for (const ObjectRef* pointer : {&defaultPointer, &pointerObject})
+    if (*pointer)
+      if (auto* sprite = (*pointer)->GetComponent<SpriteRenderer>()) sprite->color = glm::vec4(1.f, 1.f, 1.f, 0.f);
+  if (MenuUIScript::Instance) MenuUIScript::Instance->cps = ControlPanelState::Pause;
+  StopColumnAndBackground();
+  EmptyThrownList();
+  if (CameraScript::Instance) CameraScript::Instance->GoToChest(chestPos);
+  if (MenuUIScript::Instance) MenuUIScript::Instance->cps = ControlPanelState::Pause;
+  Prefs& prefs = world().System<Prefs>();
+  prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+  Invoke("EnableSkipAnimation", 0.5f);
+  Invoke("ShowFinishUI", 3.f);
+}
+
+void ControllerScript::EnableSkipAnimation() { isFinishSkippable = true; }
+
+void ControllerScript::TryToSkipFinish() {
+  if (isFinishSkippable) ShowFinishUI();
+}
+
+void ControllerScript::ShowFinishUI() {
+  if (finishShown_) return;
+  finishShown_ = true;
+  isGame = false;
+  StopColumnAndBackground();
+  EmptyThrownList();
+  const int level = ReadStoredLevel(world().System<Prefs>());
+  world().System<Analytics>().ProgressionEvent(ProgressionStatus::Complete, std::to_string(level));
+  world().System<PlayStats>().finished = true;
+  if (MenuUIScript::Instance) MenuUIScript::Instance->ShowFinishUI();
+}
 
 void ControllerScript::ShowGameOverUI() {
   world().System<PlayStats>().gameOver = true;
@@ -23,12 +82,11 @@ void ControllerScript::ShowGameOverUI() {
   if (MenuUIScript::Instance) MenuUIScript::Instance->ShowGameOverUI();
 }
 
-void ControllerScript::FinishChest() {}
-void ControllerScript::ReadyToOpenChest(glm::vec3 /*chestPos*/) {}
-void ControllerScript::EnableSkipAnimation() {}
-void ControllerScript::TryToSkipFinish() {}
-void ControllerScript::ShowFinishUI() {}
-void ControllerScript::PlayKeySound() {}
-void ControllerScript::PlayChestSound() {}
+void ControllerScript::PlayKeySound() {
+  if (world().System<Prefs>().GetInt("Music") != 1 || !audio || !key) return;
+  audio->PlayOneShot(key, 0.3f);
+}
+
+void ControllerScript::PlayChestSound() { PlayRandom(stackSound, 0.3f); }
 
 }  // namespace gs

@@ -21,13 +21,15 @@
 //     "KeyAnimation"), 3 the coins emitter; its own animator has
 //     "ChestAnimation" (the chest appears) and "ChestScaleAnimation" (a knock's
 //     pulse).
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/world.h"
 
 namespace gs {
+
+class ControllerScript;
+class SpawnScript;
 
 struct BonusTemplates {
   // 0 laser (also the gun), 1 pause, 2 transparent, 3 pointer, 4 bomb.
@@ -58,8 +60,15 @@ struct AimSprites {
   GameObject* pointerObject = nullptr;   // the colour pointer, inactive until the pointer bonus
 };
 
-// The two aim sprites, children of the camera's node at `localPosition` of its
-// frame, `size` world units across, both starting transparent.
-AimSprites BuildAimSprites(World& world, GameObject* cameraNode, glm::vec3 localPosition, float size);
+// The two aim sprites, children of the camera's node at `yawFramePosition` of
+// the node's yaw-only frame (the node itself is pitched), facing the column's
+// axis, `size` world units across, both starting transparent.
+AimSprites BuildAimSprites(World& world, GameObject* cameraNode, glm::vec3 yawFramePosition, float size);
+
+// Puts this scene data in place in a built level scene: the builder's
+// templates, the controller's impact effect and aim sprites (the objects they
+// replace are removed).
+void UseBonusScene(World& world, SpawnScript& spawn, ControllerScript& control, glm::vec3 pointerYawFramePosition,
+                   float pointerSize);
 
 }  // namespace gs
