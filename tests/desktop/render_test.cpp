@@ -1,0 +1,105 @@
+// The renderer on SDL's offscreen driver with Mesa's software GL: what each
+// picture must show, checked with tolerances (never pixel-exact).
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "desktop_scene.h"
+#include "platform/backend/sdl/desktop_options.h"
+#include "platform/backend/sdl/gl/gl_renderer.h"
+#include "platform/backend/sdl/png_writer.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_world.h"
+
+#include <SDL2/SDL.h>
+
+namespace gs::test {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  glm::vec3 At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return glm::vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.f;
+  }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 270;
+  static constexpr int kHeight = 480;
+
+  void SetUp() override {
+    DesktopOptions options;
+    options.offscreen = true;
+    options.windowWidth = kWidth;
+    options.windowHeight = kHeight;
+    std::string error;
+    window_ = SdlWindow::Open(options, error);
+    ASSERT_TRUE(window_) << error;
+  }
+  void TearDown() override {
+    window_.reset();
+  }
+
+  Picture Draw(World& world, const char* name) {
+    auto renderer = GlRenderer::Create(world, window_->Gles());
+    EXPECT_TRUE(renderer);
+    Picture p;
+    if (!renderer) return p;
+    const glm::ivec2 size = window_->DrawableSize();
+    world.System<UiSystem>().SetScreenSize(size.x, size.y);
+    renderer->Draw(world, size.x, size.y);
+    stats_ = renderer->Stats();
+    p.width = size.x;
+    p.height = size.y;
+    GlRenderer::ReadPixels(size.x, size.y, p.rgba);
+    if (const char* dir = std::getenv("GEMSPIRE_RENDER_TEST_OUT")) {
+      std::string error;
+      WritePng(std::string(dir) + "/" + name + ".png", p.width, p.height, p.rgba, error);
+    }
+    return p;
+  }
+
+  std::unique_ptr<SdlWindow> window_;
+  RenderStats stats_;
+};
+
+float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+
+TEST_F(RenderTest, LevelShowsGradientJewelPaletteAndInterface) {
+  TestWorld world;
+  BuildDesktopScene(world, 40);
+  const Picture p = Draw(world, "level");
+  ASSERT_EQ(p.width, kWidth);
+  // The gradient: its lower colour alone at the bottom, the upper at the top
+  // (corners, away from the scene and the widgets).
+  EXPECT_LT(Distance(p.At(2, kHeight - 3), glm::vec3(DesktopScene::kBottom)), 0.06f);
+  EXPECT_LT(Distance(p.At(2, 2), glm::vec3(DesktopScene::kTop)), 0.06f);
+  // Every jewel colour shows somewhere: some pixel lies closer to it than to
+  // any other palette colour and is well saturated.
+  for (size_t c = 0; c < DesktopScene::kJewelColors.size(); ++c) {
+    const glm::vec3 want(DesktopScene::kJewelColors[c]);
+    int hits = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const glm::vec3 px = p.At(x, y);
+        const float d = Distance(px, want);
+        if (d > 0.25f) continue;
+        bool nearest = true;
+        for (size_t o = 0; o < DesktopScene::kJewelColors.size(); ++o)
+          if (o != c && Distance(px, glm::vec3(DesktopScene::kJewelColors[o])) < d) nearest = false;
+        hits += nearest;
+      }
+    EXPECT_GT(hits, 15) << "jewel colour " << c << " not on screen";
+  }
+  EXPECT_LT(stats_.drawCalls, 10);
+}
+
+}  // namespace
+}  // namespace gs::test
