@@ -96,26 +96,41 @@ TEST_F(CameraInSceneTest, StartsWithinTheCatchUpDistanceOfZeroBelowTheLowestJewe
   EXPECT_LT(y + 0.5f, LowestJewel().Position().y);
 }
 
-TEST_F(CameraInSceneTest, TheViewShowsTheLauncherBelowTheHelixAcrossTheScreen) {
+// Heights of the camera's node below the lowest jewel at which the player
+// must see the launcher and the helix above it: at the start, at the farthest
+// the climb lets it fall behind, and just before the jewel reaches it.
+enum class Gap { kStart, kCatchUpDistance, kAlmostTouching };
+
+class ViewTest : public CameraInSceneTest, public ::testing::WithParamInterface<Gap> {};
+
+TEST_P(ViewTest, TheViewShowsTheLauncherBelowTheHelixAcrossTheScreen) {
   Load();
   Play();
+  GameObject& node = camera().gameObject();
+  const float lowestY = LowestJewel().Position().y;
+  glm::vec3 p = node.Position();
+  if (GetParam() == Gap::kCatchUpDistance) p.y = lowestY - controller().maxDistanceFromBalls;
+  if (GetParam() == Gap::kAlmostTouching) p.y = lowestY - 0.7f;
+  node.SetPosition(p);
   const Camera& view = *world.Find("View")->GetComponent<Camera>();
   const glm::vec2 screen(1080.f, 1920.f);
+  const auto& chain = controller().ballsList;
   const glm::vec3 ready = view.WorldToScreenPoint(controller().thrownBallsList[0]->Position(), screen);
   const glm::vec3 lowest = view.WorldToScreenPoint(LowestJewel().Position(), screen);
-  const glm::vec3 top =
-      view.WorldToScreenPoint(controller().ballsList[controller().ballsList.size() - 18].ball->Position(), screen);
-  for (const glm::vec3& p : {ready, lowest, top}) {
-    EXPECT_GT(p.z, 0.f) << "in front of the view";
-    EXPECT_GT(p.x, 0.f);
-    EXPECT_LT(p.x, screen.x);
-    EXPECT_GT(p.y, 0.f);
-    EXPECT_LT(p.y, screen.y);
+  const glm::vec3 coilUp = view.WorldToScreenPoint(chain[chain.size() - 19].ball->Position(), screen);
+  for (const glm::vec3& s : {ready, lowest, coilUp}) {
+    EXPECT_GT(s.z, 0.f) << "in front of the view";
+    EXPECT_GT(s.x, 0.f);
+    EXPECT_LT(s.x, screen.x);
+    EXPECT_GT(s.y, 0.f);
+    EXPECT_LT(s.y, screen.y);
   }
-  EXPECT_GT(ready.y, screen.y * 0.6f) << "the launcher in the lower part of the screen";
+  EXPECT_GT(ready.y, screen.y * 0.75f) << "the launcher at the bottom of the screen";
   EXPECT_LT(lowest.y, ready.y) << "the helix above the launcher";
-  EXPECT_LT(top.y, lowest.y) << "a whole coil in view";
+  EXPECT_LT(coilUp.y, lowest.y) << "a whole coil in view";
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaps, ViewTest, ::testing::Values(Gap::kStart, Gap::kCatchUpDistance, Gap::kAlmostTouching));
 
 // What the camera's contact volume meets, by tag.
 struct ContactCase {

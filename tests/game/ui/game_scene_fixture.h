@@ -19,6 +19,9 @@
 
 namespace gs::test {
 
+// A row of the screen where only the touch surface lies during play.
+inline constexpr float kFreeY = 1000.f;
+
 class GameSceneFixture : public ::testing::Test {
  protected:
   // Call once per test, before anything else touches the scene. An empty map
@@ -81,9 +84,6 @@ class GameSceneFixture : public ::testing::Test {
 
   // Balls launched so far, seen as the ready ball being replaced.
   int throws = 0;
-
-  // A row of the screen where only the touch surface lies during play.
-  static constexpr float kFreeY = 1000.f;
 
   TempDir dir;
   TestWorld world;

@@ -28,8 +28,8 @@ class SettingsTest : public test::GameSceneFixture {
   }
 };
 
-TEST_F(SettingsTest, FirstRunShowsBothSwitchesOnWithTheirKnobsRight) {
-  Load({});
+TEST_F(SettingsTest, WithSoundAndVibrationOnBothSwitchesShowOnWithTheirKnobsRight) {
+  Load();
   OpenSettings();
   EXPECT_TRUE(ui().inSettings);
   for (const char* word : {"soundText", "vibrateText"}) {
@@ -59,7 +59,7 @@ class SwitchTest : public SettingsTest, public ::testing::WithParamInterface<Swi
 
 TEST_P(SwitchTest, TogglesItsKeyWordAndKnobOnly) {
   const SwitchCase c = GetParam();
-  Load({});
+  Load();
   OpenSettings();
   const float x = KnobX(c.knob);
   Press(c.control);
