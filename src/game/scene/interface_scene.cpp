@@ -13,6 +13,7 @@
 
 #include "game/level/controller_script.h"
 #include "game/scene/tuning_reader.h"
+#include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -290,15 +291,21 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.gameOverButton = gameOverButton;
 
   // The tutorial's finger hints, off until their lesson.
+  EducationScript tutorial;
   for (const char* name : {"finger0", "finger1"}) {
     GameObject* finger = b.Widget(root, name);
     InterfaceBuilder::AddImage(finger, "finger", s.hint, false);
     GameObject* hint = b.Widget(finger, std::string(name) + "Text", "hintText");
     b.AddLabel(hint, b.Label(name), s.small);
     finger->SetActive(false);
+    tutorial.fingers.push_back(finger);
   }
 
-  return root->AddComponent<MenuUIScript>(fields);
+  MenuUIScript* menu = root->AddComponent<MenuUIScript>(fields);
+  // Created after the interface, so its scene-start step runs after the
+  // interface's and overrides the menu when the tutorial is due.
+  world.CreateObject("Education")->AddComponent<EducationScript>(tutorial);
+  return menu;
 }
 
 }  // namespace gs

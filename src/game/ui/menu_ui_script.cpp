@@ -118,7 +118,10 @@ void MenuUIScript::Update() {
   if (!onClick || !isMovementEnabled) return;
   currentPos = world().System<UiSystem>().PointerPosition();
   deltaX = startPos.x - currentPos.x;
-  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(-deltaX / maxWidth);
+  // A screen narrower than 4 pixels would give a quarter width of 0; count it
+  // as 1 rather than turn the camera by an infinite angle.
+  const float quarter = maxWidth >= 1.f ? maxWidth : 1.f;
+  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(-deltaX / quarter);
 }
 
 // ---------------------------------------------------------------------------

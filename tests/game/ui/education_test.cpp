@@ -105,8 +105,10 @@ TEST_P(LessonOneTest, OnlyASidewaysDragOfMoreThanFivePixelsEndsTheTutorial) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, LessonOneTest,
-                         ::testing::Values(LessonOneCase{505.f, test::kFreeY, false}, LessonOneCase{495.f, test::kFreeY, false},
-                                           LessonOneCase{506.f, test::kFreeY, true}, LessonOneCase{494.f, test::kFreeY, true},
+                         ::testing::Values(LessonOneCase{505.f, test::kFreeY, false},
+                                           LessonOneCase{495.f, test::kFreeY, false},
+                                           LessonOneCase{506.f, test::kFreeY, true},
+                                           LessonOneCase{494.f, test::kFreeY, true},
                                            LessonOneCase{500.f, 300.f, false}));  // vertical only
 
 TEST_F(EducationTest, TheLessonComparesTheLastDragStepNotTheReleasePoint) {
