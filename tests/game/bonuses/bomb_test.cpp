@@ -1,0 +1,143 @@
+// The bomb: what lies within 2 of the point of contact is knocked loose, but
+// only the chain's objects, the rings and the throws in flight; the chain
+// closes up over what it lost and keeps its invariants.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/actors/thrown_jewel_script.h"
+#include "game/bonuses/bonus_fixture.h"
+#include "game/level/physics_calls.h"
+#include "game/runner/play_stats.h"
+#include "platform/physics/rigidbody.h"
+
+namespace gs {
+namespace {
+
+class BombTest : public test::BonusFixture {
+ protected:
+  // A chain of `n` with the bomb at `bombIndex`; returns the bomb's position.
+  glm::vec3 ChainWithBomb(int n, int bombIndex) {
+    std::vector<int> colours = Alternating(n);
+    colours[static_cast<size_t>(bombIndex)] = -1;
+    MakeChain(colours, kBombBonus);
+    world.Step();
+    return Chain()[static_cast<size_t>(bombIndex)].ball->Position();
+  }
+
+  // Something the bomb must spare, with a volume, standing at `p`.
+  GameObject* Bystander(const std::string& name, const std::string& tag, glm::vec3 p) {
+    GameObject* obj = world.CreateObject(name);
+    obj->tag = tag;
+    obj->SetPosition(p);
+    AddSphereVolume(*obj, 0.1f, /*trigger=*/true);
+    return obj;
+  }
+
+  static bool Loose(const GameObject& obj) {
+    const auto* body = obj.GetComponent<Rigidbody>();
+    return obj.Parent() == nullptr && body && body->Enabled() && !body->isKinematic && !ColliderEnabled(obj);
+  }
+};
+
+TEST_F(BombTest, KnocksLooseTheNearbyChainRingsAndThrowButSparesTheRest) {
+  LoadBonusLevel();
+  const glm::vec3 at = ChainWithBomb(60, 30);
+  control->StartLevel();
+  StepSeconds(0.7f);  // the queued balls have reached their spots
+  ObjectRef bomb = Chain()[30].ball;
+  const glm::vec3 nearby = at + glm::vec3(0.f, 0.3f, 0.f);
+  GameObject* levelParent = spawn->parentTransform.get();
+
+  // A ring near the bomb and one far above it.
+  GameObject* ring = world.Instantiate(*spawn->ringPrefab, levelParent);
+  ring->SetPosition(glm::vec3(0.f, nearby.y, 0.f));
+  GameObject* farRing = world.Instantiate(*spawn->ringPrefab, levelParent);
+  farRing->SetPosition(glm::vec3(0.f, at.y + 5.f, 0.f));
+  spawn->rings = {ring, farRing};
+  // The throw that touched the bomb, in flight.
+  ObjectRef thrown = Thrown(1);
+  thrown->SetPosition(at);
+  // What must stay: a queued ball, the camera's contact volume, the column,
+  // the destroyer, the chest and the key, all within reach.
+  GameObject* queued = control->thrownBallsList[0].get();
+  GameObject* cameraNode = queued->Parent();
+  queued->SetPosition(nearby);
+  GameObject* cameraContact = Bystander("CameraContact", "MainCamera", nearby);
+  cameraContact->SetParent(cameraNode, true);
+  std::vector<GameObject*> spared = {queued, cameraContact};
+  spared.push_back(Bystander("ColumnVolume", "Untagged", nearby));
+  spared.back()->SetParent(spawn->column.get(), true);
+  for (const ObjectRef* prefab : {&spawn->destroyerPrefab, &spawn->chestPrefab, &spawn->flyingKeyPrefab}) {
+    GameObject* obj = world.Instantiate(**prefab, levelParent);
+    obj->SetPosition(nearby);
+    spared.push_back(obj);
+  }
+  std::vector<GameObject*> parents;
+  for (GameObject* s : spared) parents.push_back(s->Parent());
+  // No frame passes between placing and the blast: the queued ball, moved
+  // among the jewels, would join the chain at its first contact.
+
+  std::vector<std::pair<ObjectRef, float>> before;  // object, distance from the blast
+  for (const auto& e : Chain()) before.emplace_back(e.ball, glm::length(e.ball->Position() - at));
+  control->BlowBomb(at);
+  EXPECT_FLOAT_EQ(control->lastBallY, Chain().back().ball->Position().y) << "the reference height is refreshed";
+
+  std::set<GameObject*> left;
+  for (const auto& e : Chain()) left.insert(e.ball.get());
+  int knocked = 0;
+  for (const auto& [obj, distance] : before) {
+    if (left.count(obj.get())) {
+      EXPECT_GT(distance, 2.f) << obj->name << " was within reach and stayed";
+    } else {
+      ++knocked;
+      EXPECT_LT(distance, 2.3f) << "out of reach and knocked loose";
+      EXPECT_TRUE(Loose(*obj));
+    }
+  }
+  EXPECT_GT(knocked, 10);
+  EXPECT_EQ(left.count(bomb.get()), 0u) << "the bomb knocks itself loose";
+  EXPECT_TRUE(Loose(*ring));
+  EXPECT_FALSE(Loose(*farRing));
+  EXPECT_EQ(spawn->rings.size(), 1u) << "a loose ring no longer drops with the runs";
+  EXPECT_TRUE(Loose(*thrown));
+  for (size_t i = 0; i < spared.size(); ++i) {
+    EXPECT_TRUE(ColliderEnabled(*spared[i])) << spared[i]->name;
+    EXPECT_EQ(spared[i]->Parent(), parents[i]) << spared[i]->name;
+  }
+  EXPECT_EQ(control->thrownBallsList.size(), 2u);
+  queued->SetLocalPosition(control->firstBallPos);
+
+  // The chain closes up: names, slots and colour counts hold once the glide is over.
+  EXPECT_EQ(Chain().size(), 60u - static_cast<size_t>(knocked));
+  StepSeconds(0.3f);
+  ExpectInvariants();
+  StepSeconds(1.8f);
+  EXPECT_FALSE(bomb) << "knocked-off objects are gone 2 s later";
+  EXPECT_FALSE(thrown);
+}
+
+TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
+  LoadBonusLevel();
+  const glm::vec3 at = ChainWithBomb(6, 2);
+  control->BlowBomb(at);
+  EXPECT_TRUE(Chain().empty());
+  EXPECT_TRUE(spawn->chest);
+}
+
+// With four bonus kinds the level's helix never holds a bomb (it draws
+// entries 0 to 3); the combo bonus draws from all five, the bomb included.
+TEST_F(BombTest, OnlyTheComboBonusBringsTheBomb) {
+  Load(30);
+  for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, "Bomb");
+  UseBonusScene(world, *spawn, *control, glm::vec3(0.f), 0.1f);
+  std::set<std::string> tags;
+  for (int i = 0; i < 100; ++i) {
+    spawn->AddComboBonus(static_cast<int>(Chain().size()));
+    tags.insert(Chain().back().ball->tag);
+  }
+  EXPECT_EQ(tags, (std::set<std::string>{"Laser", "PauseBall", "Transparent", "Pointer", "Bomb"}));
+}
+
+}  // namespace
+}  // namespace gs
