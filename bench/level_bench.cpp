@@ -1,0 +1,61 @@
+// How long building a level takes: the controller's CreateLevel (difficulty
+// curve, column, helix slots, the chain's jewels and bonus objects) at levels
+// 1, 50 and 500 (35, 147 and 341 jewels). Each iteration builds a fresh level
+// in a fresh level scene; only CreateLevel itself is timed.
+#include <benchmark/benchmark.h>
+
+#include "game/build/spawn_script.h"
+#include "game/level/controller_script.h"
+#include "game/scene/level_scene.h"
+#include "game/scene/level_tuning.h"
+#include "platform/core/game_object.h"
+#include "platform/store/prefs.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace gs {
+namespace {
+
+void BM_CreateLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gemspire_level_bench";
+  std::filesystem::create_directories(dir);
+  const LevelTuning tuning = LoadLevelTuning();
+  int jewels = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A fresh world and level scene each time; its scene-start step has built
+    // one level already, and the timed call builds the level once more.
+    auto world = std::make_unique<World>(1);
+    world->GetLog().SetEcho(false);
+    world->System<Prefs>().SetFolder(dir.string());
+    world->System<Prefs>().SetInt("Level", level);
+    LevelScene scene;
+    world->RegisterScene("Level", [&](World& w) {
+      LevelSceneCamera cam;
+      cam.node = w.CreateObject("Camera");
+      cam.firstBallPos = {0.f, -0.2f, 1.5f};
+      cam.secondBallPos = {0.3f, -0.5f, 1.1f};
+      cam.maxDistanceFromBalls = 5.f;
+      scene = BuildLevelScene(w, tuning, cam);
+    });
+    world->LoadScene(0);
+    ControllerScript* control = scene.controller;
+    control->ballsList.clear();
+    state.ResumeTiming();
+    control->CreateLevel();
+    benchmark::DoNotOptimize(control->ballsList.data());
+    jewels = control->countOfBalls;
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.counters["countOfBalls"] = jewels;
+  std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_CreateLevel)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace gs
