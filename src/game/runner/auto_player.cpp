@@ -151,30 +151,51 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   return best;
 }
 
-void AutoPlayer::StartThrow() {
-  ControllerScript* c = ControllerScript::Instance;
-  MenuUIScript* ui = MenuUIScript::Instance;
-  if (!c || !ui || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
+void AutoPlayer::Tap() {
+  UiSystem& screen = world_.System<UiSystem>();
+  const glm::vec2 p(screen.ScreenWidth() * 0.5f, screen.ScreenHeight() * 0.75f);
+  const int64_t f = world_.FrameCount();
+  auto& q = world_.System<InputSystem>().Queue();
+  q.Push(TouchEvent::Down(f, p));
+  q.Push(TouchEvent::Up(f + 1, p));
+  wakeFrame_ = f + 24;
+}
+
+void AutoPlayer::StartThrow(float minDrag) {
   const Aim aim = ChooseAim();
-  if (aim.struck < 0) return;
+  if (aim.struck >= 0) DragAndRelease(aim.ballAzimuth, minDrag);
+}
+
+void AutoPlayer::ThrowAtChest() {
+  SpawnScript* spawn = SpawnScript::Instance;
+  ControllerScript* c = ControllerScript::Instance;
+  if (!spawn || !spawn->chest || !c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
+  const glm::vec3 chest = spawn->chest->Position();
+  const float rise = std::max(0.f, (chest.y - c->thrownBallsList[0]->Position().y) / kThrowSpeed) + 2.f / 60.f;
+  DragAndRelease(AzimuthOf(chest) + ColumnTurnPerSecond() * rise, 0.f);
+}
+
+void AutoPlayer::DragAndRelease(float ballAzimuth, float minDrag) {
+  ControllerScript* c = ControllerScript::Instance;
+  if (!c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
+  const float power = CameraScript::Instance ? static_cast<float>(CameraScript::Instance->powerOfRotation) : 0.f;
+  if (power <= 0.f) return;
   UiSystem& screen = world_.System<UiSystem>();
   const float w = static_cast<float>(screen.ScreenWidth());
   const float h = static_cast<float>(screen.ScreenHeight());
-  const float ballAz = AzimuthOf(c->thrownBallsList[0]->Position());
-  const float turn = WrapDegrees(aim.ballAzimuth - ballAz);
-  const float power = CameraScript::Instance ? static_cast<float>(CameraScript::Instance->powerOfRotation) : 0.f;
-  if (power <= 0.f) return;
+  const float turn = WrapDegrees(ballAzimuth - AzimuthOf(c->thrownBallsList[0]->Position()));
+  // The turn follows the finger: powerOfRotation degrees per quarter screen width.
   const float quarter = std::floor(w / 4.f);
-  const float dx = turn / power * quarter;
+  float dx = turn / power * quarter;
+  if (std::abs(dx) < minDrag) dx = dx < 0.f ? -minDrag : minDrag;  // a lesson needs a real drag
   const float startX = std::clamp(w * 0.5f - dx * 0.5f, 0.f, w - 1.f);
-  targetX_ = std::clamp(startX + dx, 0.f, w - 1.f);
+  const float targetX = std::clamp(startX + dx, 0.f, w - 1.f);
   const int64_t f = world_.FrameCount();
   auto& q = world_.System<InputSystem>().Queue();
   const float y = h * 0.75f;
   q.Push(TouchEvent::Down(f, {startX, y}));
-  q.Push(TouchEvent::Move(f + 1, {targetX_, y}));
-  q.Push(TouchEvent::Up(f + 2, {targetX_, y}));
-  phase_ = Phase::Waiting;
+  q.Push(TouchEvent::Move(f + 1, {targetX, y}));
+  q.Push(TouchEvent::Up(f + 2, {targetX, y}));
   // Let the ball strike and the queue settle before deciding again.
   wakeFrame_ = f + 24;
 }
@@ -182,7 +203,6 @@ void AutoPlayer::StartThrow() {
 void AutoPlayer::Think() {
   if (world_.ScenesLoaded() != scenes_) {  // a fresh scene: forget the old one
     scenes_ = world_.ScenesLoaded();
-    phase_ = Phase::Idle;
     wakeFrame_ = world_.FrameCount() + 10;
     tracked_ = ObjectRef();
     turnPerFrame_ = 0.f;
@@ -190,7 +210,6 @@ void AutoPlayer::Think() {
   TrackColumnTurn();
   const int64_t f = world_.FrameCount();
   if (f < wakeFrame_) return;
-  phase_ = Phase::Idle;
   const std::string state = ScreenState(world_);
   if (state == "menu") {
     PressButton("playButton");
@@ -199,7 +218,16 @@ void AutoPlayer::Think() {
   } else if (state == "finished") {
     PressButton("finishButton");
   } else if (state == "playing") {
-    StartThrow();
+    StartThrow(0.f);
+  } else if (state == "chestPhase") {
+    ThrowAtChest();
+  } else if (state == "tutorial" && ControllerScript::Instance && ControllerScript::Instance->isGame) {
+    // The first lesson is a tap, the second a drag of more than 5 pixels.
+    if (MenuUIScript::Instance->educationStep == 0) {
+      Tap();
+    } else {
+      StartThrow(8.f);
+    }
   }
 }
 

@@ -32,16 +32,17 @@ class AutoPlayer {
   Aim ChooseAim() const;
 
  private:
-  enum class Phase { Idle, Dragging, Releasing, Waiting };
   void PressButton(const char* name);
-  void StartThrow();
+  void StartThrow(float minDrag);
+  void Tap();
+  void ThrowAtChest();
+  // Drags the view so the ready ball rises at `ballAzimuth`, then releases.
+  void DragAndRelease(float ballAzimuth, float minDrag);
   float ColumnTurnPerSecond() const { return turnPerFrame_ * 60.f; }
   void TrackColumnTurn();
 
   World& world_;
-  Phase phase_ = Phase::Idle;
   int64_t wakeFrame_ = 0;
-  float targetX_ = 0.f;
   int64_t lastButtonFrame_ = -1000;
   int scenes_ = -1;
   // Column turn tracking, from one chain object's azimuth frame to frame.
