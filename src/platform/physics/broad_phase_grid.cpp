@@ -7,14 +7,17 @@ namespace gs {
 
 BroadPhaseGrid::CellRange BroadPhaseGrid::RangeOf(const Aabb& box) {
   auto cell = [](float v) {
-    // Far-off or broken coordinates land in the outermost cells rather than overflow.
-    const float c = std::floor(v / kCellSize);
-    return static_cast<int>(std::clamp(c, -1e6f, 1e6f));
+    // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
+    const float c = v * (1.f / kCellSize);
+    if (!(c > -1e6f)) return -1000000;
+    if (!(c < 1e6f)) return 1000000;
+    const int i = static_cast<int>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;
   };
   return {cell(box.min.x), cell(box.min.y), cell(box.min.z), cell(box.max.x), cell(box.max.y), cell(box.max.z)};
 }
 
-void BroadPhaseGrid::Build(std::span<const Aabb> boxes, std::span<const uint8_t> include) {
+void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes) {
   constexpr size_t kBuckets = size_t{1} << kBucketBits;
   const size_t n = boxes.size();
   start_.assign(kBuckets + 1, 0u);
@@ -23,9 +26,8 @@ void BroadPhaseGrid::Build(std::span<const Aabb> boxes, std::span<const uint8_t>
   all_.clear();
   if (stamp_.size() < n) stamp_.resize(n, 0u);
   // Pass 1: count the entries of every bucket.
-  for (size_t i = 0; i < n; ++i) {
-    if (!include[i]) continue;
-    all_.push_back(static_cast<uint32_t>(i));
+  for (uint32_t i : ids) {
+    all_.push_back(i);
     const CellRange r = RangeOf(boxes[i]);
     ranges_[i] = r;
     if (r.Cells() > kMaxCellsPerVolume) {

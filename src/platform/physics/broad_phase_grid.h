@@ -1,11 +1,13 @@
 #pragma once
 // The broad phase: a uniform grid of cubic cells hashed into a fixed table of
 // buckets, rebuilt from scratch every step by a counting sort (two passes over
-// the volumes, no allocation once the buffers have grown). A query visits each
-// volume whose cells it shares at most once. Volumes spanning more cells than
-// kMaxCellsPerVolume (a huge box) sit in a list that every query visits.
-// Cost per step is linear in the number of volumes; a query costs the volumes
-// near it, so the whole frame does not grow with the square of the count.
+// the entered volumes, no allocation once the buffers have grown). A query
+// visits each entered volume whose cells it shares, once. Volumes spanning
+// more cells than kMaxCellsPerVolume (a huge box) sit in a list that every
+// query visits. The physics world enters only the volumes of bodies, the few
+// that move by physics or are carried, and lets every other volume ask it who
+// is near; so the cost of a step is linear in the number of volumes, never
+// their square.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,11 +19,12 @@ namespace gs {
 class BroadPhaseGrid {
  public:
   static constexpr float kCellSize = 1.f;
-  static constexpr int kBucketBits = 12;
+  static constexpr int kBucketBits = 10;
   static constexpr int kMaxCellsPerVolume = 64;
 
-  // boxes[i] is volume i; only those with include[i] true are entered.
-  void Build(std::span<const Aabb> boxes, std::span<const uint8_t> include);
+  // Enters the volumes listed in ids, volume i taking the box boxes[i].
+  void Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes);
+  bool Empty() const { return all_.empty(); }
   // Calls visit(index) once for every entered volume that may overlap box.
   template <class F>
   void Query(const Aabb& box, F&& visit);

@@ -195,6 +195,20 @@ CollisionShape CollisionShape::FromCollider(const Collider& collider, const glm:
   return s;
 }
 
+float CollisionShape::LocalBoundOf(const Collider& collider) {
+  switch (collider.Shape()) {
+    case ColliderShape::kSphere:
+      return std::abs(static_cast<const SphereCollider&>(collider).radius);
+    case ColliderShape::kCapsule: {
+      const auto& c = static_cast<const CapsuleCollider&>(collider);
+      return std::max(std::abs(c.radius), 0.5f * std::abs(c.height));
+    }
+    case ColliderShape::kBox:
+      return 0.5f * SafeLength(static_cast<const BoxCollider&>(collider).size);
+  }
+  return 0.f;
+}
+
 Aabb CollisionShape::Bounds() const {
   glm::vec3 ext;
   if (isBox) {

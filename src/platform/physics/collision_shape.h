@@ -40,6 +40,9 @@ struct CollisionShape {
   float bound = 0.f;  // radius of a sphere about centre that holds the volume
 
   static CollisionShape FromCollider(const Collider& collider, const glm::mat4& localToWorld);
+  // A radius about the collider's centre that holds the whole volume, in its
+  // object's own units: cheaper than the full shape, for telling far volumes apart.
+  static float LocalBoundOf(const Collider& collider);
   Aabb Bounds() const;
   CollisionShape Moved(const glm::vec3& offset) const {
     CollisionShape s = *this;

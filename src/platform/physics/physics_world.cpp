@@ -21,16 +21,18 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 
 bool Takes(const Collider& c) { return c.Enabled() && c.gameObject().ActiveInHierarchy() && !c.IsDestroyed(); }
 
+// The same, in the step's loops: destroyed objects have left the tables by then.
+bool TakesPart(const Collider& c) { return c.Enabled() && c.gameObject().ActiveInHierarchy(); }
+
 }  // namespace
 
 // Per-collider state, kept in arrays parallel to colliders_ (same index).
 struct PhysicsWorld::Impl {
-  struct State {
-    uint32_t serial = 0;  // creation order, never reused
-    bool hasPrevious = false;
+  struct State {              // read every step for every volume: kept small
     glm::vec3 previous{0.f};  // centre at the last step
+    uint32_t serial = 0;      // creation order, never reused
     glm::vec3 path{0.f};      // this step's travel of the centre
-    CollisionShape shape;
+    bool hasPrevious = false;
   };
   struct Touch {
     uint64_t key;
@@ -51,8 +53,10 @@ struct PhysicsWorld::Impl {
   };
 
   std::vector<State> states;
-  std::vector<Aabb> swept;
-  std::vector<uint8_t> live;
+  std::vector<CollisionShape> shapes;  // worked out for body volumes and those near them
+  std::vector<Aabb> swept;             // of body volumes: the box over their path this step
+  std::vector<uint32_t> movers;        // the body volumes taking part this step
+  Aabb moverBounds;                    // a box around all their paths
   BroadPhaseGrid grid;
   std::vector<Touch> touches;
   std::vector<uint64_t> contacts;  // sorted keys of the pairs overlapping at the last step
@@ -73,8 +77,8 @@ void PhysicsWorld::Register(Collider& collider) {
   Impl::State st;
   st.serial = impl_->nextSerial++;
   impl_->states.push_back(st);
+  impl_->shapes.emplace_back();
   impl_->swept.emplace_back();
-  impl_->live.push_back(0);
   if (!collider.body_) collider.body_ = collider.gameObject().GetComponent<Rigidbody>();
 }
 
@@ -93,10 +97,12 @@ void PhysicsWorld::Unregister(Collider& collider) {
   colliders_[i] = colliders_[last];
   colliders_[i]->index_ = i;
   impl_->states[i] = impl_->states[last];
+  impl_->shapes[i] = impl_->shapes[last];
+  impl_->shapes.pop_back();
   colliders_.pop_back();
   impl_->states.pop_back();
+  impl_->swept[i] = impl_->swept[last];
   impl_->swept.pop_back();
-  impl_->live.pop_back();
   collider.index_ = -1;
   collider.body_ = nullptr;
 }
@@ -159,8 +165,9 @@ void PhysicsWorld::OnSceneUnload(World&) {
   colliders_.clear();
   bodies_.clear();
   impl_->states.clear();
+  impl_->shapes.clear();
   impl_->swept.clear();
-  impl_->live.clear();
+  impl_->movers.clear();
   impl_->touches.clear();
   impl_->contacts.clear();
   impl_->entries.clear();
@@ -190,57 +197,128 @@ void PhysicsWorld::MoveBodies() {
     if (speed > Rigidbody::kMaxAngularSpeed) w *= Rigidbody::kMaxAngularSpeed / speed;
     b->velocity = v;
     b->angularVelocity = w;
+    // A knocked-off jewel is usually a root object: its local pose is its world pose.
     GameObject& obj = b->gameObject();
-    if (v != glm::vec3(0.f)) obj.SetPosition(obj.Position() + v * dt);
+    const bool root = obj.Parent() == nullptr;
+    if (v != glm::vec3(0.f)) {
+      const glm::vec3 step = v * dt;
+      if (root) {
+        obj.SetLocalPosition(obj.LocalPosition() + step);
+      } else {
+        obj.SetPosition(obj.Position() + step);
+      }
+    }
     const float turn = glm::length(w) * dt;
-    if (turn > 0.f) obj.SetRotation(glm::angleAxis(turn, glm::normalize(w)) * obj.Rotation());
+    if (turn > 0.f) {
+      const glm::quat spin = glm::angleAxis(turn, w / (turn / dt));
+      if (root) {
+        obj.SetLocalRotation(spin * obj.LocalRotation());
+      } else {
+        obj.SetRotation(spin * obj.Rotation());
+      }
+    }
   }
 }
 
 void PhysicsWorld::UpdateShapes() {
+  // The volumes of bodies first: their full shapes and paths, entered in the grid.
   Impl& m = *impl_;
+  m.movers.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
+    if (!c.body_ || !c.body_->Enabled()) continue;
     Impl::State& st = m.states[i];
-    if (!Takes(c)) {
-      // Switched off or inactive: no path, and it starts afresh when back.
-      m.live[i] = 0;
-      st.hasPrevious = false;
+    if (!TakesPart(c)) {
+      st.hasPrevious = false;  // switched off or inactive: it starts afresh when back
       continue;
     }
-    m.live[i] = 1;
-    st.shape = CollisionShape::FromCollider(c, c.gameObject().LocalToWorld());
-    st.path = st.hasPrevious ? st.shape.centre - st.previous : glm::vec3(0.f);
-    st.previous = st.shape.centre;
+    CollisionShape& shape = m.shapes[i];
+    shape = CollisionShape::FromCollider(c, c.gameObject().LocalToWorld());
+    st.path = st.hasPrevious ? shape.centre - st.previous : glm::vec3(0.f);
+    st.previous = shape.centre;
     st.hasPrevious = true;
-    Aabb box = st.shape.Bounds();
+    Aabb box = shape.Bounds();
     box.min = glm::min(box.min, box.min - st.path);
     box.max = glm::max(box.max, box.max - st.path);
     m.swept[i] = box;
+    if (m.movers.empty()) {
+      m.moverBounds = box;
+    } else {
+      m.moverBounds.min = glm::min(m.moverBounds.min, box.min);
+      m.moverBounds.max = glm::max(m.moverBounds.max, box.max);
+    }
+    m.movers.push_back(static_cast<uint32_t>(i));
   }
-  m.grid.Build(m.swept, m.live);
+  m.grid.Build(m.movers, m.swept);
 }
 
 void PhysicsWorld::FindContacts() {
   Impl& m = *impl_;
   m.touches.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    if (!m.live[i]) continue;
-    Collider& mover = *colliders_[i];
-    if (!mover.AttachedRigidbody()) continue;
-    const Impl::State& ms = m.states[i];
+  auto test = [&](uint32_t moverIndex, uint32_t otherIndex, const glm::vec3& otherPath, const Aabb& otherBox) {
+    Collider& mover = *colliders_[moverIndex];
+    Collider& other = *colliders_[otherIndex];
+    if (!mover.isTrigger && !other.isTrigger) return;
+    if (&other.gameObject() == &mover.gameObject()) return;
+    if (!m.swept[moverIndex].Overlaps(otherBox)) return;
+    const Impl::State& ms = m.states[moverIndex];
+    const Impl::State& os = m.states[otherIndex];
+    const std::optional<float> along = SweepContact(m.shapes[moverIndex], ms.path - otherPath, m.shapes[otherIndex]);
+    if (!along) return;
+    m.touches.push_back({PairKey(ms.serial, os.serial), ms.serial, os.serial, *along, &mover, &other});
+  };
+  // Every other volume keeps its path too (the helix turns) and asks the grid
+  // which bodies come near. Only its centre and a bounding radius are worked
+  // out for that, from its local pose and its parent's matrix (shared by the
+  // whole helix); the full world shape only when a body does come near.
+  const GameObject* lastParent = nullptr;
+  const glm::mat4* parentMatrix = nullptr;
+  float parentScale = 1.f;
+  for (size_t j = 0; j < colliders_.size(); ++j) {
+    Collider& c = *colliders_[j];
+    if (c.body_ && c.body_->Enabled()) continue;
+    Impl::State& st = m.states[j];
+    if (!TakesPart(c)) {
+      st.hasPrevious = false;
+      continue;
+    }
+    const GameObject& obj = c.gameObject();
+    const GameObject* parent = obj.Parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      parentMatrix = parent ? &parent->LocalToWorld() : nullptr;
+      // The Frobenius norm of the parent's 3x3 part bounds how far it can stretch anything.
+      parentScale = parent ? std::sqrt(glm::dot(glm::vec3((*parentMatrix)[0]), glm::vec3((*parentMatrix)[0])) +
+                                       glm::dot(glm::vec3((*parentMatrix)[1]), glm::vec3((*parentMatrix)[1])) +
+                                       glm::dot(glm::vec3((*parentMatrix)[2]), glm::vec3((*parentMatrix)[2])))
+                           : 1.f;
+    }
+    const glm::vec3& scale = obj.LocalScale();
+    glm::vec3 local = obj.LocalPosition();
+    if (c.center != glm::vec3(0.f)) local += obj.LocalRotation() * (scale * c.center);
+    const glm::vec3 centre = parentMatrix ? glm::vec3(*parentMatrix * glm::vec4(local, 1.f)) : local;
+    const glm::vec3 path = st.hasPrevious ? centre - st.previous : glm::vec3(0.f);
+    st.previous = centre;
+    st.hasPrevious = true;
+    if (m.movers.empty()) continue;
+    const glm::vec3 absScale = glm::abs(scale);
+    const float bound = CollisionShape::LocalBoundOf(c) * std::max({absScale.x, absScale.y, absScale.z}) * parentScale;
+    const Aabb box{glm::min(centre, centre - path) - bound, glm::max(centre, centre - path) + bound};
+    if (!box.Overlaps(m.moverBounds)) continue;
+    bool shaped = false;
+    m.grid.Query(box, [&](uint32_t i) {
+      if (!shaped) {
+        m.shapes[j] = CollisionShape::FromCollider(c, obj.LocalToWorld());
+        shaped = true;
+      }
+      test(i, static_cast<uint32_t>(j), path, box);
+    });
+  }
+  // Pairs of two bodies, each taken once, by the older collider.
+  for (uint32_t i : m.movers) {
     m.grid.Query(m.swept[i], [&](uint32_t j) {
-      if (j == i) return;
-      Collider& other = *colliders_[j];
-      if (!mover.isTrigger && !other.isTrigger) return;
-      if (&other.gameObject() == &mover.gameObject()) return;
-      const Impl::State& os = m.states[j];
-      // A pair of two bodies is taken once, by the older collider.
-      if (other.AttachedRigidbody() && os.serial < ms.serial) return;
-      if (!m.swept[i].Overlaps(m.swept[j])) return;
-      const std::optional<float> along = SweepContact(ms.shape, ms.path - os.path, os.shape);
-      if (!along) return;
-      m.touches.push_back({PairKey(ms.serial, os.serial), ms.serial, os.serial, *along, &mover, &other});
+      if (j == i || m.states[j].serial < m.states[i].serial) return;
+      test(i, j, m.states[j].path, m.swept[j]);
     });
   }
   // New pairs are entries; the overlap set becomes this step's.

@@ -1,8 +1,9 @@
 // The grid must never lose a pair: with a body held still at many places among
 // hundreds of volumes of every shape and size (negative coordinates, volumes
-// across cell borders, one volume larger than the grid takes per cell), its
-// contacts are exactly what the plain overlap query, which looks at every
-// volume, finds there.
+// across cell borders, one volume larger than the grid takes per cell, volumes
+// off their object's origin under turned and stretched parents), its contacts
+// are exactly what the plain overlap query, which looks at every volume, finds
+// there.
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
@@ -14,6 +15,14 @@ namespace {
 TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
   Random rng(7);
   auto coord = [&] { return rng.Range(-6.f, 6.f); };
+  GameObject* turned = world.CreateObject("turned");
+  turned->SetLocalEulerAngles({0, 30, 10});
+  turned->SetLocalScale({1, 2, 0.5f});
+  GameObject* nested = world.CreateObject("nested", turned);
+  nested->SetLocalPosition({1, -1, 0});
+  nested->SetLocalEulerAngles({40, 0, 0});
+  nested->SetLocalScale(glm::vec3(1.5f));
+  GameObject* parents[] = {nullptr, turned, nested};
   for (int i = 0; i < 400; ++i) {
     const glm::vec3 pos(coord(), coord(), coord());
     const std::string name = "v" + std::to_string(i);
@@ -30,6 +39,8 @@ TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
         break;
     }
     obj->SetLocalEulerAngles({rng.Range(0.f, 360.f), rng.Range(0.f, 360.f), 0});
+    obj->GetComponent<Collider>()->center = {rng.Range(-0.5f, 0.5f), rng.Range(-0.5f, 0.5f), 0};
+    if (GameObject* parent = parents[i % 5 < 3 ? i % 5 : 0]) obj->SetParent(parent, false);
   }
   Box("floor", {0, -5, 0}, {40, 1, 40}, true);
   GameObject* probe = Sphere("probe", {0, 0, 0}, 0.4f, false);

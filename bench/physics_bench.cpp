@@ -1,0 +1,151 @@
+// The cost of one physics step in a full level: a helix of 750 jewel trigger
+// volumes that all move every frame (the whole helix turns about the column),
+// 10 kinematic balls flying up and down through it, and 100 free bodies
+// falling off it. The target is under 30 microseconds a step; the figure is
+// the benchmark's time per iteration, and a warm step should allocate nothing.
+//
+// Two variants: the falling bodies with their volumes switched off, as the
+// game knocks jewels off, and with them left on, which costs more sweeps.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kJewels = 750;
+constexpr int kBalls = 10;
+constexpr int kFalling = 100;
+constexpr float kRadius = 2.f;      // of the helix
+constexpr float kSlotRise = 0.18f;  // height between neighbouring slots
+constexpr float kSlotTurn = 20.f;   // degrees between neighbouring slots
+constexpr float kBallStep = 12.5f / 60.f;
+
+glm::vec3 SlotPosition(int k) {
+  const float a = glm::radians(kSlotTurn * static_cast<float>(k));
+  return {kRadius * std::cos(a), -kSlotRise * static_cast<float>(k), kRadius * std::sin(a)};
+}
+
+struct Level {
+  gs::World world{1};
+  gs::GameObject* helix = nullptr;
+  std::vector<gs::GameObject*> balls;
+  std::vector<float> ballDirection;
+  std::vector<gs::GameObject*> falling;
+  float turn = 0.f;
+  int frame = 0;
+
+  explicit Level(bool fallingVolumesOn) {
+    world.GetLog().SetEcho(false);
+    helix = world.CreateObject("level");
+    for (int k = 0; k < kJewels; ++k) {
+      gs::GameObject* jewel = world.CreateObject(std::to_string(k), helix);
+      jewel->SetLocalPosition(SlotPosition(k));
+      jewel->SetLocalEulerAngles({0, -kSlotTurn * static_cast<float>(k), 0});
+      auto* c = jewel->AddComponent<gs::CapsuleCollider>();
+      c->radius = 0.15f;
+      c->height = 0.4f;
+      c->isTrigger = true;
+    }
+    for (int i = 0; i < kBalls; ++i) {
+      gs::GameObject* ball = world.CreateObject("ThrownBall");
+      ball->SetPosition(SlotPosition(i * 37) + glm::vec3(0, 0.05f, 0));
+      ball->AddComponent<gs::SphereCollider>()->radius = 0.15f;
+      auto* body = ball->AddComponent<gs::Rigidbody>();
+      body->isKinematic = true;
+      balls.push_back(ball);
+      ballDirection.push_back(i % 2 ? 1.f : -1.f);
+    }
+    for (int i = 0; i < kFalling; ++i) {
+      gs::GameObject* jewel = world.CreateObject("falling");
+      jewel->SetPosition(SlotPosition(i * 7));
+      auto* c = jewel->AddComponent<gs::SphereCollider>();
+      c->radius = 0.15f;
+      c->SetEnabled(fallingVolumesOn);
+      falling.push_back(jewel);
+      Knock(*jewel);
+    }
+  }
+
+  void Knock(gs::GameObject& jewel) {
+    gs::Rigidbody& body = world.System<gs::PhysicsWorld>().AddBody(jewel);
+    const glm::vec3 p = jewel.Position();
+    body.AddForce({p.x * 100.f, 0.f, p.z * 100.f});
+    body.AddTorque({120.f, 80.f, 60.f});
+  }
+
+  // The scene's motion of one frame, then the physics step.
+  void Frame(gs::PhysicsWorld& physics) {
+    turn += 1.f;
+    helix->SetLocalEulerAngles({0, turn, 0});
+    for (int i = 0; i < kBalls; ++i) {
+      glm::vec3 p = balls[i]->Position();
+      p.y += ballDirection[i] * kBallStep;
+      if (p.y > 0.f || p.y < -20.f) ballDirection[i] = -ballDirection[i];
+      balls[i]->SetPosition(p);
+    }
+    // A body that has fallen for about two seconds (the game destroys them then)
+    // is put back on the helix and knocked off again; one is looked at a frame.
+    gs::GameObject* again = falling[static_cast<size_t>(frame) % falling.size()];
+    if (again->Position().y < -20.f) {
+      again->SetPosition(SlotPosition(frame % kJewels));
+      Knock(*again);
+    }
+    ++frame;
+    physics.OnPhysics(world);
+  }
+};
+
+void Run(benchmark::State& state, bool fallingVolumesOn) {
+  Level level(fallingVolumesOn);
+  gs::PhysicsWorld& physics = level.world.System<gs::PhysicsWorld>();
+  for (int i = 0; i < 600; ++i) level.Frame(physics);  // warm: buffers grown, bodies spread out
+  const long long before = g_allocations.load();
+  for (auto _ : state) level.Frame(physics);
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - before) / steps;
+  state.counters["volumes"] = static_cast<double>(physics.ColliderCount());
+}
+
+void BM_PhysicsStep_FallingVolumesOff(benchmark::State& state) { Run(state, false); }
+void BM_PhysicsStep_FallingVolumesOn(benchmark::State& state) { Run(state, true); }
+
+BENCHMARK(BM_PhysicsStep_FallingVolumesOff)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_FallingVolumesOn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
