@@ -234,12 +234,12 @@ MeshData Ring() {
 // The chest's body: a box with darker iron bands and a lock plate on the front.
 MeshData Chest() {
   Builder b("chest");
-  const float w = 0.5f, d = 0.35f;
+  const float w = 0.48f, d = 0.33f, band = 0.02f;
   b.Box({-w, -0.5f, -d}, {w, 0.05f, d}, 1.f);
-  b.Box({-w - 0.02f, -0.5f, -d - 0.02f}, {-w + 0.1f, 0.06f, d + 0.02f}, 0.45f);  // corner bands
-  b.Box({w - 0.1f, -0.5f, -d - 0.02f}, {w + 0.02f, 0.06f, d + 0.02f}, 0.45f);
-  b.Box({-w - 0.02f, -0.08f, -d - 0.02f}, {w + 0.02f, 0.0f, d + 0.02f}, 0.45f);  // top rim band
-  b.Box({-0.08f, -0.22f, d}, {0.08f, -0.02f, d + 0.05f}, 0.3f);                 // lock plate
+  b.Box({-w - band, -0.5f, -d - band}, {-w + 0.1f, 0.06f, d + band}, 0.45f);  // corner bands
+  b.Box({w - 0.1f, -0.5f, -d - band}, {w + band, 0.06f, d + band}, 0.45f);
+  b.Box({-w - band, -0.08f, -d - band}, {w + band, 0.0f, d + band}, 0.45f);  // top rim band
+  b.Box({-0.08f, -0.22f, d}, {0.08f, -0.02f, d + 0.05f}, 0.3f);             // lock plate
   return b.Take();
 }
 
@@ -248,7 +248,7 @@ MeshData Chest() {
 MeshData ChestLid() {
   Builder b("chest_lid");
   const int n = 12;
-  const float w = 0.5f, r = 0.35f;
+  const float w = 0.5f, r = 0.33f;
   auto arc = [&](int i) {
     const float a = kPi * static_cast<float>(i) / static_cast<float>(n);
     return glm::vec2(std::cos(a) * r, std::sin(a) * r * 0.8f);  // (z offset from centre, y)
@@ -261,7 +261,7 @@ MeshData ChestLid() {
     b.Tri({w, 0, r}, {w, p0.y, z0}, {w, p1.y, z1}, 0.9f);
   }
   b.Quad({-w, 0, 0}, {w, 0, 0}, {w, 0, 2 * r}, {-w, 0, 2 * r}, 0.5f);  // underside
-  b.Box({-0.08f, -0.05f, 2 * r - 0.01f}, {0.08f, 0.08f, 2 * r + 0.04f}, 0.3f);  // hasp
+  b.Box({-0.08f, -0.05f, 2 * r - 0.02f}, {0.08f, 0.08f, 2 * r + 0.03f}, 0.3f);  // hasp
   return b.Take();
 }
 
