@@ -10,6 +10,7 @@
 #include "game/ui/menu_ui_script.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/widgets.h"
 
 namespace gs {
 
@@ -148,6 +149,9 @@ std::string DumpState(World& world) {
   const size_t from = lines.size() > 500 ? lines.size() - 500 : 0;
   for (size_t i = from; i < lines.size(); ++i) log.push_back(lines[i]);
   j["log"] = log;
+  // What the level label shows, for checks of the screens.
+  const Text* label = ui && ui->levelText ? ui->levelText->GetComponent<Text>() : nullptr;
+  j["levelText"] = label ? Json(label->text) : Json(nullptr);
   return j.dump(2);
 }
 

@@ -61,12 +61,13 @@ TEST(LevelScenario, LevelTwoLeftAloneIsLostAndShowsTheGameOverScreen) {
 
 class AutoplaySeeds : public ::testing::TestWithParam<int> {};
 
-TEST_P(AutoplaySeeds, EmptiesLevelOnesChain) {
+TEST_P(AutoplaySeeds, EmptiesLevelOnesChainAndWins) {
   test::TempDir dir;
-  test::Run run = RunGame({"--skip-tutorial", "--seed", std::to_string(GetParam()), "--autoplay", "--frames", "3000"},
+  test::Run run = RunGame({"--skip-tutorial", "--seed", std::to_string(GetParam()), "--autoplay", "--until-end"},
                           dir.Path());
   EXPECT_EQ(run.dump["chain"].size(), 0u);
-  EXPECT_NE(run.dump["state"], "gameOver");
+  EXPECT_EQ(run.dump["result"], "won");
+  EXPECT_EQ(run.dump["state"], "finished");
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelScenario, AutoplaySeeds, ::testing::Values(1, 5, 9, 13, 17));
