@@ -1,0 +1,55 @@
+// Frames per second of the headless game with the built-in player, at levels
+// 1, 50 and 500 (35, 147 and 341 jewels). Each benchmark iteration is one
+// frame: the player's decision plus World::Step. Scene reloads after a won or
+// lost level are part of the cost, as in a real run of many levels.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game/level/controller_script.h"
+#include "game/runner/auto_player.h"
+#include "game/runner/game_session.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace {
+
+void BM_AutoplayFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const std::string dir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + std::to_string(level);
+  std::filesystem::remove_all(dir);
+  gs::RunnerOptions o;
+  o.headless = true;
+  o.dataDir = dir;
+  o.seed = 1;
+  o.level = level;
+  o.skipTutorial = true;
+  gs::GameSession session(o);
+  gs::World& world = session.GetWorld();
+  world.GetLog().SetEcho(false);
+  world.System<gs::UiSystem>().SetScreenSize(1080, 1920);
+  world.System<gs::InputSystem>();
+  if (!session.Start()) {
+    state.SkipWithError(session.Error().c_str());
+    return;
+  }
+  gs::AutoPlayer player(world);
+  // Into the level before measuring: the menu and the first throws.
+  for (int i = 0; i < 120; ++i) {
+    player.Think();
+    world.Step();
+  }
+  size_t jewels = gs::ControllerScript::Instance ? gs::ControllerScript::Instance->ballsList.size() : 0;
+  for (auto _ : state) {
+    player.Think();
+    world.Step();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["jewels"] = static_cast<double>(jewels);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_AutoplayFrame)->Arg(1)->Arg(50)->Arg(500)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
