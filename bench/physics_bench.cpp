@@ -8,6 +8,7 @@
 // game knocks jewels off, and with them left on, which costs more sweeps.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -145,7 +146,19 @@ void Run(benchmark::State& state, bool fallingVolumesOn) {
 void BM_PhysicsStep_FallingVolumesOff(benchmark::State& state) { Run(state, false); }
 void BM_PhysicsStep_FallingVolumesOn(benchmark::State& state) { Run(state, true); }
 
-BENCHMARK(BM_PhysicsStep_FallingVolumesOff)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStep_FallingVolumesOn)->Unit(benchmark::kMicrosecond);
+// The machine is shared while we build: the least disturbed of five runs is the
+// figure to read ("_min"), the median shows how noisy the runs were.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_PhysicsStep_FallingVolumesOff)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsStep_FallingVolumesOn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -54,9 +54,13 @@ struct PhysicsWorld::Impl {
 
   std::vector<State> states;
   std::vector<CollisionShape> shapes;  // worked out for body volumes and those near them
-  std::vector<Aabb> swept;             // of body volumes: the box over their path this step
-  std::vector<uint32_t> movers;        // the body volumes taking part this step
-  Aabb moverBounds;                    // a box around all their paths
+  // The body volumes taking part this step, by their place in this list.
+  std::vector<uint32_t> movers;  // index in colliders_
+  std::vector<Aabb> moverBoxes;  // the box over the path of this step
+  std::vector<const GameObject*> moverObjects;
+  std::vector<uint8_t> moverTriggers;
+  std::vector<uint32_t> moverIds;  // 0, 1, 2...: what the grid is built from
+  Aabb moverBounds;                // a box around all their paths
   BroadPhaseGrid grid;
   std::vector<Touch> touches;
   std::vector<uint64_t> contacts;  // sorted keys of the pairs overlapping at the last step
@@ -78,7 +82,6 @@ void PhysicsWorld::Register(Collider& collider) {
   st.serial = impl_->nextSerial++;
   impl_->states.push_back(st);
   impl_->shapes.emplace_back();
-  impl_->swept.emplace_back();
   if (!collider.body_) collider.body_ = collider.gameObject().GetComponent<Rigidbody>();
 }
 
@@ -101,8 +104,6 @@ void PhysicsWorld::Unregister(Collider& collider) {
   impl_->shapes.pop_back();
   colliders_.pop_back();
   impl_->states.pop_back();
-  impl_->swept[i] = impl_->swept[last];
-  impl_->swept.pop_back();
   collider.index_ = -1;
   collider.body_ = nullptr;
 }
@@ -166,7 +167,6 @@ void PhysicsWorld::OnSceneUnload(World&) {
   bodies_.clear();
   impl_->states.clear();
   impl_->shapes.clear();
-  impl_->swept.clear();
   impl_->movers.clear();
   impl_->touches.clear();
   impl_->contacts.clear();
@@ -221,9 +221,14 @@ void PhysicsWorld::MoveBodies() {
 }
 
 void PhysicsWorld::UpdateShapes() {
-  // The volumes of bodies first: their full shapes and paths, entered in the grid.
+  // The volumes of bodies first: their full shapes and paths, entered in the
+  // grid. What a query needs of them is copied into dense arrays (the grid
+  // knows them by their place there).
   Impl& m = *impl_;
   m.movers.clear();
+  m.moverBoxes.clear();
+  m.moverObjects.clear();
+  m.moverTriggers.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     if (!c.body_ || !c.body_->Enabled()) continue;
@@ -240,32 +245,33 @@ void PhysicsWorld::UpdateShapes() {
     Aabb box = shape.Bounds();
     box.min = glm::min(box.min, box.min - st.path);
     box.max = glm::max(box.max, box.max - st.path);
-    m.swept[i] = box;
     if (m.movers.empty()) {
       m.moverBounds = box;
     } else {
       m.moverBounds.min = glm::min(m.moverBounds.min, box.min);
       m.moverBounds.max = glm::max(m.moverBounds.max, box.max);
     }
+    m.moverIds.resize(m.movers.size() + 1);
+    m.moverIds.back() = static_cast<uint32_t>(m.movers.size());
     m.movers.push_back(static_cast<uint32_t>(i));
+    m.moverBoxes.push_back(box);
+    m.moverObjects.push_back(&c.gameObject());
+    m.moverTriggers.push_back(c.isTrigger ? 1 : 0);
   }
-  m.grid.Build(m.movers, m.swept);
+  m.grid.Build(std::span<const uint32_t>(m.moverIds.data(), m.movers.size()), m.moverBoxes);
 }
 
 void PhysicsWorld::FindContacts() {
   Impl& m = *impl_;
   m.touches.clear();
-  auto test = [&](uint32_t moverIndex, uint32_t otherIndex, const glm::vec3& otherPath, const Aabb& otherBox) {
-    Collider& mover = *colliders_[moverIndex];
-    Collider& other = *colliders_[otherIndex];
-    if (!mover.isTrigger && !other.isTrigger) return;
-    if (&other.gameObject() == &mover.gameObject()) return;
-    if (!m.swept[moverIndex].Overlaps(otherBox)) return;
-    const Impl::State& ms = m.states[moverIndex];
-    const Impl::State& os = m.states[otherIndex];
-    const std::optional<float> along = SweepContact(m.shapes[moverIndex], ms.path - otherPath, m.shapes[otherIndex]);
+  // Mover k (a body volume) against volume j, whose path and box are given.
+  auto test = [&](uint32_t k, uint32_t j, const glm::vec3& otherPath) {
+    const uint32_t i = m.movers[k];
+    const Impl::State& ms = m.states[i];
+    const Impl::State& os = m.states[j];
+    const std::optional<float> along = SweepContact(m.shapes[i], ms.path - otherPath, m.shapes[j]);
     if (!along) return;
-    m.touches.push_back({PairKey(ms.serial, os.serial), ms.serial, os.serial, *along, &mover, &other});
+    m.touches.push_back({PairKey(ms.serial, os.serial), ms.serial, os.serial, *along, colliders_[i], colliders_[j]});
   };
   // Every other volume keeps its path too (the helix turns) and asks the grid
   // which bodies come near. Only its centre and a bounding radius are worked
@@ -306,19 +312,26 @@ void PhysicsWorld::FindContacts() {
     const Aabb box{glm::min(centre, centre - path) - bound, glm::max(centre, centre - path) + bound};
     if (!box.Overlaps(m.moverBounds)) continue;
     bool shaped = false;
-    m.grid.Query(box, [&](uint32_t i) {
+    m.grid.Query(box, [&](uint32_t k) {
+      if (!m.moverBoxes[k].Overlaps(box)) return;
+      if (!m.moverTriggers[k] && !c.isTrigger) return;
+      if (m.moverObjects[k] == &obj) return;
       if (!shaped) {
         m.shapes[j] = CollisionShape::FromCollider(c, obj.LocalToWorld());
         shaped = true;
       }
-      test(i, static_cast<uint32_t>(j), path, box);
+      test(k, static_cast<uint32_t>(j), path);
     });
   }
   // Pairs of two bodies, each taken once, by the older collider.
-  for (uint32_t i : m.movers) {
-    m.grid.Query(m.swept[i], [&](uint32_t j) {
-      if (j == i || m.states[j].serial < m.states[i].serial) return;
-      test(i, j, m.states[j].path, m.swept[j]);
+  for (uint32_t k = 0; k < m.movers.size(); ++k) {
+    m.grid.Query(m.moverBoxes[k], [&](uint32_t k2) {
+      const uint32_t i = m.movers[k], j = m.movers[k2];
+      if (k2 == k || m.states[j].serial < m.states[i].serial) return;
+      if (!m.moverBoxes[k].Overlaps(m.moverBoxes[k2])) return;
+      if (!m.moverTriggers[k] && !m.moverTriggers[k2]) return;
+      if (m.moverObjects[k] == m.moverObjects[k2]) return;
+      test(k, j, m.states[j].path);
     });
   }
   // New pairs are entries; the overlap set becomes this step's.
