@@ -4,15 +4,15 @@
 // in a fresh level scene; only CreateLevel itself is timed.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/level_tuning.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs.h"
-
-#include <filesystem>
-#include <memory>
 
 namespace gs {
 namespace {

@@ -8,8 +8,7 @@
 namespace gs {
 
 void DestroyerScript::OnTriggerEnter(GameObject& other) {
-  if (other.tag != "Ball" && other.tag != "ThrownBall" && other.tag != "Fireball" && other.tag != "Transparent")
-    return;
+  if (other.tag != "Ball" && other.tag != "ThrownBall" && other.tag != "Fireball" && other.tag != "Transparent") return;
   StartCoroutine(LerpFunctions::scaleByTime(&other, glm::vec3(0.f), 0.5f, 0.01f));
   world().Destroy(&other, 0.6f);
   if (SpawnScript::Instance && SpawnScript::Instance->chestDestroyer) SpawnScript::Instance->HideChest();

@@ -1,7 +1,6 @@
 // Level state and frame loop: the singleton, the difficulty curve applied to
 // the stored level, the start of a level, the per-frame climb of the camera,
 // the refresh of the reference height, and pause.
-#include "game/runner/play_stats.h"
 #include "game/level/controller_script.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "game/build/spawn_script.h"
 #include "game/level/difficulty_curve.h"
+#include "game/runner/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"

@@ -13,11 +13,10 @@
 //
 // Scene references are plain pointers and handles filled by the scene builder;
 // they live exactly as long as the scene, like the controller itself.
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
@@ -43,9 +42,9 @@ class ControllerScript : public Component<ControllerScript> {
   };
 
   bool testMode = false;
-  ObjectRef impact;           // impact effect, shown for 0.5 s at a strike
-  ObjectRef cameraTransform;  // the camera's node; parent of the queued balls
-  std::vector<BallsStruct> ballsList;    // the chain: index 0 is the top of the helix
+  ObjectRef impact;                        // impact effect, shown for 0.5 s at a strike
+  ObjectRef cameraTransform;               // the camera's node; parent of the queued balls
+  std::vector<BallsStruct> ballsList;      // the chain: index 0 is the top of the helix
   std::vector<ObjectRef> thrownBallsList;  // the throw queue: 0 ready, 1 waiting
   SpawnScript* spawn = nullptr;
   glm::vec3 firstBallPos{0.f};   // ready spot, camera node's frame

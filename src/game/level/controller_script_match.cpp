@@ -1,12 +1,12 @@
 // Runs and their removal. A thrown jewel that joins the chain is checked for a
 // run of three to eight of its colour; a run bursts, and everything below it
 // falls off the column, so the chain then ends just above where the run stood.
-#include "game/runner/play_stats.h"
 #include <string>
 
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/runner/play_stats.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"
 #include "platform/anim/particle_system.h"

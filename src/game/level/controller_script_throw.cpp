@@ -2,10 +2,10 @@
 // node. A throw sends the ready one straight up, moves the waiting one to the
 // ready spot and refills the waiting spot (a jewel, or a fireball or
 // transparent ball when one is due).
-#include "game/runner/play_stats.h"
 #include "game/actors/thrown_jewel_script.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/runner/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"

@@ -131,7 +131,9 @@ GameObject* Bonus(World& w, const LevelTuning& t, const std::string& name, const
 LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   LevelTemplates out;
   const glm::vec3 up(0.f, 1.f, 0.f);
-  const AnimatorState idle = State("Goalkeeper Idle", {AnimCurve::Sway(glm::vec3(t.idleSwayDegrees, 0.f, t.idleSwayDegrees * 0.6f), t.idleSwayFrequency)});
+  const AnimatorState idle =
+      State("Goalkeeper Idle",
+            {AnimCurve::Sway(glm::vec3(t.idleSwayDegrees, 0.f, t.idleSwayDegrees * 0.6f), t.idleSwayFrequency)});
   const AnimatorState walk = State("Walk", {AnimCurve::Sway(glm::vec3(0.f, 0.f, t.walkWobbleDegrees), t.walkFrequency),
                                             AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
   const AnimatorState running = State("Running", {AnimCurve::Spin(up, t.runningSpin)});
@@ -219,7 +221,8 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   chestAnim->states = {
       State("ChestAnimation", {AnimCurve::Bob(glm::vec3(0.f, 0.05f, 0.f), 0.5f)}),
       State("ChestScaleAnimation",
-            {AnimCurve::Keyed(AnimChannel::Scale, {{0.f, glm::vec3(1.f)}, {0.12f, glm::vec3(1.2f)}, {0.3f, glm::vec3(1.f)}})},
+            {AnimCurve::Keyed(AnimChannel::Scale,
+                              {{0.f, glm::vec3(1.f)}, {0.12f, glm::vec3(1.2f)}, {0.3f, glm::vec3(1.f)}})},
             0.3f, false)};
   GameObject* chestBody = w.CreateTemplate("Body", chest);
   chestBody->SetLocalScale(glm::vec3(t.chestMeshScale));
@@ -232,11 +235,11 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   GameObject* innerKey = w.CreateTemplate("Key", chest);
   innerKey->SetLocalScale(glm::vec3(0.f));
   AddMesh(innerKey, "key", glm::vec4(1.f, 0.85f, 0.2f, 1.f), false, "metal");
-  innerKey->AddComponent<Animator>()->states = {State(
-      "KeyAnimation",
-      {AnimCurve::Keyed(AnimChannel::Scale, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(t.keyMeshScale)}}, ""),
-       AnimCurve::Keyed(AnimChannel::Position, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(0.f, 0.4f, 0.f)}}, "")},
-      0.5f, false)};
+  innerKey->AddComponent<Animator>()->states = {
+      State("KeyAnimation",
+            {AnimCurve::Keyed(AnimChannel::Scale, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(t.keyMeshScale)}}, ""),
+             AnimCurve::Keyed(AnimChannel::Position, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(0.f, 0.4f, 0.f)}}, "")},
+            0.5f, false)};
   GameObject* coinsObj = w.CreateTemplate("Coins", chest);
   auto* coinFx = AddBurst(coinsObj, t, glm::vec4(1.f, 0.85f, 0.2f, 1.f), 15);
   coinFx->playOnAwake = false;
@@ -250,8 +253,8 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   keyMesh->SetLocalScale(glm::vec3(1.f));
   AddMesh(keyMesh, "key", glm::vec4(1.f, 0.85f, 0.2f, 1.f), false, "metal");
   auto* keyAnim = key->AddComponent<Animator>();
-  keyAnim->states = {State("KeyFloat", {AnimCurve::Bob(glm::vec3(0.f, 0.08f, 0.f), 0.6f, "Mesh"),
-                                        AnimCurve::Spin(up, 45.f, "Mesh")})};
+  keyAnim->states = {
+      State("KeyFloat", {AnimCurve::Bob(glm::vec3(0.f, 0.08f, 0.f), 0.6f, "Mesh"), AnimCurve::Spin(up, 45.f, "Mesh")})};
   keyAnim->defaultState = "KeyFloat";
   out.flyingKey = key;
   return out;

@@ -2,9 +2,8 @@
 // The level's tuning values, read from assets/tuning/level.json and checked
 // once at start: palettes, spacing of bonuses, the column's turn, the sizes of
 // the volumes and the looks of the animation states.
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace gs {
 

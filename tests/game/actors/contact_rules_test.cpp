@@ -22,10 +22,10 @@ constexpr int kLaser = 3, kPause = 4, kTransparent = 7, kPointer = 8;
 struct RuleCase {
   const char* name;
   const char* ownTag;
-  int struck;          // chain index of the object touched, or -1 for a loose object
+  int struck;            // chain index of the object touched, or -1 for a loose object
   const char* otherTag;  // for a loose object
   bool ownDestroyed;
-  bool marked;         // isTriggered afterwards
+  bool marked;  // isTriggered afterwards
   size_t chainAfter;
   int moneyGained;
 };
@@ -182,9 +182,9 @@ TEST_F(Contact, RingsSwallowThrowables) {
   ASSERT_NE(script->me, nullptr);
   EXPECT_GE(script->me->speed, 0.1f);
   EXPECT_LE(script->me->speed, 1.4f);
-  for (const auto& [tag, destroyed] : {std::pair{"ThrownBall", true}, std::pair{"Fireball", true},
-                                       std::pair{"Transparent", true}, std::pair{"Ball", false},
-                                       std::pair{"Key", false}, std::pair{"MainCamera", false}}) {
+  for (const auto& [tag, destroyed] :
+       {std::pair{"ThrownBall", true}, std::pair{"Fireball", true}, std::pair{"Transparent", true},
+        std::pair{"Ball", false}, std::pair{"Key", false}, std::pair{"MainCamera", false}}) {
     GameObject* other = world.CreateObject("other");
     other->tag = tag;
     ObjectRef ref(other);

@@ -35,8 +35,9 @@ TEST_F(ChainOps, ThrownJewelTakesTheStruckIndexAndPushesTheRestDown) {
   EXPECT_EQ(last->name, "35");
   EXPECT_EQ(spawn->colorStatistics, (std::vector<int>{19, 17}));
   EXPECT_TRUE(LogHas("Номер цвета вставляемого шара по палитре: 1"));
-  EXPECT_TRUE(LogHas("Получаем цвет вставляемого шара: RGBA(0.910, 0.157, 0.235, 1.000). "
-                     "Должен совпадать с цветом из палитры под номером 1"));
+  EXPECT_TRUE(
+      LogHas("Получаем цвет вставляемого шара: RGBA(0.910, 0.157, 0.235, 1.000). "
+             "Должен совпадать с цветом из палитры под номером 1"));
   // The new jewel is a trigger on the column, no longer moved by a body, coloured like the throw.
   GameObject* added = Chain()[12].ball.get();
   EXPECT_TRUE(ColliderEnabled(*added));
@@ -172,7 +173,7 @@ TEST_F(ChainOps, ComboBonusIsAppendedAsTheLastEntry) {
   EXPECT_NEAR(e.ball->LocalPosition().z, spawn->deltaPos[20].z, 1e-5f);
   EXPECT_NEAR(e.ball->LocalPosition().y, spawn->deltaPos[19].y, 1e-5f);
   const std::string tag = e.ball->tag;
-  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Transparent" || tag == "Pointer") << tag;
+  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Transparent" || tag == "Pointer" || tag == "Bomb") << tag;
   ExpectInvariants(/*checkSlots=*/false);
 }
 

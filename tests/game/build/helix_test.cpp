@@ -36,18 +36,21 @@ TEST_P(HelixSlots, StandOnTheHelix) {
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, HelixSlots,
-    ::testing::Values(SlotCase{35, 0, {0.5f, 3.15f, 0.f}, {0.f, 270.f, 180.f}},
-                      SlotCase{35, 1, {0.5f * std::cos(Rad(20)), 2.97f, 0.5f * std::sin(Rad(20))}, {0.f, 250.f, 180.f}},
-                      SlotCase{35, 17, {0.5f * std::cos(Rad(340)), 3.15f - 17 * 0.18f, 0.5f * std::sin(Rad(340))},
-                               {0.f, -70.f, 180.f}},
-                      SlotCase{35, 18, {0.5f, -0.09f, 0.f}, {0.f, 270.f, 180.f}},
-                      SlotCase{35, 35, {0.5f * std::cos(Rad(340)), -3.15f, 0.5f * std::sin(Rad(340))}, {0.f, -70.f, 180.f}},
-                      SlotCase{35, 104, {0.5f * std::cos(Rad(280)), 3.15f - 104 * 0.18f, 0.5f * std::sin(Rad(280))},
-                               {0.f, -10.f, 180.f}},
-                      SlotCase{20, 0, {0.5f, 1.8f, 0.f}, {0.f, 270.f, 180.f}},
-                      SlotCase{20, 9, {-0.5f, 0.18f, 0.f}, {0.f, 90.f, 180.f}},
-                      SlotCase{20, 20, {0.5f * std::cos(Rad(40)), -1.8f, 0.5f * std::sin(Rad(40))}, {0.f, 230.f, 180.f}}),
-    [](const auto& info) { return std::to_string(info.param.jewels) + "Jewels_Slot" + std::to_string(info.param.slot); });
+    ::testing::Values(
+        SlotCase{35, 0, {0.5f, 3.15f, 0.f}, {0.f, 270.f, 180.f}},
+        SlotCase{35, 1, {0.5f * std::cos(Rad(20)), 2.97f, 0.5f * std::sin(Rad(20))}, {0.f, 250.f, 180.f}},
+        SlotCase{
+            35, 17, {0.5f * std::cos(Rad(340)), 3.15f - 17 * 0.18f, 0.5f * std::sin(Rad(340))}, {0.f, -70.f, 180.f}},
+        SlotCase{35, 18, {0.5f, -0.09f, 0.f}, {0.f, 270.f, 180.f}},
+        SlotCase{35, 35, {0.5f * std::cos(Rad(340)), -3.15f, 0.5f * std::sin(Rad(340))}, {0.f, -70.f, 180.f}},
+        SlotCase{
+            35, 104, {0.5f * std::cos(Rad(280)), 3.15f - 104 * 0.18f, 0.5f * std::sin(Rad(280))}, {0.f, -10.f, 180.f}},
+        SlotCase{20, 0, {0.5f, 1.8f, 0.f}, {0.f, 270.f, 180.f}},
+        SlotCase{20, 9, {-0.5f, 0.18f, 0.f}, {0.f, 90.f, 180.f}},
+        SlotCase{20, 20, {0.5f * std::cos(Rad(40)), -1.8f, 0.5f * std::sin(Rad(40))}, {0.f, 230.f, 180.f}}),
+    [](const auto& info) {
+      return std::to_string(info.param.jewels) + "Jewels_Slot" + std::to_string(info.param.slot);
+    });
 
 TEST_F(Helix, FirstLevelColumnDestroyerAndParent) {
   Load(1);
@@ -69,8 +72,7 @@ TEST_F(Helix, FirstLevelColumnDestroyerAndParent) {
   ExpectInvariants();
   // Each jewel shows exactly its own colour model, coloured from the palette.
   for (const auto& e : Chain()) {
-    for (int c = 0; c < kJewelColourModels; ++c)
-      EXPECT_EQ(e.ball->GetChild(c)->ActiveSelf(), c == e.activeNum);
+    for (int c = 0; c < kJewelColourModels; ++c) EXPECT_EQ(e.ball->GetChild(c)->ActiveSelf(), c == e.activeNum);
     const auto* r = e.ball->GetChild(e.activeNum)->GetChild(0)->GetComponent<MeshRenderer>();
     EXPECT_EQ(r->EffectiveColor(), spawn->GetColor(e.activeNum));
     EXPECT_TRUE(e.ball->GetChild(e.activeNum)->GetComponent<Animator>()->IsPlaying("Goalkeeper Idle"));

@@ -23,19 +23,20 @@ TEST_P(ColourPick, FollowsTheChainsShares) {
 }
 
 // 6 of colour 0, 3 of colour 1 and a bonus object in 10: shares 0.6 and 0.9.
-INSTANTIATE_TEST_SUITE_P(
-    Shares, ColourPick,
-    ::testing::Values(PickCase{"BelowTheFirstShare", {6, 3}, 10, 0.f, 1, 0}, PickCase{"JustBelow06", {6, 3}, 10, 0.5999f, 1, 0},
-                      PickCase{"At06", {6, 3}, 10, 0.6f, 0, 1}, PickCase{"JustBelow09", {6, 3}, 10, 0.8999f, 0, 1},
-                      // In float arithmetic 0.6 + 0.3 lands a hair above 0.9f, so the repeat
-                      // starts just above it.
-                      PickCase{"BonusShareRepeats", {6, 3}, 10, 0.9001f, 0, 0},
-                      PickCase{"BonusShareRepeatsOther", {6, 3}, 10, 0.95f, 1, 1},
-                      PickCase{"OneColourLeft", {0, 0, 7}, 7, 0.3f, 0, 2},
-                      PickCase{"OneColourLeftRIsOne", {0, 0, 7}, 7, 1.f, 1, 1},
-                      PickCase{"GoneColourNeverDrawnFresh", {0, 5}, 5, 0.f, 0, 1},
-                      PickCase{"EmptyChainKeepsThePrevious", {0, 0}, 0, 0.2f, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shares, ColourPick,
+                         ::testing::Values(PickCase{"BelowTheFirstShare", {6, 3}, 10, 0.f, 1, 0},
+                                           PickCase{"JustBelow06", {6, 3}, 10, 0.5999f, 1, 0},
+                                           PickCase{"At06", {6, 3}, 10, 0.6f, 0, 1},
+                                           PickCase{"JustBelow09", {6, 3}, 10, 0.8999f, 0, 1},
+                                           // In float arithmetic 0.6 + 0.3 lands a hair above 0.9f, so the repeat
+                                           // starts just above it.
+                                           PickCase{"BonusShareRepeats", {6, 3}, 10, 0.9001f, 0, 0},
+                                           PickCase{"BonusShareRepeatsOther", {6, 3}, 10, 0.95f, 1, 1},
+                                           PickCase{"OneColourLeft", {0, 0, 7}, 7, 0.3f, 0, 2},
+                                           PickCase{"OneColourLeftRIsOne", {0, 0, 7}, 7, 1.f, 1, 1},
+                                           PickCase{"GoneColourNeverDrawnFresh", {0, 5}, 5, 0.f, 0, 1},
+                                           PickCase{"EmptyChainKeepsThePrevious", {0, 0}, 0, 0.2f, 1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using Supply = test::LevelFixture;
 

@@ -1,10 +1,11 @@
 // The difficulty curve against the table of sample levels, and the controller
 // building each level from the stored level number.
+#include "game/level/difficulty_curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "game/level/difficulty_curve.h"
 #include "game/level/level_fixture.h"
 
 namespace gs {
@@ -13,7 +14,7 @@ namespace {
 struct Row {
   int level;
   int balls, colours, bonuses, rings;
-  float bonusPercent;  // as displayed: rounded to 2 decimals
+  float bonusPercent;      // as displayed: rounded to 2 decimals
   float speedThousandths;  // as displayed: 2 decimals (3 significant digits)
 };
 

@@ -1,5 +1,7 @@
 // The game scene as built for play: wiring, template layouts, palettes,
 // tuning checks and the launcher's geometry.
+#include "game/scene/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "game/camera/camera_script.h"
 #include "game/level/level_fixture.h"
-#include "game/scene/game_scene.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/particle_system.h"
 #include "platform/physics/collider.h"
@@ -60,7 +61,8 @@ TEST_F(GameScene, ComponentsAreWired) {
 TEST_F(GameScene, TemplatesFollowTheJewelLayout) {
   for (const auto& [prefab, tag, states] :
        {std::tuple{spawn->jewelPrefab, "Ball", std::vector<std::string>{"Goalkeeper Idle"}},
-        std::tuple{spawn->thrownJewelPrefab, "ThrownBall", std::vector<std::string>{"Goalkeeper Idle", "Walk", "Running"}}}) {
+        std::tuple{spawn->thrownJewelPrefab, "ThrownBall",
+                   std::vector<std::string>{"Goalkeeper Idle", "Walk", "Running"}}}) {
     GameObject& t = *prefab;
     EXPECT_EQ(t.tag, tag);
     ASSERT_NE(t.GetComponent<Collider>(), nullptr);
@@ -101,7 +103,8 @@ TEST_F(GameScene, JewelColoursAreClearlyDifferent) {
   ASSERT_GE(spawn->jewelsColor.size(), 6u);
   for (size_t a = 0; a < 6; ++a)
     for (size_t b = a + 1; b < 6; ++b)
-      EXPECT_GT(glm::length(glm::vec3(spawn->jewelsColor[a]) - glm::vec3(spawn->jewelsColor[b])), 0.35f) << a << " " << b;
+      EXPECT_GT(glm::length(glm::vec3(spawn->jewelsColor[a]) - glm::vec3(spawn->jewelsColor[b])), 0.35f)
+          << a << " " << b;
   EXPECT_FALSE(spawn->columnsColor.empty());
 }
 
@@ -123,7 +126,8 @@ TEST_F(GameScene, ReadyBallStandsOnTheJewelLineBelowTheHelix) {
     const glm::vec3 ball = control->thrownBallsList[0]->Position();
     const glm::vec3 eye = node.Position();
     EXPECT_NEAR(std::hypot(ball.x, ball.z), 0.5f, 0.02f) << d;
-    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(ball.x, ball.z)), glm::normalize(glm::vec2(eye.x, eye.z))), 1.f, 1e-3f);
+    EXPECT_NEAR(glm::dot(glm::normalize(glm::vec2(ball.x, ball.z)), glm::normalize(glm::vec2(eye.x, eye.z))), 1.f,
+                1e-3f);
     EXPECT_LT(ball.y, lowest);
   }
 }
@@ -143,7 +147,10 @@ TEST(LevelTuningFile, NamesTheFileAndTheField) {
       {"jewel.meshScale", [](nlohmann::json& d) { d["jewel"].erase("meshScale"); }},
       {"jewelsColor", [](nlohmann::json& d) { d["jewelsColor"].erase(5); }},
       {"minDistanceBwBonuses", [](nlohmann::json& d) { d["minDistanceBwBonuses"] = "five"; }},
-      {"ring.volumeSize", [](nlohmann::json& d) { d["ring"]["volumeSize"] = {1, 2}; }},
+      {"ring.volumeSize",
+       [](nlohmann::json& d) {
+         d["ring"]["volumeSize"] = {1, 2};
+       }},
       {"burst.lifetime", [](nlohmann::json& d) { d["burst"]["lifetime"] = 3.0; }},
   };
   for (const Broken& c : cases) {

@@ -97,7 +97,8 @@ class LevelFixture : public ::testing::Test {
         Chain().emplace_back(MakeJewel(colours[i], idx), colours[i]);
         spawn->colorStatistics[static_cast<size_t>(colours[i])] += 1;
       } else {
-        GameObject* b = world.Instantiate(*spawn->bonusesPrefabs[static_cast<size_t>(bonus)], spawn->parentTransform.get());
+        GameObject* b =
+            world.Instantiate(*spawn->bonusesPrefabs[static_cast<size_t>(bonus)], spawn->parentTransform.get());
         b->name = std::to_string(idx);
         spawn->EnsureSlots(idx);
         b->SetLocalPosition(spawn->deltaPos[i]);

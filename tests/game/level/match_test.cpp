@@ -45,7 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"TwoNeighboursAndAnotherColour", {0, 0, 1}, 2, 1, {0, 0, 1, 1}, nullptr},
         MatchCase{"TwoNeighboursAndTheNewOneApart", {0, 0, 1, 1, 2}, 2, 2, {0, 0, 2, 1, 1, 2}, nullptr},
         // Ten equal with the new jewel last: the last eight go, two stay.
-        MatchCase{"TenEqualRemovesEight", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, 10, 0, {1, 0, 0},
+        MatchCase{"TenEqualRemovesEight",
+                  {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
+                  10,
+                  0,
+                  {1, 0, 0},
                   "Удаляем элементы с 3 до 10"},
         MatchCase{"NewJewelAtTheTop", {1, 1, 0, 0}, 0, 1, {}, "Удаляем элементы с 0 до 2"},
         MatchCase{"RunAtTheBottom", {0, 1, 1}, 2, 1, {0}, "Удаляем элементы с 1 до 3"},

@@ -126,20 +126,17 @@ const glm::vec3 kOrigin{0.f}, kSide{-10.f, 0.f, 0.f};
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Refill,
-    ::testing::Values(RefillCase{"Fireball", true, 1, false, 1, 2, "Fireball", kOrigin, false, true, 0, false, 1,
-                                 "Спавним огоньку"},
-                      RefillCase{"FireballDelivered", true, 0, false, 1, 2, "ThrownBall", kOrigin, true, false, 1, false,
-                                 1, nullptr},
-                      RefillCase{"FireballBeforeTransparent", true, 1, true, 2, 0, "Fireball", kOrigin, false, true, 0,
-                                 true, 2, "Спавним огоньку"},
-                      RefillCase{"Transparent", false, 1, true, 2, 1, "Transparent", kSide, false, false, 1, true, 1,
-                                 "Спавним прозрачку"},
-                      RefillCase{"TransparentsDelivered", false, 1, true, 0, 1, "ThrownBall", kOrigin, false, false, 1,
-                                 false, 2, nullptr},
-                      RefillCase{"JewelInACombo", false, 1, false, 1, 1, "ThrownBall", kOrigin, true, false, 1, false, 1,
-                                 nullptr},
-                      RefillCase{"PlainJewel", false, 1, false, 1, 0, "ThrownBall", kOrigin, false, false, 1, false, 1,
-                                 nullptr}),
+    ::testing::Values(
+        RefillCase{"Fireball", true, 1, false, 1, 2, "Fireball", kOrigin, false, true, 0, false, 1, "Спавним огоньку"},
+        RefillCase{"FireballDelivered", true, 0, false, 1, 2, "ThrownBall", kOrigin, true, false, 1, false, 1, nullptr},
+        RefillCase{"FireballBeforeTransparent", true, 1, true, 2, 0, "Fireball", kOrigin, false, true, 0, true, 2,
+                   "Спавним огоньку"},
+        RefillCase{"Transparent", false, 1, true, 2, 1, "Transparent", kSide, false, false, 1, true, 1,
+                   "Спавним прозрачку"},
+        RefillCase{"TransparentsDelivered", false, 1, true, 0, 1, "ThrownBall", kOrigin, false, false, 1, false, 2,
+                   nullptr},
+        RefillCase{"JewelInACombo", false, 1, false, 1, 1, "ThrownBall", kOrigin, true, false, 1, false, 1, nullptr},
+        RefillCase{"PlainJewel", false, 1, false, 1, 0, "ThrownBall", kOrigin, false, false, 1, false, 1, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A transparent pickup: the next two refills bring transparent balls, the
