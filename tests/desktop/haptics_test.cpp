@@ -16,7 +16,9 @@ TEST(SdlHaptics, ImpactsAreRecordedAndPlayedOnlyWhereADeviceExists) {
   test::TestWorld world;
   Haptics& haptics = world.System<Haptics>();
   std::unique_ptr<SdlHapticDevice> device = SdlHapticDevice::Open();
-  if (SDL_NumHaptics() == 0) EXPECT_EQ(device, nullptr);  // no device: nothing to play on, no error
+  if (SDL_NumHaptics() == 0) {
+    EXPECT_EQ(device, nullptr);  // no device: nothing to play on, no error
+  }
   haptics.SetDevice(std::move(device));
   haptics.LightImpact();
   world.Step();

@@ -53,7 +53,10 @@ float FitFieldOfView(float verticalDegrees, float aspect) {
   return glm::degrees(2.f * std::atan(std::tan(halfH) / aspect));
 }
 
-SceneCollector::SceneCollector(const MeshLibrary& meshes) : meshes_(meshes) { quad_ = meshes_.Find("quad"); }
+SceneCollector::SceneCollector(const MeshLibrary& meshes) : meshes_(meshes) {
+  quad_ = meshes_.Find("quad");
+  jewel_ = meshes_.Find("jewel");
+}
 
 int SceneCollector::MeshIndex(std::string_view name) {
   if (lastMesh_ >= 0 && name == lastMeshName_) return lastMesh_;
@@ -170,14 +173,16 @@ void SceneCollector::Visit(GameObject& root) {
       if (type == typeid(MeshRenderer)) {
         const auto* r = static_cast<const MeshRenderer*>(c);
         const glm::vec4 color = r->EffectiveColor();
-        const int kind = r->sharedMaterial ? MeshKindOf(r->sharedMaterial->shader) : shaders::kLit;
+        const int mesh = MeshIndex(r->mesh);
+        int kind = r->sharedMaterial ? MeshKindOf(r->sharedMaterial->shader) : shaders::kLit;
+        if (kind == shaders::kLit && mesh == jewel_) kind = shaders::kGem;  // jewels shine as cut stones
         Blend blend = Blend::Opaque;
         if (kind == shaders::kAdditive)
           blend = Blend::Additive;
         else if (kind == shaders::kTransparent || color.a < 0.999f)
           blend = Blend::Alpha;
         if (color.a <= 0.f) continue;
-        BatchFor(MeshIndex(r->mesh), kind, blend).instances.push_back({obj->LocalToWorld(), color, glm::vec4(0.f)});
+        BatchFor(mesh, kind, blend).instances.push_back({obj->LocalToWorld(), color, glm::vec4(0.f)});
       } else if (type == typeid(SpriteRenderer)) {
         const auto* s = static_cast<const SpriteRenderer*>(c);
         if (s->color.a <= 0.f) continue;

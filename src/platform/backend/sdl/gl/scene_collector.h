@@ -84,6 +84,7 @@ class SceneCollector {
   std::vector<const Batch*> ordered_;
   std::vector<GameObject*> stack_;
   int quad_ = 0;
+  int jewel_ = 0;
   template <class T>
   const T* FindCached(World& world, ObjectRef& cache);
 

@@ -172,6 +172,16 @@ void main() {
   } else if (uKind == 5) {
     vec3 hot = mix(base, vec3(1.0, 0.95, 0.75), 0.55);
     c = mix(base * 1.15, hot * 1.3, pow(ndv, 1.5)) + base * fres * 0.8 + vec3(pow(ndh, 40.0) * 0.6);
+  } else if (uKind == 7) {
+    // A cut gem: every facet gets its own brightness from its normal, as if
+    // light bounced inside the stone; glints where a facet mirrors the light;
+    // the body stays saturated, lighter where the stone faces the viewer.
+    float facet = fract(sin(dot(floor(N * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    vec3 body = base * (0.5 + 0.55 * ndl + 0.35 * pow(ndv, 2.0)) * (0.8 + 0.45 * facet);
+    float glint = pow(ndh, 40.0) * 0.9 + pow(ndh, 300.0) * 2.5;
+    float luma = dot(body, vec3(0.3, 0.59, 0.11));
+    c = mix(vec3(luma), body, 1.3) + uLightColor * glint + vec3(window * 0.35) * (0.3 + 0.7 * fres)
+      + base * fres * 0.25;
   } else {
     float spec = pow(ndh, 90.0) * 1.7 + pow(ndh, 14.0) * 0.12;
     c = base * (uAmbient + uLightColor * ndl * 0.8) + base * ndv * 0.3 + uLightColor * spec
