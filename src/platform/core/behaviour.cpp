@@ -17,7 +17,9 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   const bool wasOn = IsActiveAndEnabled();
   enabled_ = enabled;
-  if (wasOn && !enabled && owner_ && !owner_->IsTemplate()) world().OnBehaviourSwitchedOff(*this);
+  if (!owner_ || owner_->IsTemplate()) return;
+  if (wasOn && !enabled) world().OnBehaviourSwitchedOff(*this);
+  if (!wasOn && IsActiveAndEnabled()) world().QueueStart(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }

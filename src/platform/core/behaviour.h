@@ -8,10 +8,13 @@
 //
 // Components derive from Component<T> (below), which supplies cloning for
 // template spawning and the display text used in log lines.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/object_ref.h"
 #include "platform/core/task.h"
@@ -31,7 +34,7 @@ struct InvokeEntry {
 class Behaviour {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : enabled_(other.enabled_) {}
+  Behaviour(const Behaviour& other) : enabled_(other.enabled_), steps_(other.steps_) {}
   Behaviour& operator=(const Behaviour&) = delete;
   virtual ~Behaviour() = default;
 
@@ -73,6 +76,14 @@ class Behaviour {
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
+  bool queued_ = false;  // waiting in the world's list of Starts to run
+  bool dead_ = false;    // destroyed; dropped from the world's lists at the end of the frame
+
+ protected:
+  // Which steps the concrete component overrides, so the world only walks the
+  // components that have something to do in each step.
+  enum Steps : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4 };
+  uint8_t steps_ = kStart | kUpdate | kLateUpdate;
 };
 
 namespace detail {
@@ -88,6 +99,13 @@ struct MemberClass<void (C::*)()> {
 template <class T>
 class Component : public Behaviour {
  public:
+  Component() {
+    using Step = void (Behaviour::*)();
+    steps_ = static_cast<uint8_t>((std::is_same_v<decltype(&T::Start), Step> ? 0 : kStart) |
+                                  (std::is_same_v<decltype(&T::Update), Step> ? 0 : kUpdate) |
+                                  (std::is_same_v<decltype(&T::LateUpdate), Step> ? 0 : kLateUpdate));
+  }
+  Component(const Component&) = default;
   std::unique_ptr<Behaviour> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
   std::string_view TypeName() const override {
     static const std::string name = detail::DemangledTypeName(typeid(T).name());

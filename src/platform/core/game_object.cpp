@@ -56,7 +56,9 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
-  if (wasActive && !active && !isTemplate_) world_->OnObjectDeactivated(*this);
+  if (isTemplate_) return;
+  if (wasActive && !active) world_->OnObjectDeactivated(*this);
+  if (!wasActive && ActiveInHierarchy()) world_->OnObjectActivated(*this);
 }
 
 void GameObject::MarkDirty() {
@@ -142,7 +144,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     SetLocalScale(glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                             ps.z != 0 ? scale.z / ps.z : scale.z));
   }
-  if (wasActive && !ActiveInHierarchy() && !isTemplate_) world_->OnObjectDeactivated(*this);
+  if (!isTemplate_ && wasActive && !ActiveInHierarchy()) world_->OnObjectDeactivated(*this);
+  if (!isTemplate_ && !wasActive && ActiveInHierarchy()) world_->OnObjectActivated(*this);
 }
 
 Behaviour* GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {

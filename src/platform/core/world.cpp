@@ -127,12 +127,26 @@ void World::AwakeTree(GameObject& obj) {
 }
 
 void World::OnComponentAttached(Behaviour& b) {
-  behaviours_.push_back(&b);
-  pendingStart_.push_back(&b);
+  if (b.steps_ & Behaviour::kUpdate) updaters_.push_back(&b);
+  if (b.steps_ & Behaviour::kLateUpdate) lateUpdaters_.push_back(&b);
   if (!b.awoken_) {
     b.awoken_ = true;
     b.Awake();
   }
+  QueueStart(b);
+}
+
+void World::QueueStart(Behaviour& b) {
+  if (b.started_ || b.queued_ || b.dead_) return;
+  b.queued_ = true;
+  pendingStart_.push_back(&b);
+}
+
+void World::OnObjectActivated(GameObject& obj) {
+  for (auto& c : obj.components_)
+    if (c->enabled_) QueueStart(*c);
+  for (GameObject* child : obj.children_)
+    if (child->activeSelf_) OnObjectActivated(*child);
 }
 
 void World::OnBehaviourSwitchedOff(Behaviour& b) { tasks_.StopAllOf(&b); }
@@ -214,9 +228,14 @@ void World::UnloadScene() {
   pendingStart_.clear();
   toDestroy_.clear();
   // Every live object, templates included, goes; components hear OnDestroy first.
-  for (Behaviour* b : behaviours_)
-    if (b) b->OnDestroy();
-  behaviours_.clear();
+  for (Slot& s : slots_)
+    if (s.obj && !s.obj->isTemplate_ && !s.obj->destroyed_)
+      for (auto& c : s.obj->components_) {
+        c->dead_ = true;
+        c->OnDestroy();
+      }
+  updaters_.clear();
+  lateUpdaters_.clear();
   roots_.clear();
   for (Slot& s : slots_) {
     if (!s.obj) continue;
@@ -237,27 +256,23 @@ void World::BuildScene(int index) {
 
 void World::RunPendingStarts() {
   // Start may create objects whose components join the list: walk by index.
-  size_t kept = 0;
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Behaviour* b = pendingStart_[i];
-    if (!b || b->IsDestroyed()) continue;
-    if (!b->IsActiveAndEnabled()) {
-      pendingStart_[kept++] = b;  // switched on later: starts then
-      continue;
-    }
-    if (!b->started_) {
-      b->started_ = true;
-      b->Start();
-    }
+    if (b->dead_) continue;
+    b->queued_ = false;
+    if (b->started_ || !b->IsActiveAndEnabled()) continue;  // rejoins when switched on
+    b->started_ = true;
+    if (b->steps_ & Behaviour::kStart) b->Start();
   }
-  pendingStart_.resize(std::min(kept, pendingStart_.size()));
+  pendingStart_.clear();
 }
 
 void World::RunUpdates(bool late) {
-  const size_t n = behaviours_.size();
+  std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    Behaviour* b = list[i];
+    if (b->dead_ || !b->started_ || !b->IsActiveAndEnabled()) continue;
     if (late) {
       b->LateUpdate();
     } else {
@@ -294,8 +309,10 @@ void World::RunDestruction() {
     for (GameObject* obj : batch) DestroyNow(obj);
   }
   if (behavioursDirty_) {
-    std::erase(behaviours_, nullptr);
-    std::erase(pendingStart_, nullptr);
+    auto dead = [](const Behaviour* b) { return b->dead_; };
+    std::erase_if(updaters_, dead);
+    std::erase_if(lateUpdaters_, dead);
+    std::erase_if(pendingStart_, dead);
     behavioursDirty_ = false;
   }
 }
@@ -306,11 +323,9 @@ void World::DestroyNow(GameObject* obj) {
   // Children go with their parent, deepest first.
   while (!obj->children_.empty()) DestroyNow(obj->children_.back());
   for (auto& c : obj->components_) {
+    c->dead_ = true;
     c->OnDestroy();
     tasks_.StopAllOf(c.get());
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), c.get());
-    if (it != behaviours_.end()) *it = nullptr;
-    std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Behaviour*>(nullptr));
   }
   behavioursDirty_ = true;
   ForEachSystem([obj](WorldSystem& s) { s.OnObjectDestroyed(*obj); });

@@ -108,6 +108,8 @@ class World {
   void OnComponentAttached(Behaviour& b);
   void OnBehaviourSwitchedOff(Behaviour& b);
   void OnObjectDeactivated(GameObject& obj);
+  void OnObjectActivated(GameObject& obj);
+  void QueueStart(Behaviour& b);
 
  private:
   friend class ObjectRef;
@@ -165,7 +167,12 @@ class World {
   std::vector<uint32_t> freeSlots_;
   size_t liveCount_ = 0;
   std::vector<GameObject*> roots_;
-  std::vector<Behaviour*> behaviours_;  // live, attached to scene objects, in creation order
+  // Live components with a per-frame or late step, in creation order.
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  // Components whose Start is due before their first Update. One that is
+  // switched off when its turn comes leaves the list and rejoins it when it is
+  // switched on, so a frame never walks components that cannot start.
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> toDestroy_;
   std::vector<std::unique_ptr<GameObject>> corpses_;
