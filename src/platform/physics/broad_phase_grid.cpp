@@ -5,18 +5,6 @@
 
 namespace gs {
 
-BroadPhaseGrid::CellRange BroadPhaseGrid::RangeOf(const Aabb& box) {
-  auto cell = [](float v) {
-    // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
-    const float c = v * (1.f / kCellSize);
-    if (!(c > -1e6f)) return -1000000;
-    if (!(c < 1e6f)) return 1000000;
-    const int i = static_cast<int>(c);
-    return c < static_cast<float>(i) ? i - 1 : i;
-  };
-  return {cell(box.min.x), cell(box.min.y), cell(box.min.z), cell(box.max.x), cell(box.max.y), cell(box.max.z)};
-}
-
 void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes) {
   constexpr size_t kBuckets = size_t{1} << kBucketBits;
   const size_t n = boxes.size();

@@ -34,7 +34,18 @@ class BroadPhaseGrid {
     int x0, y0, z0, x1, y1, z1;
     int64_t Cells() const { return int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1); }
   };
-  static CellRange RangeOf(const Aabb& box);
+  static int CellOf(float v) {
+    // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
+    const float c = v * (1.f / kCellSize);
+    if (!(c > -1e6f)) return -1000000;
+    if (!(c < 1e6f)) return 1000000;
+    const int i = static_cast<int>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;
+  }
+  static CellRange RangeOf(const Aabb& box) {
+    return {CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z),
+            CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)};
+  }
   static uint32_t Bucket(int x, int y, int z) {
     const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
                        static_cast<uint32_t>(z) * 83492791u;

@@ -267,13 +267,14 @@ TEST_F(TriggerTest, MovingTriggerSweepsOverAStillBody) {
 }
 
 TEST_F(TriggerTest, TwoVolumesMovingTogetherDoNotMeetOnTheWay) {
-  // A ball carried along beside a jewel never crosses it, however far both go.
+  // A ball carried just ahead of a jewel: its own path runs over where the jewel
+  // ends up, but the two never come closer than they started.
   GameObject* jewel = Sphere("jewel", {0, 0, 0}, 0.1f, true);
-  GameObject* ball = Sphere("ball", {0.3f, 0, 0}, 0.1f, false);
+  GameObject* ball = Sphere("ball", {0, 0.3f, 0}, 0.1f, false);
   Kinematic(ball);
   world.Step();
   jewel->SetPosition({0, 5, 0});
-  ball->SetPosition({0.3f, 5, 0});
+  ball->SetPosition({0, 5.3f, 0});
   world.Step();
   EXPECT_EQ(Take(), Log{});
 }
