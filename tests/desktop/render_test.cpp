@@ -12,6 +12,7 @@
 #include "platform/backend/sdl/gl/gl_renderer.h"
 #include "platform/backend/sdl/png_writer.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
 
@@ -99,6 +100,34 @@ TEST_F(RenderTest, LevelShowsGradientJewelPaletteAndInterface) {
     EXPECT_GT(hits, 15) << "jewel colour " << c << " not on screen";
   }
   EXPECT_LT(stats_.drawCalls, 10);
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+TEST_F(RenderTest, LaserBeamGlowsAndBonusesDrawInFewCalls) {
+  TestWorld world;
+  BuildDesktopScene(world, 40, /*bonuses=*/true);
+  const Picture p = Draw(world, "bonuses");
+  // The beam runs straight up the screen: along it the picture is much
+  // brighter and redder than the gradient beside it.
+  GameObject* beam = world.Find("Laser beam");
+  ASSERT_NE(beam, nullptr);
+  const Camera* camera = world.Find("Main Camera")->GetComponent<Camera>();
+  const glm::vec2 screen(p.width, p.height);
+  const glm::vec3 a = camera->WorldToScreenPoint(glm::vec3(0.3f, -7.f, -0.5f), screen);
+  const int x = static_cast<int>(a.x), y = std::clamp(static_cast<int>(a.y), 0, p.height - 1);
+  ASSERT_GT(x, 3);
+  ASSERT_LT(x, p.width - 3);
+  const glm::vec3 on = p.At(x, y), beside = p.At(std::min(x + 40, p.width - 1), y);
+  EXPECT_GT(on.r, 0.9f);
+  EXPECT_GT(on.r + on.g + on.b, beside.r + beside.g + beside.b - 0.05f);
+  // Jewels, column, ring, four pickups, the beam, the burst, background and
+  // interface: a handful of calls, not one per object.
+  EXPECT_LT(stats_.drawCalls, 16);
 }
 
 }  // namespace
