@@ -3,6 +3,11 @@
 // among them. A ray that meets one of those (or anything tagged "MainCamera")
 // goes on from just inside it, since a volume that holds a ray's origin is not
 // reported, until it meets something else in the scene.
+//
+// A numbered object the beam meets is destroyed only if it is the chain's
+// entry of that number: a bonus object taken away with a run keeps its volume
+// and its old name for the second before it goes, and must not cost the
+// jewel that now holds that index.
 #include "game/actors/laser.h"
 
 #include <cctype>
@@ -29,6 +34,12 @@ bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
   for (const GameObject* p = obj; p; p = p->Parent())
     if (p == ancestor) return true;
   return false;
+}
+
+bool StandsInChainAt(const GameObject& obj, int n) {
+  const ControllerScript* c = ControllerScript::Instance;
+  if (!c || n < 0 || n >= static_cast<int>(c->ballsList.size())) return false;
+  return c->ballsList[static_cast<size_t>(n)].ball == &obj;
 }
 
 }  // namespace
@@ -92,8 +103,8 @@ void Laser::LateUpdate() {
       const glm::vec3 chestPos = target.Position();
       if (SpawnScript::Instance) SpawnScript::Instance->OpenChest();
       if (ControllerScript::Instance) ControllerScript::Instance->ShowImpact(chestPos);
-    } else if (ParseBeamTargetName(target.name, n)) {
-      if (ControllerScript::Instance) ControllerScript::Instance->LaserDestroyBall(n);
+    } else if (ParseBeamTargetName(target.name, n) && StandsInChainAt(target, n)) {
+      ControllerScript::Instance->LaserDestroyBall(n);
     }
   }
   if (ControllerScript::Instance) ControllerScript::Instance->SetLaserParticleOnTheBall(point);

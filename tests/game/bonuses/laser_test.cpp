@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Names, BeamTargetName,
                                            NameCase{"- 3", false, 0}, NameCase{"", false, 0}, NameCase{"+", false, 0},
                                            NameCase{"Ring", false, 0}));
 
-enum class Target { Jewel, Chest, Ring, Column };
+// StaleNumber: an object named like a chain index that no longer stands in the
+// chain (a bonus object taken away with a run keeps its volume for a second).
+enum class Target { Jewel, Chest, Ring, Column, StaleNumber };
 
 struct BeamCase {
   const char* name;
@@ -92,6 +94,11 @@ TEST_P(BeamTest, EffectEveryElevenFramesOfContact) {
       hit->SetPosition(glm::vec3(5.f, 4.f, 0.f));
       AddCapsuleVolume(*hit, 0.3f, 2.f, /*trigger=*/false);
       break;
+    case Target::StaleNumber:
+      hit = world.CreateObject("5");
+      hit->SetPosition(glm::vec3(5.f, 4.f, 0.f));
+      AddSphereVolume(*hit, 0.1f, /*trigger=*/true);
+      break;
   }
   world.StepFrames(40);  // the chest has appeared
   const glm::vec3 targetPos = hit->Position();
@@ -125,6 +132,7 @@ TEST_P(BeamTest, EffectEveryElevenFramesOfContact) {
       break;
     case Target::Ring:
     case Target::Column:
+    case Target::StaleNumber:
       EXPECT_EQ(Chain().size(), chainBefore);
       EXPECT_FALSE(control->impact->ActiveSelf());
       break;
@@ -134,7 +142,8 @@ TEST_P(BeamTest, EffectEveryElevenFramesOfContact) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, BeamTest,
                          ::testing::Values(BeamCase{"Jewel17", Target::Jewel}, BeamCase{"Chest", Target::Chest},
-                                           BeamCase{"Ring", Target::Ring}, BeamCase{"Column", Target::Column}),
+                                           BeamCase{"Ring", Target::Ring}, BeamCase{"Column", Target::Column},
+                                           BeamCase{"StaleNumber", Target::StaleNumber}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BeamTest, ABeamThatMeetsNothingIsTenUnitsLongAndKeepsItsCount) {
