@@ -40,7 +40,8 @@ class Collider : public Behaviour {
   void Awake() override;
 
  protected:
-  explicit Collider(ColliderShape shape) : shape_(shape) {}
+  // A volume has no per-frame steps: the world need not walk it each frame.
+  explicit Collider(ColliderShape shape) : shape_(shape) { steps_ = 0; }
   Collider(const Collider& other);
 
  private:
