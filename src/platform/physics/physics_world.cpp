@@ -279,25 +279,27 @@ void PhysicsWorld::FindContacts() {
   // whole helix); the full world shape only when a body does come near.
   const GameObject* lastParent = nullptr;
   const glm::mat4* parentMatrix = nullptr;
+  bool parentActive = true;
   float parentScale = 1.f;
   for (size_t j = 0; j < colliders_.size(); ++j) {
     Collider& c = *colliders_[j];
     if (c.body_ && c.body_->Enabled()) continue;
     Impl::State& st = m.states[j];
-    if (!TakesPart(c)) {
-      st.hasPrevious = false;
-      continue;
-    }
     const GameObject& obj = c.gameObject();
     const GameObject* parent = obj.Parent();
     if (parent != lastParent) {
       lastParent = parent;
+      parentActive = !parent || parent->ActiveInHierarchy();
       parentMatrix = parent ? &parent->LocalToWorld() : nullptr;
       // The Frobenius norm of the parent's 3x3 part bounds how far it can stretch anything.
       parentScale = parent ? std::sqrt(glm::dot(glm::vec3((*parentMatrix)[0]), glm::vec3((*parentMatrix)[0])) +
                                        glm::dot(glm::vec3((*parentMatrix)[1]), glm::vec3((*parentMatrix)[1])) +
                                        glm::dot(glm::vec3((*parentMatrix)[2]), glm::vec3((*parentMatrix)[2])))
                            : 1.f;
+    }
+    if (!c.Enabled() || !obj.ActiveSelf() || !parentActive) {
+      st.hasPrevious = false;
+      continue;
     }
     const glm::vec3& scale = obj.LocalScale();
     glm::vec3 local = obj.LocalPosition();
