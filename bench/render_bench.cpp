@@ -85,6 +85,7 @@ void BM_GameFrame(benchmark::State& state) {
   }
   const double windowMb = ResidentMegabytes();
   auto renderer = gs::GlRenderer::Create(world, window->Gles());
+  const double rendererMb = ResidentMegabytes();
   const glm::ivec2 size = window->DrawableSize();
   world.System<gs::UiSystem>().SetScreenSize(size.x, size.y);
   // Into the running level.
@@ -126,6 +127,7 @@ void BM_GameFrame(benchmark::State& state) {
   // Resident memory: the game alone, then with the window and GL driver, then drawing.
   state.counters["game_MB"] = gameMb;
   state.counters["window_MB"] = windowMb;
+  state.counters["renderer_MB"] = rendererMb;
   state.counters["drawing_MB"] = ResidentMegabytes();
   state.counters["instances"] = instances;
   state.counters["peak_MB"] = PeakMegabytes();

@@ -227,7 +227,7 @@ MeshData QuadMesh() {
 
 MeshData Ring() {
   Builder b("ring");
-  b.Torus(0.4f, 0.1f, 64, 16);
+  b.Torus(0.4f, 0.1f, 48, 12);
   return b.Take();
 }
 
@@ -365,10 +365,10 @@ MeshData FacetBall(std::string name, int subdivisions) {
 }  // namespace
 
 MeshLibrary::MeshLibrary() {
-  meshes_.push_back(SmoothSphere("sphere", 32, 16));
+  meshes_.push_back(SmoothSphere("sphere", 24, 12));
   sphere_ = 0;
   meshes_.push_back(Jewel());
-  meshes_.push_back(Cylinder("column", 64));
+  meshes_.push_back(Cylinder("column", 48));
   meshes_.push_back(Cylinder("cylinder", 32));
   meshes_.push_back(Ring());
   meshes_.push_back(Cube());
@@ -382,7 +382,7 @@ MeshLibrary::MeshLibrary() {
   meshes_.push_back(BombPickup());
   meshes_.push_back(PointerPickup());
   meshes_.push_back(FacetBall("fireball", 1));
-  meshes_.push_back(SmoothSphere("transparent", 40, 20));
+  meshes_.push_back(SmoothSphere("transparent", 32, 16));
 }
 
 int MeshLibrary::Find(std::string_view name) const {

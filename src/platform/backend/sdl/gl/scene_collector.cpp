@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -109,6 +110,11 @@ const T* SceneCollector::FindCached(World& world, ObjectRef& cache) {
   if (GameObject* obj = cache.get(); obj && obj->ActiveInHierarchy())
     if (const T* c = obj->GetComponent<T>(); c && c->Enabled()) return c;
   cache = ObjectRef();
+  // A scene without one is searched again only after a new scene or a new object.
+  const int64_t stamp = static_cast<int64_t>(world.ScenesLoaded()) * 1000003 + static_cast<int64_t>(world.ObjectCount());
+  int64_t& searched = std::is_same_v<T, Camera> ? cameraSearched_ : lightSearched_;
+  if (searched == stamp) return nullptr;
+  searched = stamp;
   std::vector<T*> found;
   for (GameObject* root : world.Roots()) {
     if (root->GetComponent<Canvas>()) continue;

@@ -7,6 +7,7 @@
 // kind and blending. A frame therefore draws one call per batch, however many
 // jewels the level has. Batches persist between frames and only their
 // instance lists are refilled, so a steady scene allocates nothing per frame.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,8 @@ class SceneCollector {
   std::vector<RawImage*> images_;
   ObjectRef cameraObject_;
   ObjectRef lightObject_;
+  int64_t cameraSearched_ = -1;  // scene stamp of the last search that found none
+  int64_t lightSearched_ = -1;
   int lastMesh_ = -1;
   glm::mat3 cameraRotation_{1.f};
 };
