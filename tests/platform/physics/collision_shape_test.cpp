@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 
 namespace gs {
 namespace {
@@ -40,6 +41,7 @@ struct GapCase {
   CollisionShape a, b;
   float gap;
 };
+void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
 class GapTest : public ::testing::TestWithParam<GapCase> {};
 
@@ -76,6 +78,7 @@ struct SweepCase {
   CollisionShape other;
   float expected;  // fraction of the path at first contact; negative for no contact
 };
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
 
 class SweepTest : public ::testing::TestWithParam<SweepCase> {};
 

@@ -1,6 +1,8 @@
 // The ray cast and the sphere overlap query.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "physics_fixture.h"
 
 namespace gs::test {
@@ -46,6 +48,7 @@ struct RayCase {
   std::function<GameObject*(PhysicsTest&)> make;
   float expected;  // distance; negative for a miss
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 
 class RayShapeTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "physics_fixture.h"
 
@@ -53,6 +54,7 @@ struct SilentCase {
   const char* name;
   std::function<void(PhysicsTest&, GameObject* jewel, GameObject* ball)> setUp;
 };
+void PrintTo(const SilentCase& c, std::ostream* os) { *os << c.name; }
 
 class SilentPairTest : public PhysicsTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -64,6 +66,7 @@ TEST_P(SilentPairTest, ReportsNothing) {
   ball->SetPosition({0, 0, 0});
   world.StepFrames(2);
   EXPECT_EQ(Take(), Log{});
+  EXPECT_EQ(Physics().ContactCount(VolumeOf(jewel)), 0);  // not merely kept from the handlers
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, SilentPairTest,
@@ -108,6 +111,7 @@ struct ReportCase {
   const char* name;
   bool jewelTrigger, ballTrigger, bodyOnJewel;
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class ReportingPairTest : public PhysicsTest, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -197,6 +201,7 @@ struct CrossingCase {
   std::function<GameObject*(PhysicsTest&)> makeBall;
   std::function<GameObject*(PhysicsTest&)> makeWall;
 };
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 
 class CrossingTest : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
 
@@ -284,6 +289,7 @@ struct OrderCase {
   float from, to;
   Log expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class NearestFirstTest : public PhysicsTest, public ::testing::WithParamInterface<OrderCase> {};
 
