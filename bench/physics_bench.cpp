@@ -6,6 +6,7 @@
 //
 // Two variants: the falling bodies with their volumes switched off, as the
 // game knocks jewels off, and with them left on, which costs more sweeps.
+// A third figure is the cost of one laser ray cast among the same volumes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -146,6 +148,22 @@ void Run(benchmark::State& state, bool fallingVolumesOn) {
 void BM_PhysicsStep_FallingVolumesOff(benchmark::State& state) { Run(state, false); }
 void BM_PhysicsStep_FallingVolumesOn(benchmark::State& state) { Run(state, true); }
 
+// One laser ray straight up the helix, as the beam casts it (a few a frame
+// while the laser is held), among the same 860 volumes.
+void BM_RaycastUpTheHelix(benchmark::State& state) {
+  Level level(false);
+  gs::PhysicsWorld& physics = level.world.System<gs::PhysicsWorld>();
+  level.Frame(physics);
+  const glm::vec3 from = SlotPosition(kJewels - 1) - glm::vec3(0, 1, 0);
+  float hits = 0;
+  for (auto _ : state) {
+    std::optional<gs::RaycastHit> hit = physics.Raycast(from, {0, 1, 0});
+    hits += hit ? 1.f : 0.f;
+    benchmark::DoNotOptimize(hit);
+  }
+  state.counters["hit"] = hits / static_cast<double>(state.iterations());
+}
+
 // The machine is shared while we build: the least disturbed of five runs is the
 // figure to read ("_min"), the median shows how noisy the runs were.
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -156,6 +174,11 @@ BENCHMARK(BM_PhysicsStep_FallingVolumesOff)
     ->ComputeStatistics("min", Least)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PhysicsStep_FallingVolumesOn)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RaycastUpTheHelix)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ComputeStatistics("min", Least)

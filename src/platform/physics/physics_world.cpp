@@ -398,7 +398,23 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   for (size_t i = 0; i < colliders_.size(); ++i) {
     Collider& c = *colliders_[i];
     if (!Takes(c)) continue;
-    const CollisionShape s = CollisionShape::FromCollider(c, c.gameObject().LocalToWorld());
+    const glm::mat4& toWorld = c.gameObject().LocalToWorld();
+    {
+      // The laser casts several rays a frame: volumes whose bounding sphere
+      // the ray misses, or meets only beyond the best hit, are passed over
+      // without working out their shape. The Frobenius norm of the matrix
+      // bounds how far it stretches the volume.
+      const float stretch = std::sqrt(glm::dot(glm::vec3(toWorld[0]), glm::vec3(toWorld[0])) +
+                                      glm::dot(glm::vec3(toWorld[1]), glm::vec3(toWorld[1])) +
+                                      glm::dot(glm::vec3(toWorld[2]), glm::vec3(toWorld[2])));
+      const float reach = CollisionShape::LocalBoundOf(c) * stretch;
+      const glm::vec3 toCentre = glm::vec3(toWorld * glm::vec4(c.center, 1.f)) - origin;
+      const float along = glm::dot(toCentre, dir);
+      const float aside2 = glm::dot(toCentre, toCentre) - along * along;
+      if (aside2 > reach * reach || along + reach < 0.f) continue;
+      if (best && along - reach > best->distance) continue;
+    }
+    const CollisionShape s = CollisionShape::FromCollider(c, toWorld);
     if (PointGap(s, origin) <= 0.f) continue;  // the ray starts inside this volume
     const std::optional<float> t = RayEntry(s, origin, dir);
     if (!t) continue;

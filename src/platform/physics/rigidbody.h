@@ -12,7 +12,7 @@
 // Fixed values, the same for every body (the game's knocked-off jewels only
 // need a plausible fall and a visible spin):
 //   gravity             (0, -9.81, 0) units/s^2
-//   mass                1
+//   mass                1     (a mass of zero or below acts as 1)
 //   drag                0     (velocity scaled by 1 - drag x dt each step)
 //   angular drag        0.05  (angular velocity scaled by 1 - angularDrag x dt)
 //   inertia             equal to the mass about every axis
