@@ -15,7 +15,8 @@
 //   so no gun is left firing with no end scheduled for it.
 // - A laser that ends after the level is over (the control panel no longer in
 //   its laser state) leaves the control panel alone, so the tap that skips
-//   the finish still works.
+//   the finish still works, and leaves the aim sprite hidden; its beam still
+//   goes off and its gun away.
 // - The laser's destroy call with an index outside the chain changes nothing.
 #include <algorithm>
 #include <set>
@@ -250,8 +251,17 @@ void ControllerScript::LaserFireOff() {
 
 void ControllerScript::DisableLaser() {
   MenuUIScript* ui = MenuUIScript::Instance;
-  if (ui && ui->cps == ControlPanelState::Laser) ui->DisableLaserMode();
-  LaserFireOff();
+  const bool levelOver = ui && ui->cps != ControlPanelState::Laser;
+  if (!levelOver) {
+    if (ui) ui->DisableLaserMode();
+    LaserFireOff();
+  } else if (GameObject* gun = laser.get()) {
+    // The beam goes off, but the aim sprite stays hidden over the end of the level.
+    if (auto* script = gun->GetComponent<LaserScript>()) {
+      if (script->lightOnBall) script->lightOnBall->SetActive(false);
+      script->DisableFire();
+    }
+  }
   if (GameObject* gun = laser.get()) {
     StartCoroutine(LerpFunctions::Move_Routine(gun, glm::vec3(0.f), 0.06f));
     // The firing part stands beside the gun since its setup: it goes with it.

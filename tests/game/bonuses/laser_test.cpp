@@ -273,15 +273,20 @@ TEST_F(LaserInScene, TheBeamRisesWhereAThrowRisesAndEatsJewels) {
 }
 
 // A laser that outlasts the level's end leaves the control panel in its pause
-// state, so the tap that skips the finish still works.
+// state, so the tap that skips the finish still works, and the aim sprite hidden.
 TEST_F(LaserInScene, ALaserEndingAfterTheChestOpenedLeavesTheSkipTap) {
   Load({{"Education", 1}, {"Level", 2}});
   Play();
   controller().HitLaser();
   StepSeconds(1.f);
+  ObjectRef gun = controller().laser;
   controller().ReadyToOpenChest(glm::vec3(0.f, 10.f, 0.f));
   StepSeconds(4.1f);
   EXPECT_EQ(ui().cps, ControlPanelState::Pause);
+  StepSeconds(0.5f);
+  EXPECT_FALSE(gun) << "the gun is still taken away";
+  EXPECT_FLOAT_EQ(controller().defaultPointer->GetComponent<SpriteRenderer>()->color.a, 0.f)
+      << "the aim sprite stays hidden";
 }
 
 }  // namespace
