@@ -28,11 +28,16 @@
 // entry whose object is gone, inactive, or whose collider was switched off by
 // an earlier handler is dropped. Destroying, spawning, moving and switching
 // objects inside a handler is fine; what it changes counts from the next step.
-// A scene loaded from inside a handler ends the delivery.
+// Destruction waits for the end of the frame, so an object a handler destroys
+// still takes part in the rest of this step's entries (the game's contact rules
+// mark a throw as handled for that). A scene loaded from inside a handler ends
+// the delivery.
 #include <cstdint>
-#include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/object_ref.h"
 #include "platform/core/world.h"
