@@ -50,6 +50,10 @@ struct DesktopOptions {
   std::function<void(World&)> beforeStep;
   // Called after every step; returning true ends the run. May be empty.
   std::function<bool(World&)> finished;
+  // Called after every drawn frame; a non-empty path saves that frame there as
+  // PNG (screenshots of moments known only by the game's state: the tutorial
+  // up, the next level's menu, the finish screen). May be empty.
+  std::function<std::string(World&)> screenshotNow;
 };
 
 }  // namespace gs

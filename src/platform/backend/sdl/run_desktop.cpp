@@ -115,6 +115,10 @@ int RunDesktop(World& world, const DesktopOptions& options) {
         SaveScreenshot(world, options.screenshotsAt[i].path, size);
         taken[i] = true;
       }
+    if (options.screenshotNow) {
+      const std::string path = options.screenshotNow(world);
+      if (!path.empty()) SaveScreenshot(world, path, size);
+    }
     if (window->Offscreen()) glFinish();
     window->Swap();
 
