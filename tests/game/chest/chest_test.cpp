@@ -281,6 +281,26 @@ TEST_F(FlyingKey, AThrowThroughTheKeyCollectsItOnce) {
   EXPECT_EQ(Money(), 5) << "one coin for one key";
 }
 
+using Rings = test::BonusFixture;
+
+// A ring still dropping when another run above it goes starts its drop again
+// from where it has got to.
+TEST_F(Rings, ADroppingRingDropsAgainFromWhereItIs) {
+  LoadBonusLevel();
+  MakeChain(Alternating(60));
+  world.Step();
+  GameObject* ring = world.Instantiate(*spawn->ringPrefab, spawn->parentTransform.get());
+  ring->SetLocalPosition(glm::vec3(0.f, Chain()[40].ball->LocalPosition().y, 0.f));
+  spawn->rings = {ring};
+  spawn->CheckRings(Chain()[30].ball->LocalPosition().y);
+  StepSeconds(0.5f);
+  const float midway = ring->LocalPosition().y;
+  spawn->CheckRings(Chain()[10].ball->LocalPosition().y);
+  StepSeconds(1.f);
+  EXPECT_NEAR(ring->LocalPosition().y, midway - 10.f, kEps);
+  EXPECT_FALSE(ring->ActiveSelf());
+}
+
 struct RingCase {
   const char* name;
   float offset;  // ring height minus the removed run's top
