@@ -6,6 +6,7 @@
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/level/physics_calls.h"
 #include "game/runner/state_dump.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/core/world.h"
@@ -76,6 +77,12 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   const int perCoil = SpawnScript::Instance ? SpawnScript::Instance->countJewelInCoil : 18;
   const int first = std::max(0, n - perCoil * kCoilsLookedAt);
   const float lead = 2.f / 60.f;  // the drag and the release take two frames
+  // A ring that still stands swallows every throw that rises to it, so only the
+  // jewels below the lowest one can be struck; a run reaching above it drops it.
+  float ceiling = 1e9f;
+  if (SpawnScript::Instance)
+    for (const ObjectRef& r : SpawnScript::Instance->rings)
+      if (r && r->ActiveInHierarchy() && ColliderEnabled(*r)) ceiling = std::min(ceiling, r->Position().y);
 
   struct Predicted {
     float azimuth;  // where it will stand when the ball gets there
@@ -91,6 +98,10 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
       continue;
     }
     const glm::vec3 pos = obj->Position();
+    if (pos.y >= ceiling) {
+      p.time = -1.f;
+      continue;
+    }
     p.time = std::max(0.f, (pos.y - start.y) / kThrowSpeed) + lead;
     p.azimuth = AzimuthOf(pos) + ColumnTurnPerSecond() * p.time;
     p.radius = std::sqrt(pos.x * pos.x + pos.z * pos.z);
@@ -122,7 +133,14 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
     while (bottom < n && chain[static_cast<size_t>(bottom)].activeNum == colour) ++bottom;
     const int run = bottom - top + 1;
     if (run < 3 || run > 8) return 0;
-    return n + 1 - top;  // the run and everything below it
+    if (ceiling >= 1e9f) return n + 1 - top;  // the run and everything below it
+    const GameObject* first = chain[static_cast<size_t>(top)].ball.get();
+    if (first && first->Position().y > ceiling) return n + 1 - top + 500;  // the ring drops too
+    // A run that takes every jewel left below the ring leaves nothing to throw
+    // at but the ring itself, which then comes down on the camera.
+    const GameObject* above = top > 0 ? chain[static_cast<size_t>(top - 1)].ball.get() : nullptr;
+    if (!above || above->Position().y >= ceiling) return 0;
+    return n + 1 - top;
   };
 
   best.struck = -1;
@@ -146,6 +164,7 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
       best.struck = k;
       best.removed = removed;
       best.ballAzimuth = p.azimuth;
+      best.flightTime = predicted[static_cast<size_t>(k - first)].time;
     }
   }
   return best;
@@ -163,7 +182,11 @@ void AutoPlayer::Tap() {
 
 void AutoPlayer::StartThrow(float minDrag) {
   const Aim aim = ChooseAim();
-  if (aim.struck >= 0) DragAndRelease(aim.ballAzimuth, minDrag);
+  if (aim.struck < 0) return;
+  DragAndRelease(aim.ballAzimuth, minDrag);
+  // Decide again once this ball has struck (the chain is then as it will be)
+  // and the shot delay is over.
+  wakeFrame_ = world_.FrameCount() + std::max<int64_t>(12, 4 + static_cast<int64_t>(aim.flightTime * 60.f));
 }
 
 void AutoPlayer::ThrowAtChest() {

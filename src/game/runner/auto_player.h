@@ -27,6 +27,7 @@ class AutoPlayer {
     float ballAzimuth = 0.f;  // degrees, where the ready ball should rise
     int struck = -1;          // chain index expected to be struck
     int removed = 0;          // jewels expected to go (0: no run)
+    float flightTime = 0.f;   // seconds until the ball strikes
   };
   // The best aim for the ready ball, from the current state. Exposed for tests.
   Aim ChooseAim() const;
