@@ -58,6 +58,7 @@ constexpr float kRadius = 2.f;      // of the helix
 constexpr float kSlotRise = 0.18f;  // height between neighbouring slots
 constexpr float kSlotTurn = 20.f;   // degrees between neighbouring slots
 constexpr float kBallStep = 12.5f / 60.f;
+constexpr int kFallFrames = 120;
 
 glm::vec3 SlotPosition(int k) {
   const float a = glm::radians(kSlotTurn * static_cast<float>(k));
@@ -70,6 +71,10 @@ struct Level {
   std::vector<gs::GameObject*> balls;
   std::vector<float> ballDirection;
   std::vector<gs::GameObject*> falling;
+  std::vector<gs::Collider*> volumes;  // of the falling bodies
+  std::vector<int> knockedAt;          // frame
+  std::vector<gs::Collider*> reEnable;
+  bool volumesOn = false;
   float turn = 0.f;
   int frame = 0;
 
@@ -96,15 +101,23 @@ struct Level {
     }
     for (int i = 0; i < kFalling; ++i) {
       gs::GameObject* jewel = world.CreateObject("falling");
-      jewel->SetPosition(SlotPosition(i * 7));
       auto* c = jewel->AddComponent<gs::SphereCollider>();
       c->radius = 0.15f;
       c->SetEnabled(fallingVolumesOn);
       falling.push_back(jewel);
-      Knock(*jewel);
+      volumes.push_back(c);
+      // Knocked off at staggered times, so that a few start again every frame.
+      knockedAt.push_back(-(i * kFallFrames) / kFalling);
+      Place(i);
     }
+    volumesOn = fallingVolumesOn;
   }
 
+  // On the helix where the balls fly, then knocked off it.
+  void Place(int i) {
+    falling[i]->SetPosition(SlotPosition((i * 7 + frame) % 112));
+    Knock(*falling[i]);
+  }
   void Knock(gs::GameObject& jewel) {
     gs::Rigidbody& body = world.System<gs::PhysicsWorld>().AddBody(jewel);
     const glm::vec3 p = jewel.Position();
@@ -122,12 +135,20 @@ struct Level {
       if (p.y > 0.f || p.y < -20.f) ballDirection[i] = -ballDirection[i];
       balls[i]->SetPosition(p);
     }
-    // A body that has fallen for about two seconds (the game destroys them then)
-    // is put back on the helix and knocked off again; one is looked at a frame.
-    gs::GameObject* again = falling[static_cast<size_t>(frame) % falling.size()];
-    if (again->Position().y < -20.f) {
-      again->SetPosition(SlotPosition(frame % kJewels));
-      Knock(*again);
+    // A body that has fallen for two seconds (the game destroys them then) is
+    // put back on the helix and knocked off again. Its volume is off for the
+    // step it is moved in, so it does not sweep the way back up, as a fresh
+    // copy would not.
+    for (gs::Collider* c : reEnable) c->SetEnabled(true);
+    reEnable.clear();
+    for (int i = 0; i < kFalling; ++i) {
+      if (frame - knockedAt[i] < kFallFrames) continue;
+      knockedAt[i] = frame;
+      Place(i);
+      if (volumesOn) {
+        volumes[i]->SetEnabled(false);
+        reEnable.push_back(volumes[i]);
+      }
     }
     ++frame;
     physics.OnPhysics(world);
