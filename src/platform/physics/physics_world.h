@@ -33,11 +33,10 @@
 // mark a throw as handled for that). A scene loaded from inside a handler ends
 // the delivery.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/object_ref.h"
 #include "platform/core/world.h"
