@@ -1,6 +1,7 @@
 #ifdef GEMSPIRE_HAS_DESKTOP
 #include "app/desktop_main.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -9,11 +10,17 @@
 #include "game/runner/game_session.h"
 #include "game/runner/input_script.h"
 #include "game/runner/play_stats.h"
+#include "game/runner/state_dump.h"
 #include "platform/backend/sdl/run_desktop.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace gs {
+
+namespace {
+constexpr int64_t kSettled = 70;  // frames: a screen's slides take up to 1 s
+constexpr int64_t kLinger = 90;   // frames the built-in player looks at a screen before pressing on
+}  // namespace
 
 int RunDesktopGame(const RunnerOptions& options) {
   InputScript script;
@@ -46,6 +53,16 @@ int RunDesktopGame(const RunnerOptions& options) {
   // Scripted touches are scaled from the size they were recorded at to the
   // window's drawable, which the input system reports in screen pixels.
   auto player = options.autoplay ? std::make_unique<AutoPlayer>(world) : nullptr;
+  // The screen state and how long it has shown, for the state screenshots and
+  // so the built-in player lingers on a screen the way a person would.
+  std::string state;
+  int64_t stateFrames = 0;
+  std::vector<bool> taken(options.screenshotsOn.size(), false);
+  auto follow = [&](World& w) {
+    const std::string now = ScreenState(w);
+    stateFrames = now == state ? stateFrames + 1 : 0;
+    state = now;
+  };
   bool queued = false;
   d.beforeStep = [&](World& w) {
     if (!queued) {
@@ -62,14 +79,38 @@ int RunDesktopGame(const RunnerOptions& options) {
         w.System<InputSystem>().Queue().Push(t);
       }
     }
-    if (player) player->Think();
+    follow(w);
+    const bool onScreen = state == "menu" || state == "tutorial" || state == "finished" || state == "gameOver";
+    if (player && (!onScreen || stateFrames >= kLinger)) player->Think();
   };
-  if (options.untilEnd) {
-    d.finished = [](World& w) {
-      const PlayStats& s = w.System<PlayStats>();
-      return s.finished || s.gameOver;
+  if (!options.screenshotsOn.empty()) {
+    d.screenshotNow = [&](World&) {
+      for (size_t i = 0; i < taken.size(); ++i) {
+        if (!taken[i] && options.screenshotsOn[i].state == state && stateFrames >= kSettled) {
+          taken[i] = true;
+          return options.screenshotsOn[i].path;
+        }
+      }
+      return std::string();
     };
   }
+  int wins = 0;
+  bool wonThisScene = false;
+  int scenes = world.ScenesLoaded();
+  d.finished = [&](World& w) {
+    const PlayStats& s = w.System<PlayStats>();
+    if (options.untilEnd && options.levels == 0 && (s.finished || s.gameOver)) return true;
+    if (w.ScenesLoaded() != scenes) {
+      scenes = w.ScenesLoaded();
+      if (options.levels > 0 && wins >= options.levels) return true;
+    }
+    if (s.finished && !wonThisScene) {
+      wonThisScene = true;
+      ++wins;
+    }
+    if (!s.finished) wonThisScene = false;
+    return !taken.empty() && std::all_of(taken.begin(), taken.end(), [](bool t) { return t; });
+  };
   return RunDesktop(world, d);
 }
 

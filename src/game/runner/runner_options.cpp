@@ -1,6 +1,8 @@
 #include "game/runner/runner_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace gs {
@@ -36,6 +38,8 @@ std::string RunnerUsage() {
   --fullscreen            start in full screen
   --screenshot FILE       save the last drawn frame as PNG
   --screenshot-at F:FILE  save frame F as PNG (repeatable)
+  --screenshot-on S:FILE  save the screen once state S (menu, tutorial, playing,
+                          paused, chestPhase, finished, gameOver) has settled (repeatable)
   --help                  show this help
 )";
 }
@@ -105,6 +109,13 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         return fail("--screenshot-at needs FRAME:FILE, like 120:menu.png");
       s.path = v.substr(colon + 1);
       o.screenshotsAt.push_back(s);
+    } else if (a == "--screenshot-on") {
+      static const char* kStates[] = {"menu", "tutorial", "playing", "paused", "chestPhase", "chestOpened", "finished", "gameOver"};
+      const auto colon = value(v) ? v.find(':') : std::string::npos;
+      const std::string state = colon == std::string::npos ? std::string() : v.substr(0, colon);
+      const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);
+      if (!known || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
+      o.screenshotsOn.push_back({state, v.substr(colon + 1)});
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

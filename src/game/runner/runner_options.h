@@ -14,6 +14,13 @@ struct ScreenshotAt {
   std::string path;
 };
 
+// A screenshot taken the first time the screen has shown STATE (menu,
+// tutorial, playing, ...) long enough for its slides to settle.
+struct ScreenshotOn {
+  std::string state;
+  std::string path;
+};
+
 struct RunnerOptions {
   bool headless = false;
   std::string dataDir;              // empty: the player's data folder
@@ -35,6 +42,7 @@ struct RunnerOptions {
   bool fullscreen = false;
   std::string screenshot;
   std::vector<ScreenshotAt> screenshotsAt;
+  std::vector<ScreenshotOn> screenshotsOn;
 };
 
 struct ParseResult {
