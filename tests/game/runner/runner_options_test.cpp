@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--level", "x"}, "--level needs a whole number"},
                       BadCase{{"--window", "540"}, "--window needs a size like 540x960"},
                       BadCase{{"--screenshot-at", "menu.png"}, "--screenshot-at needs FRAME:FILE, like 120:menu.png"},
+                      BadCase{{"--screenshot-on", "lobby:a.png"}, "--screenshot-on needs STATE:FILE, like menu:menu.png"},
+                      BadCase{{"--screenshot-on", "menu:"}, "--screenshot-on needs STATE:FILE, like menu:menu.png"},
                       BadCase{{"--autoplay", "--input", "a.jsonl"}, "--autoplay and --input cannot be used together"}));
 
 struct ScriptCase {
