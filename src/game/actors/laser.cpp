@@ -5,15 +5,14 @@
 // reported, until it meets something else in the scene.
 //
 // A numbered object the beam meets is destroyed only if it is the chain's
-// entry of that number: a bonus object taken away with a run keeps its volume
-// and its old name for the second before it goes, and must not cost the
-// jewel that now holds that index.
+// entry of that number (see chain_index.h).
 #include "game/actors/laser.h"
 
 #include <cctype>
 #include <charconv>
 #include <cstdint>
 
+#include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "platform/core/game_object.h"
@@ -34,12 +33,6 @@ bool IsUnder(const GameObject* obj, const GameObject* ancestor) {
   for (const GameObject* p = obj; p; p = p->Parent())
     if (p == ancestor) return true;
   return false;
-}
-
-bool StandsInChainAt(const GameObject& obj, int n) {
-  const ControllerScript* c = ControllerScript::Instance;
-  if (!c || n < 0 || n >= static_cast<int>(c->ballsList.size())) return false;
-  return c->ballsList[static_cast<size_t>(n)].ball == &obj;
 }
 
 }  // namespace
@@ -103,8 +96,9 @@ void Laser::LateUpdate() {
       const glm::vec3 chestPos = target.Position();
       if (SpawnScript::Instance) SpawnScript::Instance->OpenChest();
       if (ControllerScript::Instance) ControllerScript::Instance->ShowImpact(chestPos);
-    } else if (ParseBeamTargetName(target.name, n) && StandsInChainAt(target, n)) {
-      ControllerScript::Instance->LaserDestroyBall(n);
+    } else if (ControllerScript* control = ControllerScript::Instance;
+               control && ParseBeamTargetName(target.name, n) && StandsInChainAt(control->ballsList, target, n)) {
+      control->LaserDestroyBall(n);
     }
   }
   if (ControllerScript::Instance) ControllerScript::Instance->SetLaserParticleOnTheBall(point);

@@ -17,9 +17,16 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   World& w = world();
   GameObject& self = gameObject();
   const std::string& own = self.tag;
-  // Bonus objects on the column are named by their chain index; a name that is
-  // not one (a stray copy) removes nothing.
+  // A pickup gives its bonus only while it stands in the chain under its name:
+  // one that has just left (struck by another ball in this frame) is passed.
   const std::optional<int> index = ParseChainIndex(other.name);
+  const bool inChain = index && control && StandsInChainAt(control->ballsList, other, *index);
+  auto pickUp = [&](bool dissapear, void (ControllerScript::*hit)()) {
+    w.Destroy(&self);
+    if (!inChain) return;
+    if (spawn) spawn->RemoveFromList(*index, dissapear);
+    (control->*hit)();
+  };
 
   if (other.tag == "Ball") {
     if (own == "ThrownBall") {
@@ -35,30 +42,14 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   } else if (other.tag == "Bomb") {
     if (control) control->BlowBomb(self.Position());
   } else if (other.tag == "Laser") {
-    w.Destroy(&self);
-    if (index) {
-      if (spawn) spawn->RemoveFromList(*index, true);
-      if (control) control->HitLaser();
-    }
+    pickUp(true, &ControllerScript::HitLaser);
   } else if (other.tag == "PauseBall") {
     DebugLog("TRIGGER PAUSE");
-    w.Destroy(&self);
-    if (index) {
-      if (spawn) spawn->RemoveFromList(*index, false);
-      if (control) control->HitPause();
-    }
+    pickUp(false, &ControllerScript::HitPause);
   } else if (other.tag == "Pointer") {
-    w.Destroy(&self);
-    if (index) {
-      if (spawn) spawn->RemoveFromList(*index, true);
-      if (control) control->HitPointer();
-    }
+    pickUp(true, &ControllerScript::HitPointer);
   } else if (other.tag == "Transparent") {
-    w.Destroy(&self);
-    if (index) {
-      if (spawn) spawn->RemoveFromList(*index, true);
-      if (control) control->HitTransparent();
-    }
+    pickUp(true, &ControllerScript::HitTransparent);
   } else if (other.tag == "Chest") {
     w.Destroy(&self);
     if (spawn) spawn->OpenChest();

@@ -13,4 +13,8 @@ std::optional<int> ParseChainIndex(std::string_view name) {
   return value;
 }
 
+bool StandsInChainAt(const std::vector<ControllerScript::BallsStruct>& chain, const GameObject& obj, int n) {
+  return n >= 0 && n < static_cast<int>(chain.size()) && chain[static_cast<size_t>(n)].ball == &obj;
+}
+
 }  // namespace gs

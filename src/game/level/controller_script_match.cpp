@@ -1,6 +1,11 @@
 // Runs and their removal. A thrown jewel that joins the chain is checked for a
 // run of three to eight of its colour; a run bursts, and everything below it
 // falls off the column, so the chain then ends just above where the run stood.
+//
+// A removed stretch's bonus objects (only the fireball and the transparent
+// ball take them along) lose their collision volume with the jewels: they
+// stay in sight for their last second, and a throw or the beam that met one
+// would read its old chain number and act on whatever stands there now.
 #include <string>
 
 #include "game/build/spawn_script.h"
@@ -65,8 +70,8 @@ void ControllerScript::DeleteLineOfBalls(int start, int finish) {
     GameObject* obj = e.ball.get();
     if (!obj) continue;
     w.Destroy(obj, 1.f);
+    SetColliderEnabled(*obj, false);  // bonus objects too: see the top of the file
     if (obj->tag != "Ball" || e.activeNum < 0) continue;
-    SetColliderEnabled(*obj, false);
     if (GameObject* model = obj->GetChild(e.activeNum)) model->SetActive(false);
     if (GameObject* burst = obj->ChildCount() > 0 ? obj->GetChild(obj->ChildCount() - 1) : nullptr) {
       burst->SetActive(true);

@@ -114,17 +114,26 @@ TEST_F(Contact, KeyThenJewelDoesBoth) {
   EXPECT_EQ(Chain().size(), 5u);
 }
 
-TEST_F(Contact, PickupWithAStrayNameRemovesNothing) {
+// A pickup that does not stand in the chain under its name (a stray copy, or
+// one that has just left the chain and still carries its old number) gives
+// nothing and takes nothing away.
+TEST_F(Contact, PickupOutsideTheChainRemovesNothing) {
   Load(1);
   MakeChain({0, 1, 0, 1});
-  for (const char* tag : {"Laser", "PauseBall", "Pointer", "Transparent"}) {
-    GameObject* stray = world.CreateObject("LaserBonus(Clone)");
-    stray->tag = tag;
-    GameObject* own = Thrown(0);
-    own->GetComponent<ThrownJewelScript>()->OnTriggerEnter(*stray);
-    EXPECT_EQ(Chain().size(), 4u) << tag;
+  for (const char* name : {"LaserBonus(Clone)", "2"}) {
+    for (const char* tag : {"Laser", "PauseBall", "Pointer", "Transparent"}) {
+      GameObject* stray = world.CreateObject(name);
+      stray->tag = tag;
+      GameObject* own = Thrown(0);
+      own->GetComponent<ThrownJewelScript>()->OnTriggerEnter(*stray);
+      EXPECT_EQ(Chain().size(), 4u) << name << " " << tag;
+    }
   }
   EXPECT_TRUE(LogHas("TRIGGER PAUSE"));
+  EXPECT_FALSE(control->laser);
+  EXPECT_TRUE(control->rotationColumnAnimator->Enabled()) << "no pause bonus";
+  EXPECT_FALSE(control->pointerObject->ActiveSelf());
+  EXPECT_FALSE(control->isSpawnTransparentBall);
   ExpectInvariants();
 }
 

@@ -5,8 +5,11 @@
 
 #include <string>
 
+#include "game/actors/thrown_jewel_script.h"
 #include "game/bonuses/bonus_fixture.h"
+#include "game/level/physics_calls.h"
 #include "game/runner/play_stats.h"
+#include "game/tween/lerp_functions.h"
 #include "platform/anim/particle_system.h"
 
 namespace gs {
@@ -69,6 +72,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, StretchTest,
                                            StretchCase{"TransparentIndex6Of20", false, 20, 6, 3, 6, 3},
                                            StretchCase{"TransparentIndex0Of20", false, 20, 0, 0, 3, 0},
                                            StretchCase{"TransparentChainOfThree", false, 3, 2, 0, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A pickup taken along by a stretch stays in sight for its last second under
+// its old chain number. A throw that rises through it in that second must
+// pass: no bonus, no bomb, and no chain entry lost.
+struct LeavingPickupCase {
+  const char* name;
+  int kind;  // bonus template index
+};
+
+class LeavingPickup : public test::BonusFixture, public ::testing::WithParamInterface<LeavingPickupCase> {};
+
+TEST_P(LeavingPickup, ThrowPassesThroughIt) {
+  LoadBonusLevel();
+  std::vector<int> colours = Alternating(20);
+  colours[5] = -1;
+  MakeChain(colours, GetParam().kind);
+  control->isGame = true;
+  const float speed = control->speed;
+  world.Step();
+  ObjectRef pickup = Chain()[5].ball;
+  control->CheckMatchTransparentBall("6");  // takes [3, 6], the pickup with it
+  ASSERT_EQ(Chain().size(), 3u);
+  ASSERT_TRUE(pickup);
+  EXPECT_FALSE(ColliderEnabled(*pickup));
+
+  GameObject* ball = Thrown(0);
+  ObjectRef ballRef(ball);
+  const glm::vec3 at = pickup->Position();
+  ball->SetPosition(at - glm::vec3(0.f, 0.6f, 0.f));
+  ball->GetComponent<ThrownJewelScript>()->StartCoroutine(
+      LerpFunctions::Throw(ball, at + glm::vec3(0.f, 0.6f, 0.f), 0.2f));
+  StepSeconds(0.3f);
+
+  EXPECT_EQ(Chain().size(), 3u);
+  EXPECT_FALSE(control->laser);
+  EXPECT_EQ(control->speed, speed);
+  EXPECT_FALSE(control->isSpawnTransparentBall);
+  EXPECT_FALSE(control->pointerObject->ActiveSelf());
+  ASSERT_TRUE(ballRef) << "the ball flew on";
+  EXPECT_FALSE(ball->GetComponent<ThrownJewelScript>()->isTriggered) << "the ball met nothing";
+  StepSeconds(1.f);
+  EXPECT_FALSE(pickup) << "gone when its second is up";
+  ExpectInvariants();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LeavingPickup,
+                         ::testing::Values(LeavingPickupCase{"Laser", kLaserBonus},
+                                           LeavingPickupCase{"Pause", kPauseBonus},
+                                           LeavingPickupCase{"Transparent", kTransparentBonus},
+                                           LeavingPickupCase{"Pointer", kPointerBonus},
+                                           LeavingPickupCase{"Bomb", kBombBonus}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using SpecialBalls = test::BonusFixture;
