@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -32,14 +33,44 @@ int RunDesktopGame(const RunnerOptions& options) {
     }
     script = std::move(loaded.script);
   }
+  std::unique_ptr<std::ofstream> record;
+  if (!options.recordFile.empty()) {
+    record = std::make_unique<std::ofstream>(options.recordFile);
+    if (!*record) {
+      std::cerr << options.recordFile << ": cannot write the record file\n";
+      return 2;
+    }
+  }
   GameSession session(options);
   World& world = session.GetWorld();
-  world.System<InputSystem>();
-  if (!session.Start()) {
-    std::cerr << session.Error() << '\n';
-    return 1;
+  InputSystem& input = world.System<InputSystem>();
+  if (record) {
+    // Touches are written in the window's pixels, after a line giving its size,
+    // so the headless runner scales them to its own screen on replay.
+    input.SetObserver([&record, &world, screenWritten = false](const TouchEvent& t) mutable {
+      if (!screenWritten) {
+        const UiSystem& ui = world.System<UiSystem>();
+        *record << FormatScreenLine({static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())}) << '\n';
+        screenWritten = true;
+      }
+      ScriptEvent e;
+      e.frame = t.frame;
+      e.position = t.position;
+      e.name = t.name;
+      e.type = t.type == TouchEvent::Type::Down   ? ScriptEvent::Type::Down
+               : t.type == TouchEvent::Type::Move ? ScriptEvent::Type::Move
+               : t.type == TouchEvent::Type::Up   ? ScriptEvent::Type::Up
+                                                  : ScriptEvent::Type::Button;
+      *record << FormatScriptEvent(e) << '\n';
+      record->flush();
+    });
   }
   DesktopOptions d;
+  d.startScene = [&session](World&) {
+    if (session.Start()) return true;
+    std::cerr << session.Error() << '\n';
+    return false;
+  };
   d.windowWidth = options.windowWidth;
   d.windowHeight = options.windowHeight;
   d.fullscreen = options.fullscreen;
@@ -111,7 +142,17 @@ int RunDesktopGame(const RunnerOptions& options) {
     if (!s.finished) wonThisScene = false;
     return !taken.empty() && std::all_of(taken.begin(), taken.end(), [](bool t) { return t; });
   };
-  return RunDesktop(world, d);
+  const int code = RunDesktop(world, d);
+  if (!options.dumpState.empty()) {
+    const std::string dump = DumpState(world);
+    if (options.dumpState == "-") {
+      std::cout << dump << '\n';
+    } else if (!(std::ofstream(options.dumpState) << dump << '\n')) {
+      std::cerr << options.dumpState << ": cannot write the state dump\n";
+      return code == 0 ? 1 : code;
+    }
+  }
+  return code;
 }
 
 }  // namespace gs

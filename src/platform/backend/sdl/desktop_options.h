@@ -46,6 +46,11 @@ struct DesktopOptions {
   bool sound = true;  // open the sound device (OpenAL); off: silent
   bool vsync = true;  // ask for vsync; a frame cap stands in where the display refuses
 
+  // Called once the window exists and the screen size, sound and haptics are
+  // in place, before the first frame: the app loads its first scene here, so
+  // the scene's start steps see the real screen. Returning false ends the run
+  // with status 1. May be empty (the world already holds its scene).
+  std::function<bool(World&)> startScene;
   // Called before every simulation step (autoplay, input scripts). May be empty.
   std::function<void(World&)> beforeStep;
   // Called after every step; returning true ends the run. May be empty.

@@ -72,6 +72,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   InstallSound(world, options);
   Haptics& haptics = world.System<Haptics>();
   haptics.SetDevice(SdlHapticDevice::Open());
+  if (options.startScene && !options.startScene(world)) return 1;
 
   DesktopInput input(world, options);
   FramePacer pacer;

@@ -4,7 +4,8 @@
 // device and the window's input, then runs the world at its fixed 60 frames
 // per second of game time, drawing the newest state every display frame.
 //
-// The world must already hold its scene (the app registers and loads it);
+// The app registers its scenes and loads the first one from
+// DesktopOptions::startScene, once the screen size is known;
 // RunDesktop only drives it. Returns 0 when the run ended normally, 1 when no
 // window or GL context could be had (the reason is logged).
 #include "platform/backend/sdl/desktop_options.h"
