@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
+#include "game/actors/laser_script.h"
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
@@ -11,22 +14,69 @@
 #include "game/ui/menu_ui_script.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/ui/ui_system.h"
 
 namespace gs {
 
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kThrowSpeed = 12.5f;   // units per second, straight up
-constexpr int kCoilsLookedAt = 2;      // jewels above the lowest coil are hidden behind it
-constexpr float kHitChord = 0.15f;     // a ball this close (horizontally) to a jewel's centre strikes it
-constexpr int kButtonPatience = 45;    // frames between two presses of a screen's button
+constexpr float kThrowSpeed = 12.5f;      // units per second, straight up
+constexpr int kCoilsLookedAt = 3;         // jewels above the lowest coils are hidden behind them
+constexpr float kJewelReach = 0.16f;      // a thrown ball this close (horizontally) to a jewel's centre touches it
+constexpr float kBonusReach = 0.17f;      // the same for a bonus object, whose volume is a little larger
+constexpr float kBeamJewelReach = 0.09f;  // the beam is a line: it meets a jewel only within its radius
+constexpr float kBeamBonusReach = 0.1f;
+constexpr float kRingUnderside = 0.04f + 0.07f;  // half the ring's height plus the ball's radius
+constexpr float kJewelRadius = 0.09f;
+constexpr float kLead = 2.f / 60.f;  // the drag and the release take two frames
+constexpr float kRobustTurn = 4.f;   // degrees an aim may be off and still strike the same object
+constexpr float kWasteStep = 5.f;    // degrees between the aims tried for a throw that strikes nothing
+constexpr int kButtonPatience = 45;  // frames between two presses of a screen's button
+constexpr int kLaserReaim = 4;       // frames between two drags of the laser beam
+constexpr int kSettlePatience = 12;  // frames to wait for the ready ball to reach its spot
 
 int ColourOf(const GameObject& ball) {
   if (ball.tag != "Ball" && ball.tag != "ThrownBall") return -1;
   for (int i = 0; i + 2 < ball.ChildCount(); ++i)
     if (ball.GetChild(i)->ActiveSelf()) return i;
   return -1;
+}
+
+AutoPlayer::Board::Kind KindOf(const std::string& tag) {
+  using B = AutoPlayer::Board;
+  if (tag == "Ball") return B::kJewel;
+  if (tag == "Laser") return B::kLaser;
+  if (tag == "PauseBall") return B::kPause;
+  if (tag == "Transparent") return B::kTransparent;
+  if (tag == "Pointer") return B::kPointer;
+  if (tag == "Bomb") return B::kBomb;
+  return B::kOther;
+}
+
+AutoPlayer::Ball BallOf(const GameObject* obj) {
+  AutoPlayer::Ball b;
+  if (!obj) return b;
+  if (obj->tag == "ThrownBall") {
+    b.kind = AutoPlayer::Ball::kJewel;
+    b.colour = ColourOf(*obj);
+  } else if (obj->tag == "Fireball") {
+    b.kind = AutoPlayer::Ball::kFireball;
+  } else if (obj->tag == "Transparent") {
+    b.kind = AutoPlayer::Ball::kTransparent;
+  }
+  return b;
+}
+
+bool Standing(const GameObject& ring) { return ring.ActiveInHierarchy() && ColliderEnabled(ring); }
+
+// Where chain entry i stands, or is about to stand: a jewel's slot (a jewel
+// gliding up after a removal is judged where it is going), else the object.
+glm::vec3 EntryPosition(const SpawnScript* spawn, const GameObject& obj, int i) {
+  const GameObject* parent = obj.Parent();
+  if (spawn && parent && obj.tag == "Ball" && parent == spawn->parentTransform.get())
+    return parent->TransformPoint(spawn->SlotPosition(i));
+  return obj.Position();
 }
 }  // namespace
 
@@ -41,7 +91,10 @@ float AzimuthOf(const glm::vec3& p) {
   return a < 0.f ? a + 360.f : a;
 }
 
-AutoPlayer::AutoPlayer(World& world) : world_(world) {}
+AutoPlayer::AutoPlayer(World& world) : world_(world) {
+  const char* trace = std::getenv("GEMSPIRE_AUTOPLAY_TRACE");
+  trace_ = trace && *trace && *trace != '0';
+}
 
 void AutoPlayer::PressButton(const char* name) {
   const int64_t f = world_.FrameCount();
@@ -51,123 +104,244 @@ void AutoPlayer::PressButton(const char* name) {
 }
 
 void AutoPlayer::TrackColumnTurn() {
-  ControllerScript* c = ControllerScript::Instance;
-  if (!c || c->ballsList.empty()) return;
-  GameObject* obj = c->ballsList.front().ball.get();
-  if (!obj) return;
-  const float az = AzimuthOf(obj->Position());
-  if (tracked_ == obj) {
+  SpawnScript* spawn = SpawnScript::Instance;
+  GameObject* parent = spawn ? spawn->parentTransform.get() : nullptr;
+  if (!parent) return;
+  const float az = AzimuthOf(parent->Rotation() * glm::vec3(0.f, 0.f, -1.f));
+  if (tracked_ == parent) {
     const float d = WrapDegrees(az - trackedAzimuth_);
     if (std::abs(d) < 10.f) turnPerFrame_ = d;
   }
-  tracked_ = obj;
+  tracked_ = parent;
   trackedAzimuth_ = az;
 }
 
-AutoPlayer::Aim AutoPlayer::ChooseAim() const {
-  Aim best;
+void AutoPlayer::ReadBoard(Board& board) const {
+  board = Board();
   ControllerScript* c = ControllerScript::Instance;
-  if (!c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return best;
-  GameObject& ready = *c->thrownBallsList[0];
-  const int colour = ColourOf(ready);
-  const glm::vec3 start = ready.Position();
+  SpawnScript* spawn = SpawnScript::Instance;
+  if (!c) return;
   const auto& chain = c->ballsList;
   const int n = static_cast<int>(chain.size());
-  if (n == 0) return best;
-  const int perCoil = SpawnScript::Instance ? SpawnScript::Instance->countJewelInCoil : 18;
-  const int first = std::max(0, n - perCoil * kCoilsLookedAt);
-  const float lead = 2.f / 60.f;  // the drag and the release take two frames
-  // A ring that still stands swallows every throw that rises to it, so only the
-  // jewels below the lowest one can be struck; a run reaching above it drops it.
-  float ceiling = 1e9f;
-  if (SpawnScript::Instance)
-    for (const ObjectRef& r : SpawnScript::Instance->rings)
-      if (r && r->ActiveInHierarchy() && ColliderEnabled(*r)) ceiling = std::min(ceiling, r->Position().y);
-
-  struct Predicted {
-    float azimuth;  // where it will stand when the ball gets there
-    float time;     // when the ball gets there
-    float radius;
-  };
-  std::vector<Predicted> predicted(static_cast<size_t>(n - first));
-  for (int i = first; i < n; ++i) {
-    Predicted& p = predicted[static_cast<size_t>(i - first)];
-    const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
-    if (!obj) {
-      p.time = -1.f;
-      continue;
-    }
-    const glm::vec3 pos = obj->Position();
-    if (pos.y >= ceiling) {
-      p.time = -1.f;
-      continue;
-    }
-    p.time = std::max(0.f, (pos.y - start.y) / kThrowSpeed) + lead;
-    p.azimuth = AzimuthOf(pos) + ColumnTurnPerSecond() * p.time;
-    p.radius = std::sqrt(pos.x * pos.x + pos.z * pos.z);
+  board.chain.reserve(chain.size() + 2);
+  for (const auto& e : chain) {
+    const GameObject* obj = e.ball.get();
+    Board::Entry entry;
+    entry.kind = obj ? KindOf(obj->tag) : Board::kOther;
+    entry.colour = entry.kind == Board::kJewel ? e.activeNum : -1;
+    board.chain.push_back(entry);
   }
-  const float ballRadius = std::sqrt(start.x * start.x + start.z * start.z);
+  board.combo = c->comboCounter;
+  if (!spawn) return;
+  board.colours = spawn->colorCount;
+  board.perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
+  const int slots = n + 2 * board.perCoil + 2;
+  board.slotY.resize(static_cast<size_t>(slots));
+  for (int i = 0; i < slots; ++i) board.slotY[static_cast<size_t>(i)] = spawn->SlotPosition(i).y;
+  for (const ObjectRef& r : spawn->rings) {
+    if (!r || !Standing(*r)) continue;
+    // The run that drops a ring must start in a slot strictly above it.
+    const float y = r->LocalPosition().y;
+    int k = 0;
+    while (k < slots + 4 * board.perCoil && spawn->SlotPosition(k).y > y + 1e-4f) ++k;
+    board.rings.push_back(k);
+  }
+  // Height to spare: the lowest jewel's underside over the top of the
+  // camera's touch volume, where the camera will be once it has caught up.
+  GameObject* cam = c->cameraTransform.get();
+  if (!cam || n == 0) return;
+  float touchY = cam->Position().y, touchRadius = 0.6f;
+  if (auto* volume = cam->GetComponent<SphereCollider>()) {
+    touchY = cam->TransformPoint(volume->center).y;
+    touchRadius = volume->radius;
+  }
+  const GameObject* low = chain.back().ball.get();
+  const float lowY = low ? EntryPosition(spawn, *low, n - 1).y : touchY + 100.f;
+  const float over = touchRadius + kJewelRadius;
+  const float catchUp = c->lastBallY - c->maxDistanceFromBalls - (cam->Position().y - touchY);
+  board.margin = lowY - over - std::max(touchY, catchUp);
+  board.resetMargin = c->maxDistanceFromBalls - over;
+  board.climb = c->speed * 24.f;
+}
 
-  // The first jewel the ball meets when rising at an azimuth.
-  auto struckAt = [&](float az) {
+void AutoPlayer::PredictPositions() const {
+  predicted_.clear();
+  ringHeights_.clear();
+  ControllerScript* c = ControllerScript::Instance;
+  SpawnScript* spawn = SpawnScript::Instance;
+  if (!c) return;
+  const auto& chain = c->ballsList;
+  const int n = static_cast<int>(chain.size());
+  const int perCoil = spawn && spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
+  const GameObject* ready = !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
+  const GameObject* cam = c->cameraTransform.get();
+  glm::vec3 start = ready ? ready->Position() : cam ? cam->Position() : glm::vec3(0.f);
+  if (ready && cam) {
+    // Judge the ball from its spot even while it is still gliding there.
+    start = cam->TransformPoint(c->firstBallPos);
+  }
+  launchY_ = start.y;
+  launchRadius_ = std::sqrt(start.x * start.x + start.z * start.z);
+  for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
+    const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
+    if (!obj || !ColliderEnabled(*obj)) continue;
+    const glm::vec3 p = EntryPosition(spawn, *obj, i);
+    if (p.y < launchY_ - 0.3f) continue;
+    const float t = std::max(0.f, (p.y - launchY_) / kThrowSpeed) + kLead;
+    const float reach = obj->tag == "Ball" ? kJewelReach : kBonusReach;
+    predicted_.push_back({i, AzimuthOf(p) + ColumnTurnPerSecond() * t, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach});
+  }
+  if (spawn)
+    for (const ObjectRef& r : spawn->rings)
+      if (r && Standing(*r) && r->Position().y > launchY_) ringHeights_.push_back(r->Position().y);
+}
+
+int AutoPlayer::StrikeAt(float azimuth, float& time) const {
+  float best = 1e9f;
+  int hit = -1;
+  for (const Predicted& p : predicted_) {
+    const float d = WrapDegrees(p.azimuth - azimuth) / kRadToDeg;
+    const float d2 = launchRadius_ * launchRadius_ + p.radius * p.radius - 2.f * launchRadius_ * p.radius * std::cos(d);
+    if (d2 >= p.reach * p.reach) continue;
+    const float contact = p.y - std::sqrt(p.reach * p.reach - d2);
+    if (contact < best) {
+      best = contact;
+      hit = p.index;
+    }
+  }
+  for (float y : ringHeights_)
+    if (y - kRingUnderside < best) {
+      best = y - kRingUnderside;
+      hit = -2;
+    }
+  time = best < 1e8f ? std::max(0.f, (best - launchY_) / kThrowSpeed) + kLead : 0.f;
+  return hit;
+}
+
+AutoPlayer::Aim AutoPlayer::ChooseAim() const {
+  Aim aim;
+  ControllerScript* c = ControllerScript::Instance;
+  if (!c || c->thrownBallsList.empty() || !c->thrownBallsList[0] || c->ballsList.empty()) return aim;
+  PredictPositions();
+  options_.clear();
+  float t = 0.f, t2 = 0.f;
+  for (const Predicted& p : predicted_) {
+    const int k = StrikeAt(p.azimuth, t);
+    if (k < 0) continue;
+    const bool robust = StrikeAt(p.azimuth - kRobustTurn, t2) == k && StrikeAt(p.azimuth + kRobustTurn, t2) == k;
+    auto same = std::find_if(options_.begin(), options_.end(), [k](const Option& o) { return o.struck == k; });
+    if (same == options_.end()) {
+      options_.push_back({k, p.azimuth, t, robust});
+    } else if (!same->robust && robust) {
+      *same = {k, p.azimuth, t, robust};
+    }
+  }
+  // A throw that changes nothing: the middle of the widest stretch of aims
+  // that meet only a ring or nothing at all.
+  const int steps = static_cast<int>(360.f / kWasteStep);
+  int bestLength = 0, bestMiddle = 0, run = 0;
+  for (int s = 0; s < 2 * steps; ++s) {
+    const bool empty = StrikeAt(static_cast<float>(s % steps) * kWasteStep, t) < 0;
+    run = empty ? run + 1 : 0;
+    if (run > bestLength && run <= steps) {
+      bestLength = run;
+      bestMiddle = s - run / 2;
+    }
+  }
+  if (bestLength > 0) {
+    const float az = static_cast<float>(bestMiddle % steps) * kWasteStep;
+    StrikeAt(az, t);
+    options_.push_back({-1, az, t, bestLength >= 3});
+  }
+  Board board;
+  ReadBoard(board);
+  const Ball ready = BallOf(c->thrownBallsList[0].get());
+  const Ball next = c->thrownBallsList.size() > 1 ? BallOf(c->thrownBallsList[1].get()) : Ball();
+  const int o = ChooseOption(board, options_, ready, next);
+  if (o < 0) return aim;
+  aim.valid = true;
+  aim.struck = options_[static_cast<size_t>(o)].struck;
+  aim.ballAzimuth = options_[static_cast<size_t>(o)].azimuth;
+  aim.flightTime = options_[static_cast<size_t>(o)].flightTime;
+  return aim;
+}
+
+void AutoPlayer::AimLaser() {
+  ControllerScript* c = ControllerScript::Instance;
+  SpawnScript* spawn = SpawnScript::Instance;
+  if (!c || !spawn) return;
+  const int64_t f = world_.FrameCount();
+  if (spawn->chest) {  // the beam knocks on the chest too
+    DragAndRelease(AzimuthOf(spawn->chest->Position()), 0.f);
+    wakeFrame_ = f + kLaserReaim;
+    return;
+  }
+  const auto& chain = c->ballsList;
+  const int n = static_cast<int>(chain.size());
+  if (n == 0) return;
+  const int perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
+  // The beam is a line straight up: it meets the lowest object within a
+  // jewel's radius of it, or a ring.
+  const float ahead = (1.f + kLaserReaim * 0.5f) / 60.f;
+  predicted_.clear();
+  for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
+    const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
+    if (!obj || !ColliderEnabled(*obj)) continue;
+    const glm::vec3 p = EntryPosition(spawn, *obj, i);
+    const float reach = obj->tag == "Ball" ? kBeamJewelReach : kBeamBonusReach;
+    predicted_.push_back(
+        {i, AzimuthOf(p) + ColumnTurnPerSecond() * ahead, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach});
+  }
+  float ringY = 1e9f;
+  for (const ObjectRef& r : spawn->rings)
+    if (r && Standing(*r)) ringY = std::min(ringY, r->Position().y);
+  // What a ray from below meets first: the lowest underside along it.
+  auto beamAt = [&](float az) {
     int hit = -1;
-    float hitTime = 1e9f;
-    for (int i = first; i < n; ++i) {
-      const Predicted& p = predicted[static_cast<size_t>(i - first)];
-      if (p.time < 0.f || p.time - lead < 0.f) continue;
-      const float d = WrapDegrees(p.azimuth - az) / kRadToDeg;
-      const float r = 0.5f * (p.radius + ballRadius);
-      if (2.f * r * std::abs(std::sin(d * 0.5f)) > kHitChord) continue;
-      if (p.time < hitTime) {
-        hitTime = p.time;
-        hit = i;
-      }
+    float low = ringY - kRingUnderside + 0.07f;
+    for (const Predicted& p : predicted_) {
+      const float d = 2.f * p.radius * std::abs(std::sin(WrapDegrees(p.azimuth - az) / kRadToDeg * 0.5f));
+      if (d >= p.reach) continue;
+      const float underside = p.y - std::sqrt(p.reach * p.reach - d * d);
+      if (underside >= low) continue;
+      low = underside;
+      hit = p.index;
     }
     return hit;
   };
-  // Jewels that go when the ready ball joins the chain in front of index k.
-  auto removedBy = [&](int k) {
-    if (colour < 0) return 0;
-    int top = k, bottom = k;  // the run spans [top, bottom) of the old chain
-    while (top > 0 && chain[static_cast<size_t>(top - 1)].activeNum == colour) --top;
-    while (bottom < n && chain[static_cast<size_t>(bottom)].activeNum == colour) ++bottom;
-    const int run = bottom - top + 1;
-    if (run < 3 || run > 8) return 0;
-    if (ceiling >= 1e9f) return n + 1 - top;  // the run and everything below it
-    const GameObject* first = chain[static_cast<size_t>(top)].ball.get();
-    if (first && first->Position().y > ceiling) return n + 1 - top + 500;  // the ring drops too
-    // A run that takes every jewel left below the ring leaves nothing to throw
-    // at but the ring itself, which then comes down on the camera.
-    const GameObject* above = top > 0 ? chain[static_cast<size_t>(top - 1)].ball.get() : nullptr;
-    if (!above || above->Position().y >= ceiling) return 0;
-    return n + 1 - top;
-  };
-
-  best.struck = -1;
-  int bestScore = -1;
-  for (int i = first; i < n; ++i) {
-    const Predicted& p = predicted[static_cast<size_t>(i - first)];
-    if (p.time < 0.f) continue;
-    const int k = struckAt(p.azimuth);
-    if (k < 0) continue;
-    const int removed = removedBy(k);
-    // A run first (the more it drops the better), then a jewel next to one of
-    // its colour, then the lowest jewel.
-    int score = removed > 0 ? 1000 + removed : 0;
-    if (removed == 0 && colour >= 0 &&
-        ((k < n && chain[static_cast<size_t>(k)].activeNum == colour) ||
-         (k > 0 && chain[static_cast<size_t>(k - 1)].activeNum == colour)))
-      score = 100 + k;
-    if (removed == 0 && score == 0) score = k;
-    if (score > bestScore) {
-      bestScore = score;
-      best.struck = k;
-      best.removed = removed;
-      best.ballAzimuth = p.azimuth;
-      best.flightTime = predicted[static_cast<size_t>(k - first)].time;
+  std::vector<int>& targets = laserTargets_;
+  std::vector<float>& aims = laserAims_;
+  targets.clear();
+  aims.clear();
+  for (const Predicted& p : predicted_) {
+    const int k = beamAt(p.azimuth);
+    if (k < 0 || std::find(targets.begin(), targets.end(), k) != targets.end()) continue;
+    targets.push_back(k);
+    aims.push_back(p.azimuth);
+  }
+  const int steps = static_cast<int>(360.f / kWasteStep);
+  for (int s = 0; s < steps; ++s) {
+    const float az = static_cast<float>(s) * kWasteStep;
+    if (beamAt(az) < 0 && beamAt(az - kWasteStep) < 0 && beamAt(az + kWasteStep) < 0) {
+      targets.push_back(-1);
+      aims.push_back(az);
+      break;
     }
   }
-  return best;
+  Board board;
+  ReadBoard(board);
+  const Ball ready = !c->thrownBallsList.empty() ? BallOf(c->thrownBallsList[0].get()) : Ball();
+  const int k = ChooseLaserTarget(board, targets, ready);
+  const auto it = std::find(targets.begin(), targets.end(), k);
+  if (trace_) {
+    std::fprintf(stderr, "autoplay frame %lld laser: chain %d, lowest ring %d, targets", static_cast<long long>(f), n,
+                 board.LowestRing());
+    for (int t : targets) std::fprintf(stderr, " %d", t);
+    std::fprintf(stderr, " -> %d\n", k);
+  }
+  if (it == targets.end()) return;
+  DragAndRelease(aims[static_cast<size_t>(it - targets.begin())], 0.f);
+  wakeFrame_ = f + kLaserReaim;
 }
 
 void AutoPlayer::Tap() {
@@ -181,12 +355,45 @@ void AutoPlayer::Tap() {
 }
 
 void AutoPlayer::StartThrow(float minDrag) {
+  ControllerScript* c = ControllerScript::Instance;
   const Aim aim = ChooseAim();
-  if (aim.struck < 0) return;
+  if (!aim.valid) return;
+  const int64_t f = world_.FrameCount();
+  if (trace_) {
+    traceChain_.clear();
+    for (const auto& e : c->ballsList) traceChain_.push_back(e.ball);
+    traceExpected_ = aim.struck;
+  }
+  flying_ = c->thrownBallsList[0];
   DragAndRelease(aim.ballAzimuth, minDrag);
-  // Decide again once this ball has struck (the chain is then as it will be)
-  // and the shot delay is over.
-  wakeFrame_ = world_.FrameCount() + std::max<int64_t>(12, 4 + static_cast<int64_t>(aim.flightTime * 60.f));
+  wakeFrame_ = f + 3;
+  // Decide again once this ball has struck, when the chain is as it will be;
+  // a throw that strikes nothing changes nothing and need not be waited for.
+  strikeFrame_ = aim.struck >= 0 ? f + 2 + static_cast<int64_t>(std::ceil(aim.flightTime * 60.f)) : f + 3;
+}
+
+void AutoPlayer::TraceStrike() {
+  if (traceChain_.empty() && traceExpected_ < 0) return;
+  ControllerScript* c = ControllerScript::Instance;
+  if (!c) return;
+  if (flying_ && world_.FrameCount() < strikeFrame_ + 6) return;
+  const auto& chain = c->ballsList;
+  size_t diff = 0;
+  while (diff < chain.size() && diff < traceChain_.size() && chain[diff].ball == traceChain_[diff]) ++diff;
+  const bool unchanged = diff == chain.size() && diff == traceChain_.size();
+  const int actual = unchanged ? -1 : static_cast<int>(diff);
+  ++traceThrows_;
+  // An insertion at k shows as the first change at k; a run that held the new
+  // jewel removes from its top, at or above k.
+  const bool ok = (traceExpected_ < 0 && unchanged) ||
+                  (traceExpected_ >= 0 && !unchanged &&
+                   (chain.size() > traceChain_.size() ? actual == traceExpected_ : actual <= traceExpected_));
+  if (!ok) ++traceMisses_;
+  std::fprintf(stderr, "autoplay frame %lld throw %d: expected %d, chain %zu -> %zu, first change %d%s (%d/%d off)\n",
+               static_cast<long long>(world_.FrameCount()), traceThrows_, traceExpected_, traceChain_.size(),
+               chain.size(), actual, ok ? "" : "  MISMATCH", traceMisses_, traceThrows_);
+  traceChain_.clear();
+  traceExpected_ = -1;
 }
 
 void AutoPlayer::ThrowAtChest() {
@@ -194,19 +401,24 @@ void AutoPlayer::ThrowAtChest() {
   ControllerScript* c = ControllerScript::Instance;
   if (!spawn || !spawn->chest || !c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
   const glm::vec3 chest = spawn->chest->Position();
-  const float rise = std::max(0.f, (chest.y - c->thrownBallsList[0]->Position().y) / kThrowSpeed) + 2.f / 60.f;
+  const float rise = std::max(0.f, (chest.y - c->thrownBallsList[0]->Position().y) / kThrowSpeed) + kLead;
   DragAndRelease(AzimuthOf(chest) + ColumnTurnPerSecond() * rise, 0.f);
+  wakeFrame_ = world_.FrameCount() + 24;
 }
 
-void AutoPlayer::DragAndRelease(float ballAzimuth, float minDrag) {
+void AutoPlayer::DragAndRelease(float azimuth, float minDrag) {
   ControllerScript* c = ControllerScript::Instance;
-  if (!c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
+  if (!c) return;
   const float power = CameraScript::Instance ? static_cast<float>(CameraScript::Instance->powerOfRotation) : 0.f;
   if (power <= 0.f) return;
+  // The ready ball and the beam both rise on the jewel line straight ahead of the camera.
+  const GameObject* cam = c->cameraTransform.get();
+  const GameObject* ready = !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
+  const float from = cam ? AzimuthOf(cam->Position()) : ready ? AzimuthOf(ready->Position()) : 0.f;
   UiSystem& screen = world_.System<UiSystem>();
   const float w = static_cast<float>(screen.ScreenWidth());
   const float h = static_cast<float>(screen.ScreenHeight());
-  const float turn = WrapDegrees(ballAzimuth - AzimuthOf(c->thrownBallsList[0]->Position()));
+  const float turn = WrapDegrees(azimuth - from);
   // The turn follows the finger: powerOfRotation degrees per quarter screen width.
   const float quarter = std::floor(w / 4.f);
   float dx = turn / power * quarter;
@@ -219,8 +431,6 @@ void AutoPlayer::DragAndRelease(float ballAzimuth, float minDrag) {
   q.Push(TouchEvent::Down(f, {startX, y}));
   q.Push(TouchEvent::Move(f + 1, {targetX, y}));
   q.Push(TouchEvent::Up(f + 2, {targetX, y}));
-  // Let the ball strike and the queue settle before deciding again.
-  wakeFrame_ = f + 24;
 }
 
 void AutoPlayer::Think() {
@@ -229,24 +439,45 @@ void AutoPlayer::Think() {
     wakeFrame_ = world_.FrameCount() + 10;
     tracked_ = ObjectRef();
     turnPerFrame_ = 0.f;
+    flying_ = ObjectRef();
+    traceChain_.clear();
+    traceExpected_ = -1;
   }
   TrackColumnTurn();
+  if (trace_) TraceStrike();
   const int64_t f = world_.FrameCount();
   if (f < wakeFrame_) return;
   const std::string state = ScreenState(world_);
+  MenuUIScript* ui = MenuUIScript::Instance;
+  ControllerScript* c = ControllerScript::Instance;
   if (state == "menu") {
     PressButton("playButton");
   } else if (state == "gameOver") {
     PressButton("gameOverButton");
   } else if (state == "finished") {
     PressButton("finishButton");
-  } else if (state == "playing") {
-    StartThrow(0.f);
-  } else if (state == "chestPhase") {
-    ThrowAtChest();
-  } else if (state == "tutorial" && ControllerScript::Instance && ControllerScript::Instance->isGame) {
+  } else if (state == "playing" || state == "chestPhase") {
+    if (ui && ui->cps == ControlPanelState::Laser) {
+      AimLaser();
+      return;
+    }
+    if (flying_ && f < strikeFrame_ + 1) return;
+    if (ui && ui->delayBwShots) return;
+    // Aim from the ready spot: wait (a little) for the ball to reach it.
+    const GameObject* ready = c && !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
+    if (ready && glm::distance(ready->LocalPosition(), c->firstBallPos) > 0.02f) {
+      if (settleSince_ < 0) settleSince_ = f;
+      if (f < settleSince_ + kSettlePatience) return;
+    }
+    settleSince_ = -1;
+    if (state == "chestPhase") {
+      ThrowAtChest();
+    } else {
+      StartThrow(0.f);
+    }
+  } else if (state == "tutorial" && c && c->isGame) {
     // The first lesson is a tap, the second a drag of more than 5 pixels.
-    if (MenuUIScript::Instance->educationStep == 0) {
+    if (ui->educationStep == 0) {
       Tap();
     } else {
       StartThrow(8.f);

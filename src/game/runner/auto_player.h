@@ -1,15 +1,28 @@
 #pragma once
 // The built-in player. It acts only through the same touch input a person or a
 // script gives (presses, drags, releases, button presses), and only reads the
-// game's state to decide. Each throw: predict where every jewel of the lowest
-// coil will stand when a ball released now reaches its height (the helix keeps
-// turning while the ball rises), find the aim that strikes a jewel where the
-// ready ball's colour completes a run, else the lowest jewel, then drag the
-// view there and release.
+// game's state to decide.
+//
+// Each throw has two halves:
+//   - geometry (auto_player.cpp): predict where every low jewel, bonus and ring
+//     will stand when a ball released now reaches its height (the helix keeps
+//     turning while the ball rises), and so which object each aim would strike
+//     first, or that it would strike nothing the chain cares about (a ring, or
+//     the air above a short chain): a throw wasted on purpose;
+//   - planning (auto_player_plan.cpp): on a plain picture of the chain (a
+//     Board), play each of those strikes and then the waiting ball's best reply,
+//     and score what is left: jewels removed, rings dropped, bonuses taken, the
+//     chances a further ball has, and the height to spare above the camera. A
+//     chain left wholly above a standing ring can never be struck again, so it
+//     scores as a lost level.
+// While the laser runs, releases do not throw: the player drags the beam onto
+// the jewel whose loss leaves the best board, one jewel at a time.
+//
+// Set GEMSPIRE_AUTOPLAY_TRACE=1 to have every throw's expected strike and what
+// really happened written to standard error.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/object_ref.h"
 
@@ -23,13 +36,71 @@ class AutoPlayer {
   // Called before each frame: queues the input for this frame, if any.
   void Think();
 
+  // The chain as the planner sees it: colours and kinds in chain order, and the
+  // standing rings by the first chain index that is not above them.
+  struct Board {
+    enum Kind : int8_t { kJewel, kLaser, kPause, kTransparent, kPointer, kBomb, kOther };
+    struct Entry {
+      int colour = -1;  // colour number, -1 for a bonus object
+      Kind kind = kJewel;
+    };
+    std::vector<Entry> chain;
+    std::vector<int> rings;    // for each standing ring: the first index whose slot is not above it
+    std::vector<float> slotY;  // local height of each helix slot, for the bomb's reach
+    int colours = 0;
+    int perCoil = 18;
+    int combo = 0;            // runs in a row so far
+    float margin = 100.f;     // height the lowest jewel has to spare above the camera's touch
+    float climb = 0.f;        // height the camera gains while one throw is made
+    float resetMargin = 4.f;  // what a removal gives back, once the camera has caught up
+    int LowestRing() const;   // the largest of `rings`, or -1
+  };
+  // A ball: what it is, and its colour for a jewel.
+  struct Ball {
+    enum Kind : int8_t { kNone, kJewel, kFireball, kTransparent };
+    Kind kind = kNone;
+    int colour = -1;
+  };
+  // One strike the geometry allows: the chain index struck, or -1 for a throw
+  // that changes nothing (swallowed by a ring, or past the chain).
+  struct Option {
+    int struck = -1;
+    float azimuth = 0.f;     // degrees, where the ready ball should rise
+    float flightTime = 0.f;  // seconds from the release until it strikes
+    bool robust = true;      // a small aiming error strikes the same object
+  };
+  // What a strike did to a board.
+  struct Gain {
+    int removed = 0;  // entries that left the chain
+    int ringsDropped = 0;
+    bool run = false;                    // a run of jewels was removed
+    bool grew = false;                   // a jewel joined without a run
+    Board::Kind pickup = Board::kJewel;  // the bonus struck, if any
+  };
+
+  // Plays `ball` striking entry `k` (or wasted, k = -1) on `board`.
+  static Gain Strike(Board& board, Ball ball, int k);
+  // Chain indices a later throw could strike on `board`; `waste` says whether
+  // some aim would strike nothing at all.
+  static void Reachable(const Board& board, std::vector<int>& out, bool& waste);
+  // How good a strike was and how good the board it left is; two plies deep
+  // when `next` is known. Exposed for tests.
+  static float Score(const Board& before, const Gain& g, const Board& after);
+  // The index into `options` of the best strike for `ready`, with `next` the
+  // waiting ball; -1 when there is none.
+  static int ChooseOption(const Board& board, const std::vector<Option>& options, Ball ready, Ball next);
+  // Of the chain indices the laser beam could be turned onto (-1: onto nothing
+  // it can harm), the one whose loss leaves the best board for `ready`, the
+  // ball thrown once the laser is over.
+  static int ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready);
+
   struct Aim {
     float ballAzimuth = 0.f;  // degrees, where the ready ball should rise
-    int struck = -1;          // chain index expected to be struck
-    int removed = 0;          // jewels expected to go (0: no run)
+    int struck = -1;          // chain index expected to be struck (-1: nothing)
     float flightTime = 0.f;   // seconds until the ball strikes
+    bool valid = false;
   };
-  // The best aim for the ready ball, from the current state. Exposed for tests.
+  // The best aim for the ready ball, from the current state.
   Aim ChooseAim() const;
 
  private:
@@ -37,19 +108,55 @@ class AutoPlayer {
   void StartThrow(float minDrag);
   void Tap();
   void ThrowAtChest();
-  // Drags the view so the ready ball rises at `ballAzimuth`, then releases.
-  void DragAndRelease(float ballAzimuth, float minDrag);
+  void AimLaser();
+  // Drags the view so the ready ball (or the beam) rises at `azimuth`; then
+  // releases, which throws unless the laser is on.
+  void DragAndRelease(float azimuth, float minDrag);
   float ColumnTurnPerSecond() const { return turnPerFrame_ * 60.f; }
   void TrackColumnTurn();
+  // The board of the current chain.
+  void ReadBoard(Board& board) const;
+  // The object a ball released now at `azimuth` meets first: a chain index,
+  // -1 for nothing, -2 for a ring. `time` gets the flight time.
+  int StrikeAt(float azimuth, float& time) const;
+  void PredictPositions() const;
+  void TraceStrike();
 
   World& world_;
   int64_t wakeFrame_ = 0;
   int64_t lastButtonFrame_ = -1000;
   int scenes_ = -1;
-  // Column turn tracking, from one chain object's azimuth frame to frame.
+  // Column turn tracking, from the level parent's turn frame to frame.
   ObjectRef tracked_;
   float trackedAzimuth_ = 0.f;
   float turnPerFrame_ = 0.f;
+  // The ball in flight, and the frame it is expected to strike.
+  ObjectRef flying_;
+  int64_t strikeFrame_ = 0;
+
+  // Scratch, kept to spare allocations between decisions.
+  struct Predicted {
+    int index;
+    float azimuth;  // degrees, where it will stand when the ball gets there
+    float radius;   // from the column's axis
+    float y;        // world height of its centre
+    float reach;    // a ball centre this close horizontally touches it
+  };
+  mutable std::vector<Predicted> predicted_;
+  mutable std::vector<float> ringHeights_;  // world heights of standing rings
+  mutable float launchY_ = 0.f;
+  mutable float launchRadius_ = 0.5f;
+  mutable std::vector<Option> options_;
+  std::vector<int> laserTargets_;
+  std::vector<float> laserAims_;
+  int64_t settleSince_ = -1;
+
+  // Debug trace of expected against actual strikes.
+  bool trace_ = false;
+  std::vector<ObjectRef> traceChain_;
+  int traceExpected_ = -1;
+  int traceThrows_ = 0;
+  int traceMisses_ = 0;
 };
 
 // Azimuth of a world point about the column's axis, in degrees 0..360, in the

@@ -1,0 +1,335 @@
+// The built-in player's planning half: the rules of a strike played on a plain
+// Board (no scene objects), and the scores that pick the strike to make.
+//
+// The rules mirror the game's: a jewel joins at the index it strikes and the
+// struck entry and all below move one down; the longest run of three to eight
+// that holds it (the highest of equal length) goes with everything below it,
+// and the rings standing lower than the run's top drop; a fireball takes the
+// struck entry and up to seven above it, a transparent ball up to three; a
+// struck bonus leaves the chain (a bomb's blast takes every entry and ring
+// within its reach). The scores are in jewels: one for each entry that leaves,
+// much more for a ring, and a lost level for a chain stranded above a ring or
+// a camera with no height left to spare.
+#include <algorithm>
+#include <cmath>
+
+#include "game/runner/auto_player.h"
+
+namespace gs {
+
+namespace {
+
+using Board = AutoPlayer::Board;
+using Ball = AutoPlayer::Ball;
+using Gain = AutoPlayer::Gain;
+
+constexpr float kRingValue = 30.f;     // a dropped ring opens the whole chain above it
+constexpr float kStranded = -1000.f;   // no throw can ever strike the chain again
+constexpr float kCaught = -600.f;      // the camera touches the lowest jewel
+constexpr float kWon = 200.f;          // the chain is empty
+constexpr float kNextWeight = 0.9f;    // the waiting ball's reply
+constexpr float kChanceWeight = 0.6f;  // what an unknown further ball may do
+constexpr float kSlotStep = 0.18f;     // height between two helix slots
+constexpr float kBombRadius = 2.f;
+constexpr float kJewelRadius = 0.09f;
+constexpr float kRingHalfHeight = 0.04f;
+constexpr float kJewelLine = 0.5f;
+
+float PickupValue(Board::Kind kind, float margin) {
+  switch (kind) {
+    case Board::kLaser:
+      return 14.f;  // five seconds of a beam that takes a jewel every 0.18 s
+    case Board::kTransparent:
+      return 12.f;  // two balls that take four entries each, whatever their colours
+    case Board::kPause:
+      return margin < 2.f ? 6.f : 2.5f;  // six seconds without the climb
+    case Board::kPointer:
+      return 0.5f;
+    default:
+      return 0.f;
+  }
+}
+
+float SlotYOf(const Board& b, int i) {
+  if (i >= 0 && i < static_cast<int>(b.slotY.size())) return b.slotY[static_cast<size_t>(i)];
+  const float last = b.slotY.empty() ? 0.f : b.slotY.back();
+  const int lastIndex = static_cast<int>(b.slotY.size()) - 1;
+  return last - kSlotStep * static_cast<float>(i - lastIndex);
+}
+
+// Everything from `s` down leaves the chain; the rings below entry s drop.
+void RemoveFrom(Board& b, int s, Gain& g) {
+  const int n = static_cast<int>(b.chain.size());
+  g.removed += n - s;
+  const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [s](int r) { return s < r; });
+  g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
+  b.rings.erase(dropped, b.rings.end());
+  b.chain.resize(static_cast<size_t>(s));
+}
+
+// A stretch of `longest` + 1 entries down to 2 + 1 that holds `a`, the highest first.
+bool RemoveStretch(Board& b, int a, int longest, int shortest, Gain& g) {
+  const int n = static_cast<int>(b.chain.size());
+  for (int k = longest; k >= shortest; --k)
+    for (int finish = a; finish - k <= a; ++finish) {
+      const int start = finish - k;
+      if (start >= 0 && finish < n) {
+        RemoveFrom(b, start, g);
+        return true;
+      }
+    }
+  return false;
+}
+
+void BombBlast(Board& b, int k, Gain& g) {
+  // The blast is centred where the ball touched the bomb, just below it.
+  const float y0 = SlotYOf(b, k) - 0.17f;
+  for (int i = static_cast<int>(b.chain.size()) - 1; i >= 0; --i) {
+    const float dy = SlotYOf(b, i) - y0;
+    const float chord = 2.f * kJewelLine * std::sin(std::abs(static_cast<float>(i - k)) * 10.f * 0.0174533f);
+    if (dy * dy + chord * chord < (kBombRadius + kJewelRadius) * (kBombRadius + kJewelRadius)) {
+      b.chain.erase(b.chain.begin() + i);
+      ++g.removed;
+    }
+  }
+  const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [&](int r) {
+    return std::abs(SlotYOf(b, r) - y0) < kBombRadius + kRingHalfHeight;
+  });
+  g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
+  b.rings.erase(dropped, b.rings.end());
+}
+
+// The entry a run of colour `c` would start at if a jewel of colour c joined
+// at k, or -1 when it would make no run.
+int RunStart(const Board& b, int k, int c) {
+  const int n = static_cast<int>(b.chain.size());
+  int up = 0, down = 0;
+  for (int j = k - 1; j >= 0 && b.chain[static_cast<size_t>(j)].colour == c; --j) ++up;
+  for (int j = k; j < n && b.chain[static_cast<size_t>(j)].colour == c; ++j) ++down;
+  if (up + down + 1 < 3) return -1;
+  return std::max(k - 7, k - up);
+}
+
+bool Stranded(const Board& b) {
+  const int lowest = b.LowestRing();
+  return !b.chain.empty() && lowest >= 0 && static_cast<int>(b.chain.size()) <= lowest;
+}
+
+// What a further ball of unknown colour may be worth on this board: for each
+// colour, its share of the chain times the best strike it would have.
+float Chances(const Board& b) {
+  const int n = static_cast<int>(b.chain.size());
+  if (n == 0) return 0.f;
+  thread_local std::vector<int> reach;
+  bool waste = false;
+  AutoPlayer::Reachable(b, reach, waste);
+  float pickup = 0.f;
+  for (int k : reach)
+    if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel)
+      pickup = std::max(pickup, PickupValue(b.chain[static_cast<size_t>(k)].kind, b.margin));
+  float total = 0.f;
+  for (int c = 0; c < b.colours; ++c) {
+    int count = 0;
+    for (const Board::Entry& e : b.chain) count += e.colour == c ? 1 : 0;
+    if (count == 0) continue;
+    float best = pickup;
+    for (int k : reach) {
+      if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
+      const int s = RunStart(b, k, c);
+      if (s < 0) continue;
+      int dropped = 0;
+      bool stranded = false;
+      for (int r : b.rings) {
+        if (s < r)
+          ++dropped;
+        else if (r == s && s > 0)
+          stranded = true;
+      }
+      if (stranded) continue;
+      best = std::max(best, static_cast<float>(n + 1 - s) + kRingValue * static_cast<float>(dropped) + 1.5f);
+    }
+    total += static_cast<float>(count) / static_cast<float>(n) * best;
+  }
+  return total;
+}
+
+// The camera, the combo and the margin after a strike.
+void Advance(const Board& before, const Gain& g, Board& after) {
+  after.margin -= before.climb;
+  if (g.grew) after.margin -= kSlotStep;
+  const int lost = static_cast<int>(before.chain.size()) + (g.grew ? 1 : 0) - static_cast<int>(after.chain.size());
+  if (g.removed > 0 && lost > 0)
+    after.margin =
+        std::min(after.margin + kSlotStep * static_cast<float>(lost), std::max(after.margin, before.resetMargin));
+  if (g.run) {
+    after.combo = before.combo + 1 >= 4 ? 0 : before.combo + 1;
+  } else if (g.grew || g.removed > 0) {
+    if (g.pickup == Board::kJewel) after.combo = 0;
+  }
+}
+
+}  // namespace
+
+int AutoPlayer::Board::LowestRing() const {
+  int lowest = -1;
+  for (int r : rings) lowest = std::max(lowest, r);
+  return lowest;
+}
+
+AutoPlayer::Gain AutoPlayer::Strike(Board& b, Ball ball, int k) {
+  Gain g;
+  const int n = static_cast<int>(b.chain.size());
+  if (ball.kind == Ball::kNone || k < 0 || k >= n) return g;
+  const Board::Entry e = b.chain[static_cast<size_t>(k)];
+  if (e.kind == Board::kOther) return g;
+  if (e.kind != Board::kJewel) {
+    g.pickup = e.kind;
+    if (e.kind == Board::kBomb) {
+      BombBlast(b, k, g);
+    } else {
+      b.chain.erase(b.chain.begin() + k);
+      g.removed = 1;
+    }
+    return g;
+  }
+  switch (ball.kind) {
+    case Ball::kJewel: {
+      b.chain.insert(b.chain.begin() + k, Board::Entry{ball.colour, Board::kJewel});
+      const int m = n + 1;
+      for (int len = 7; len >= 2; --len)
+        for (int i = k - len; i <= k; ++i) {
+          if (i < 0 || i + len >= m) continue;
+          const int c = b.chain[static_cast<size_t>(i)].colour;
+          bool same = true;
+          for (int j = i + 1; j <= i + len && same; ++j) same = b.chain[static_cast<size_t>(j)].colour == c;
+          if (!same) continue;
+          RemoveFrom(b, i, g);
+          g.run = true;
+          return g;
+        }
+      g.grew = true;
+      return g;
+    }
+    case Ball::kFireball:
+      if (k == 0) {
+        RemoveFrom(b, 0, g);
+      } else {
+        RemoveStretch(b, k, 7, 1, g);
+      }
+      return g;
+    case Ball::kTransparent:
+      RemoveStretch(b, k, 3, 2, g);
+      return g;
+    default:
+      return g;
+  }
+}
+
+void AutoPlayer::Reachable(const Board& b, std::vector<int>& out, bool& waste) {
+  out.clear();
+  const int n = static_cast<int>(b.chain.size());
+  const int ring = b.LowestRing();
+  const int lo = std::max({0, ring, n - b.perCoil});
+  for (int k = lo; k < n; ++k) out.push_back(k);
+  waste = n - std::max(0, ring) < b.perCoil - 1;
+}
+
+float AutoPlayer::Score(const Board& before, const Gain& g, const Board& after) {
+  float s = static_cast<float>(g.removed) + kRingValue * static_cast<float>(g.ringsDropped);
+  s += PickupValue(g.pickup, before.margin);
+  if (g.run) {
+    s += 1.5f;
+    if (before.combo + 1 >= 4) s += 6.f;  // a fireball comes
+  }
+  if (g.grew) s -= 1.f;
+  // A chain emptied by taking a bonus never starts the chest phase.
+  if (after.chain.empty()) return s + (g.pickup == Board::kJewel || g.pickup == Board::kBomb ? kWon : kStranded);
+  if (Stranded(after)) return s + kStranded;
+  if (after.margin < 0.25f) s += kCaught;
+  return s;
+}
+
+int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& options, Ball ready, Ball next) {
+  thread_local Board b1, b2;
+  thread_local std::vector<int> reach;
+  int best = -1;
+  float bestScore = -1e30f;
+  for (size_t o = 0; o < options.size(); ++o) {
+    b1 = board;
+    const Gain g1 = Strike(b1, ready, options[o].struck);
+    Advance(board, g1, b1);
+    float total = Score(board, g1, b1);
+    if (!options[o].robust) total -= 3.f;
+    if (!b1.chain.empty() && total > kStranded * 0.5f) {
+      float reply = kChanceWeight * Chances(b1);
+      if (next.kind != Ball::kNone) {
+        bool waste = false;
+        Reachable(b1, reach, waste);
+        if (waste) reach.push_back(-1);
+        if (!reach.empty()) reply = -1e30f;
+        for (int k : reach) {
+          b2 = b1;
+          const Gain g2 = Strike(b2, next, k);
+          Advance(b1, g2, b2);
+          float s2 = Score(b1, g2, b2);
+          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
+          reply = std::max(reply, s2);
+        }
+      }
+      total += kNextWeight * reply;
+    }
+    if (total > bestScore) {
+      bestScore = total;
+      best = static_cast<int>(o);
+    }
+  }
+  return best;
+}
+
+int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready) {
+  thread_local Board b1, b2;
+  thread_local std::vector<int> reach;
+  int best = -1;
+  float bestScore = -1e30f;
+  const int n = static_cast<int>(board.chain.size());
+  for (int k : targets) {
+    float score = 0.f;
+    b1 = board;
+    if (k >= 0 && k < n) {
+      // The beam knocks the entry off; a bonus it takes gives nothing.
+      const Board::Entry e = b1.chain[static_cast<size_t>(k)];
+      b1.chain.erase(b1.chain.begin() + k);
+      if (k == n - 1) b1.margin = std::min(b1.margin + kSlotStep, std::max(b1.margin, b1.resetMargin));
+      score = 1.f - PickupValue(e.kind, board.margin);
+    }
+    if (b1.chain.empty()) {
+      score += kWon;
+    } else if (Stranded(b1)) {
+      score += kStranded;
+    } else {
+      // Set the board up for the ball that waits for the laser to end.
+      float reply = kChanceWeight * Chances(b1);
+      if (ready.kind != Ball::kNone) {
+        bool waste = false;
+        Reachable(b1, reach, waste);
+        if (waste) reach.push_back(-1);
+        for (int j : reach) {
+          b2 = b1;
+          const Gain g = Strike(b2, ready, j);
+          Advance(b1, g, b2);
+          float s2 = Score(b1, g, b2);
+          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
+          reply = std::max(reply, s2);
+        }
+      }
+      score += kNextWeight * reply;
+    }
+    if (score > bestScore) {
+      bestScore = score;
+      best = k;
+    }
+  }
+  return best;
+}
+
+}  // namespace gs
