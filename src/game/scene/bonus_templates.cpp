@@ -15,9 +15,8 @@
 #include "game/actors/laser_script.h"
 #include "game/actors/ring_script.h"
 #include "game/actors/thrown_jewel_script.h"
-#include "game/build/spawn_script.h"
-#include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"
@@ -28,6 +27,10 @@
 namespace gs {
 
 namespace {
+
+using templates::AddBurst;
+using templates::AddMesh;
+using templates::State;
 
 // Sizes of the looks and volumes.
 constexpr float kBonusMeshScale = 0.2f;
@@ -50,47 +53,12 @@ constexpr float kBeamWidth = 0.05f;
 const glm::vec4 kGold{1.f, 0.85f, 0.2f, 1.f};
 const glm::vec4 kLaserRed{1.f, 0.2f, 0.25f, 1.f};
 
-AnimatorState State(std::string name, std::vector<AnimCurve> curves, float length = 1.f, bool loop = true) {
-  AnimatorState s;
-  s.name = std::move(name);
-  s.clip.length = length;
-  s.clip.loop = loop;
-  s.clip.curves = std::move(curves);
-  return s;
-}
-
 // A keyed scale that sets the scale outright: the key inside the chest rests
 // at scale 0, which no factor would ever grow.
 AnimCurve ScaleKeys(std::vector<AnimKey> keys, std::string path = {}) {
   AnimCurve c = AnimCurve::Keyed(AnimChannel::Scale, std::move(keys), std::move(path));
   c.additive = false;
   return c;
-}
-
-MeshRenderer* AddMesh(GameObject* obj, const std::string& mesh, const glm::vec4& color,
-                      const std::string& shader = "lit") {
-  auto* r = obj->AddComponent<MeshRenderer>();
-  r->mesh = mesh;
-  r->sharedMaterial = MakeMaterial(mesh, color, shader);
-  return r;
-}
-
-ParticleSystem* AddBurst(GameObject* obj, const glm::vec4& color, int count, float speed = 1.6f, float size = 0.05f) {
-  auto* ps = obj->AddComponent<ParticleSystem>();
-  ps->duration = 1.f;
-  ps->loop = false;
-  ps->playOnAwake = true;
-  ps->startLifetime = ParticleRange(0.4f, 0.7f);
-  ps->startSpeed = ParticleRange(speed * 0.5f, speed);
-  ps->startSize = ParticleRange(size * 0.7f, size * 1.3f);
-  ps->startColor = color;
-  ps->gravityModifier = 0.3f;
-  ps->endSizeScale = 0.2f;
-  ps->endAlpha = 0.f;
-  ps->shape = ParticleShape::Sphere;
-  ps->radius = 0.05f;
-  ps->bursts = {ParticleBurst{0.f, count}};
-  return ps;
 }
 
 AnimatorState PickupTurn() {
@@ -376,26 +344,6 @@ AimSprites BuildAimSprites(World& w, GameObject* node, glm::vec3 yawFramePositio
   out.defaultPointer = make("DefaultPointer", true);
   out.pointerObject = make("ColorPointer", false);
   return out;
-}
-
-void UseBonusScene(World& w, SpawnScript& spawn, ControllerScript& control, glm::vec3 pointerYawFramePosition,
-                   float pointerSize) {
-  const BonusTemplates t = BuildBonusTemplates(w);
-  spawn.bonusesPrefabs.assign(t.bonuses.begin(), t.bonuses.end());
-  spawn.fireballPrefab = t.fireball;
-  spawn.transparentPrefab = t.transparent;
-  spawn.ringPrefab = t.ring;
-  spawn.destroyerPrefab = t.destroyer;
-  spawn.chestPrefab = t.chest;
-  spawn.flyingKeyPrefab = t.flyingKey;
-
-  if (control.impact) w.Destroy(control.impact.get());
-  control.impact = BuildImpactEffect(w);
-  for (const ObjectRef* old : {&control.defaultPointer, &control.pointerObject})
-    if (*old) w.Destroy(old->get());
-  const AimSprites aim = BuildAimSprites(w, control.cameraTransform.get(), pointerYawFramePosition, pointerSize);
-  control.defaultPointer = aim.defaultPointer;
-  control.pointerObject = aim.pointerObject;
 }
 
 }  // namespace gs

@@ -2,8 +2,8 @@
 // The scene data of bonuses and the end of a level, as an editor would have
 // authored it: the bonus pickups, the throwable fireball and transparent ball,
 // the ring, the destroyer volume, the chest, the flying key, the impact effect
-// and the two aim sprites. The game scene wires the handles into the level
-// controller's and the level builder's fields.
+// and the two aim sprites. The level scene (level_scene.h) wires them into the
+// level controller's and the level builder's fields.
 //
 // Object layouts the game relies on:
 //   every bonus pickup: child 0 the model, child 1 the effect that flies off
@@ -27,9 +27,6 @@
 #include "platform/core/world.h"
 
 namespace gs {
-
-class ControllerScript;
-class SpawnScript;
 
 struct BonusTemplates {
   // 0 laser (also the gun), 1 pause, 2 transparent, 3 pointer, 4 bomb.
@@ -64,11 +61,5 @@ struct AimSprites {
 // the node's yaw-only frame (the node itself is pitched), facing the column's
 // axis, `size` world units across, both starting transparent.
 AimSprites BuildAimSprites(World& world, GameObject* cameraNode, glm::vec3 yawFramePosition, float size);
-
-// Puts this scene data in place in a built level scene: the builder's
-// templates, the controller's impact effect and aim sprites (the objects they
-// replace are removed).
-void UseBonusScene(World& world, SpawnScript& spawn, ControllerScript& control, glm::vec3 pointerYawFramePosition,
-                   float pointerSize);
 
 }  // namespace gs

@@ -1,6 +1,5 @@
 #include "game/scene/game_scene.h"
 
-#include "game/scene/bonus_templates.h"
 #include "game/scene/camera_rig.h"
 #include "game/scene/interface_scene.h"
 #include "game/scene/level_scene.h"
@@ -21,9 +20,7 @@ void BuildGameScene(World& world) {
   cam.firstBallPos = rig.firstBallPos;
   cam.secondBallPos = rig.secondBallPos;
   cam.maxDistanceFromBalls = rig.maxDistanceFromBalls;
-  const LevelScene level = BuildLevelScene(world, tuning, cam);
-  // The bonuses, rings, chest, key, impact effect and aim sprites.
-  UseBonusScene(world, *level.spawn, *level.controller, tuning.pointerPosition, tuning.pointerSize);
+  BuildLevelScene(world, tuning, cam);
 }
 
 }  // namespace gs

@@ -12,7 +12,6 @@
 #include "platform/audio/sound_presets.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/sprite_renderer.h"
 
 namespace gs {
 
@@ -42,24 +41,14 @@ glm::vec3 InNodeFrame(const GameObject* node, const glm::vec3& yawFrame) {
   return node ? glm::inverse(node->LocalRotation()) * yawFrame : yawFrame;
 }
 
-GameObject* Pointer(World& w, GameObject* node, const LevelTuning& t, const std::string& name, bool active) {
-  GameObject* p = w.CreateObject(name, node);
-  p->SetLocalPosition(InNodeFrame(node, t.pointerPosition));
-  p->SetLocalRotation(glm::inverse(node ? node->LocalRotation() : glm::quat(1.f, 0.f, 0.f, 0.f)));
-  auto* sprite = p->AddComponent<SpriteRenderer>();
-  sprite->sprite = "aim";
-  sprite->size = glm::vec2(t.pointerSize);
-  sprite->color = glm::vec4(1.f, 1.f, 1.f, 0.f);
-  p->SetActive(active);
-  return p;
-}
-
 }  // namespace
 
 LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamera& cam) {
   LevelScene out;
   out.templates = BuildLevelTemplates(w, t);
+  out.bonusTemplates = BuildBonusTemplates(w);
   const LevelTemplates& tp = out.templates;
+  const BonusTemplates& bt = out.bonusTemplates;
 
   // The level parent turns the column and the helix together.
   GameObject* level = w.CreateObject("Level");
@@ -91,22 +80,11 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   }
 
   // Impact effect, shown for a moment where a throw strikes.
-  GameObject* impact = w.CreateObject("Impact");
-  auto* impactFx = impact->AddComponent<ParticleSystem>();
-  impactFx->loop = false;
-  impactFx->playOnAwake = false;
-  impactFx->duration = 0.5f;
-  impactFx->startLifetime = ParticleRange(0.2f, 0.4f);
-  impactFx->startSpeed = ParticleRange(0.8f, 1.6f);
-  impactFx->startSize = ParticleRange(0.02f, 0.05f);
-  impactFx->endAlpha = 0.f;
-  impactFx->bursts = {ParticleBurst{0.f, 10}};
-  impact->SetActive(false);
+  GameObject* impact = BuildImpactEffect(w);
 
   // Aim pointers and the player figure ride on the camera's node.
   GameObject* node = cam.node;
-  GameObject* defaultPointer = Pointer(w, node, t, "DefaultPointer", true);
-  GameObject* colorPointer = Pointer(w, node, t, "ColorPointer", false);
+  const AimSprites aim = BuildAimSprites(w, node, t.pointerPosition, t.pointerSize);
 
   GameObject* figure = w.CreateObject("Player", node);
   figure->SetLocalPosition(InNodeFrame(node, t.playerPosition));
@@ -135,17 +113,17 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   fields.columnPrefab = tp.column;
   fields.jewelPrefab = tp.jewel;
   fields.thrownJewelPrefab = tp.thrownJewel;
-  fields.destroyerPrefab = tp.destroyer;
-  fields.transparentPrefab = tp.transparent;
-  fields.ringPrefab = tp.ring;
-  fields.fireballPrefab = tp.fireball;
-  fields.chestPrefab = tp.chest;
-  for (GameObject* b : tp.bonuses) fields.bonusesPrefabs.push_back(b);
+  fields.destroyerPrefab = bt.destroyer;
+  fields.transparentPrefab = bt.transparent;
+  fields.ringPrefab = bt.ring;
+  fields.fireballPrefab = bt.fireball;
+  fields.chestPrefab = bt.chest;
+  for (GameObject* b : bt.bonuses) fields.bonusesPrefabs.push_back(b);
   fields.minDistanceBwBonuses = t.minDistanceBwBonuses;
   fields.parentTransform = level;
   fields.jewelsColor = t.jewelsColor;
   fields.columnsColor = t.columnsColor;
-  fields.flyingKeyPrefab = tp.flyingKey;
+  fields.flyingKeyPrefab = bt.flyingKey;
   SpawnScript* spawn = spawnObj->AddComponent<SpawnScript>(fields);
   out.spawn = spawn;
 
@@ -161,8 +139,8 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   c.rotationColumnAnimator = turn;
   c.backgroundParticle = background;
   c.maxDistanceFromBalls = cam.maxDistanceFromBalls;
-  c.pointerObject = colorPointer;
-  c.defaultPointer = defaultPointer;
+  c.pointerObject = aim.pointerObject;
+  c.defaultPointer = aim.defaultPointer;
   const GameSounds& sounds = Sounds();
   c.throwSound = sounds.throwSound;
   c.stackSound = sounds.stackSound;

@@ -1,10 +1,12 @@
 #pragma once
-// The level's part of the game scene: templates, the level parent with the
-// column's rotation, the level controller and builder with their fields wired,
-// the aim pointers, the impact effect, the player figure, the background
-// particles and the game's sounds. The camera's node comes from the camera rig.
+// The level's part of the game scene: the level's and the bonus templates,
+// the level parent with the column's rotation, the level controller and
+// builder with their fields wired, the aim sprites, the impact effect, the
+// player figure, the background particles and the game's sounds. The camera's
+// node comes from the camera rig (tests give a plain node).
 #include <glm/glm.hpp>
 
+#include "game/scene/bonus_templates.h"
 #include "game/scene/level_templates.h"
 #include "platform/core/world.h"
 
@@ -24,6 +26,7 @@ struct LevelSceneCamera {
 
 struct LevelScene {
   LevelTemplates templates;
+  BonusTemplates bonusTemplates;
   GameObject* levelParent = nullptr;
   ControllerScript* controller = nullptr;
   SpawnScript* spawn = nullptr;

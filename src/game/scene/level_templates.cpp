@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "game/actors/destroyer_script.h"
-#include "game/actors/ring_script.h"
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/physics_calls.h"
 #include "game/scene/level_tuning.h"
+#include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"
@@ -17,40 +16,13 @@ namespace gs {
 
 namespace {
 
-AnimatorState State(std::string name, std::vector<AnimCurve> curves, float length = 1.f, bool loop = true) {
-  AnimatorState s;
-  s.name = std::move(name);
-  s.clip.length = length;
-  s.clip.loop = loop;
-  s.clip.curves = std::move(curves);
-  return s;
-}
+using templates::AddBurst;
+using templates::State;
 
+// The level's templates give the skinned flag before the shader.
 MeshRenderer* AddMesh(GameObject* obj, const std::string& mesh, const glm::vec4& color, bool skinned = false,
                       const std::string& shader = "lit") {
-  auto* r = obj->AddComponent<MeshRenderer>();
-  r->mesh = mesh;
-  r->skinned = skinned;
-  r->sharedMaterial = MakeMaterial(mesh, color, shader);
-  return r;
-}
-
-ParticleSystem* AddBurst(GameObject* obj, const LevelTuning& t, const glm::vec4& color, int count) {
-  auto* ps = obj->AddComponent<ParticleSystem>();
-  ps->duration = 1.f;
-  ps->loop = false;
-  ps->playOnAwake = true;
-  ps->startLifetime = ParticleRange(t.burstLifetime * 0.6f, t.burstLifetime);
-  ps->startSpeed = ParticleRange(t.burstSpeed * 0.5f, t.burstSpeed);
-  ps->startSize = ParticleRange(t.burstSize * 0.7f, t.burstSize * 1.3f);
-  ps->startColor = color;
-  ps->gravityModifier = 0.3f;
-  ps->endSizeScale = 0.2f;
-  ps->endAlpha = 0.f;
-  ps->shape = ParticleShape::Sphere;
-  ps->radius = 0.05f;
-  ps->bursts = {ParticleBurst{0.f, count}};
-  return ps;
+  return templates::AddMesh(obj, mesh, color, shader, skinned);
 }
 
 // The jewel's colour models, combo indicator and burst, shared by the jewel on
@@ -80,50 +52,7 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
   pulse->defaultState = "Pulse";
   GameObject* burst = w.CreateTemplate("Burst", root);
   burst->SetActive(false);
-  AddBurst(burst, t, glm::vec4(1.f), 1);
-}
-
-GameObject* Special(World& w, const LevelTuning& t, const std::string& name, const std::string& tag,
-                    const std::string& mesh, const glm::vec4& color, const glm::vec4& trail,
-                    const std::vector<AnimatorState>& states) {
-  GameObject* root = w.CreateTemplate(name);
-  root->tag = tag;
-  root->AddComponent<ThrownJewelScript>();
-  AddKinematicBody(*root);
-  AddSphereVolume(*root, t.thrownVolumeRadius, /*trigger=*/false);
-  GameObject* model = w.CreateTemplate("Model", root);
-  model->SetLocalScale(glm::vec3(t.specialMeshScale));
-  AddMesh(model, mesh, color, false, tag == "Transparent" ? "transparent" : "emissive");
-  model->AddComponent<Animator>()->states = states;
-  GameObject* tail = w.CreateTemplate("Trail", root);
-  auto* ps = tail->AddComponent<ParticleSystem>();
-  ps->rateOverTime = 30.f;
-  ps->startLifetime = ParticleRange(0.2f, 0.4f);
-  ps->startSpeed = ParticleRange(0.1f, 0.3f);
-  ps->startSize = ParticleRange(0.03f, 0.06f);
-  ps->startColor = trail;
-  ps->endAlpha = 0.f;
-  ps->shape = ParticleShape::Sphere;
-  ps->radius = 0.05f;
-  return root;
-}
-
-GameObject* Bonus(World& w, const LevelTuning& t, const std::string& name, const std::string& tag,
-                  const std::string& mesh, const glm::vec4& color) {
-  GameObject* root = w.CreateTemplate(name);
-  root->tag = tag;
-  AddSphereVolume(*root, t.bonusVolumeRadius, /*trigger=*/true);
-  GameObject* model = w.CreateTemplate("Model", root);
-  model->SetLocalScale(glm::vec3(t.bonusMeshScale));
-  AddMesh(model, mesh, color);
-  auto* anim = model->AddComponent<Animator>();
-  anim->states = {State("Turn", {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), t.bonusTurnSpeed),
-                                 AnimCurve::Bob(glm::vec3(0.f, 0.015f, 0.f), 0.8f)})};
-  anim->defaultState = "Turn";
-  GameObject* pop = w.CreateTemplate("Pop", root);
-  pop->SetActive(false);
-  AddBurst(pop, t, color, 12);
-  return root;
+  AddBurst(burst, glm::vec4(1.f), 1, t.burstSpeed, t.burstSize, ParticleRange(t.burstLifetime * 0.6f, t.burstLifetime));
 }
 
 }  // namespace
@@ -179,84 +108,6 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   AddJewelChildren(w, thrown, t, {idle, walk, running});
   out.thrownJewel = thrown;
 
-  out.fireball = Special(w, t, "Fireball", "Fireball", "fireball", glm::vec4(1.f, 0.45f, 0.1f, 1.f),
-                         glm::vec4(1.f, 0.6f, 0.1f, 0.9f), {walk, running});
-  out.transparent = Special(w, t, "TransparentBall", "Transparent", "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.45f),
-                            glm::vec4(0.9f, 0.97f, 1.f, 0.6f), {walk, running});
-
-  // Bonus pickups, in the order the builder hands them out.
-  out.bonuses = {
-      Bonus(w, t, "LaserBonus", "Laser", "laser", glm::vec4(1.f, 0.2f, 0.25f, 1.f)),
-      Bonus(w, t, "PauseBonus", "PauseBall", "pause", glm::vec4(0.35f, 0.8f, 1.f, 1.f)),
-      Bonus(w, t, "TransparentBonus", "Transparent", "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.6f)),
-      Bonus(w, t, "PointerBonus", "Pointer", "pointer", glm::vec4(0.3f, 1.f, 0.5f, 1.f)),
-      Bonus(w, t, "BombBonus", "Bomb", "bomb", glm::vec4(0.2f, 0.2f, 0.22f, 1.f)),
-  };
-
-  // Ring around the column, turning at its own speed.
-  GameObject* ring = w.CreateTemplate("Ring");
-  ring->tag = "Ring";
-  ring->AddComponent<RingScript>();
-  AddBoxVolume(*ring, t.ringVolumeSize, /*trigger=*/true);
-  auto* ringAnim = ring->AddComponent<Animator>();
-  ringAnim->states = {State("RingTurn", {AnimCurve::Spin(up, t.ringTurnSpeed, "Mesh")})};
-  ringAnim->defaultState = "RingTurn";
-  GameObject* ringMesh = w.CreateTemplate("Mesh", ring);
-  ringMesh->SetLocalScale(glm::vec3(t.ringMeshScale, t.ringMeshScale * 0.6f, t.ringMeshScale));
-  AddMesh(ringMesh, "ring", glm::vec4(0.95f, 0.8f, 0.3f, 1.f), false, "metal");
-  out.ring = ring;
-
-  // Destroyer volume above the column: invisible.
-  GameObject* destroyer = w.CreateTemplate("Destroyer");
-  destroyer->AddComponent<DestroyerScript>();
-  AddBoxVolume(*destroyer, t.destroyerVolumeSize, /*trigger=*/true);
-  out.destroyer = destroyer;
-
-  // Chest.
-  GameObject* chest = w.CreateTemplate("Chest");
-  chest->tag = "Chest";
-  AddSphereVolume(*chest, t.chestVolumeRadius, /*trigger=*/true);
-  chest->SetLocalScale(glm::vec3(1.f));
-  auto* chestAnim = chest->AddComponent<Animator>();
-  chestAnim->states = {
-      State("ChestAnimation", {AnimCurve::Bob(glm::vec3(0.f, 0.05f, 0.f), 0.5f)}),
-      State("ChestScaleAnimation",
-            {AnimCurve::Keyed(AnimChannel::Scale,
-                              {{0.f, glm::vec3(1.f)}, {0.12f, glm::vec3(1.2f)}, {0.3f, glm::vec3(1.f)}})},
-            0.3f, false)};
-  GameObject* chestBody = w.CreateTemplate("Body", chest);
-  chestBody->SetLocalScale(glm::vec3(t.chestMeshScale));
-  AddMesh(chestBody, "chest", glm::vec4(0.62f, 0.38f, 0.18f, 1.f));
-  GameObject* door = w.CreateTemplate("Door", chest);
-  door->SetLocalPosition(glm::vec3(0.f, t.chestMeshScale * 0.5f, -t.chestMeshScale * 0.5f));
-  GameObject* doorMesh = w.CreateTemplate("Mesh", door);
-  doorMesh->SetLocalScale(glm::vec3(t.chestMeshScale));
-  AddMesh(doorMesh, "chest_lid", glm::vec4(0.7f, 0.45f, 0.2f, 1.f));
-  GameObject* innerKey = w.CreateTemplate("Key", chest);
-  innerKey->SetLocalScale(glm::vec3(0.f));
-  AddMesh(innerKey, "key", glm::vec4(1.f, 0.85f, 0.2f, 1.f), false, "metal");
-  innerKey->AddComponent<Animator>()->states = {
-      State("KeyAnimation",
-            {AnimCurve::Keyed(AnimChannel::Scale, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(t.keyMeshScale)}}, ""),
-             AnimCurve::Keyed(AnimChannel::Position, {{0.f, glm::vec3(0.f)}, {0.5f, glm::vec3(0.f, 0.4f, 0.f)}}, "")},
-            0.5f, false)};
-  GameObject* coinsObj = w.CreateTemplate("Coins", chest);
-  auto* coinFx = AddBurst(coinsObj, t, glm::vec4(1.f, 0.85f, 0.2f, 1.f), 15);
-  coinFx->playOnAwake = false;
-  out.chest = chest;
-
-  // Flying key.
-  GameObject* key = w.CreateTemplate("FlyingKey");
-  key->tag = "Key";
-  AddCapsuleVolume(*key, t.keyVolumeRadius, t.keyVolumeHeight, /*trigger=*/true);
-  GameObject* keyMesh = w.CreateTemplate("Mesh", key);
-  keyMesh->SetLocalScale(glm::vec3(1.f));
-  AddMesh(keyMesh, "key", glm::vec4(1.f, 0.85f, 0.2f, 1.f), false, "metal");
-  auto* keyAnim = key->AddComponent<Animator>();
-  keyAnim->states = {
-      State("KeyFloat", {AnimCurve::Bob(glm::vec3(0.f, 0.08f, 0.f), 0.6f, "Mesh"), AnimCurve::Spin(up, 45.f, "Mesh")})};
-  keyAnim->defaultState = "KeyFloat";
-  out.flyingKey = key;
   return out;
 }
 

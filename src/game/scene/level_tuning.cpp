@@ -25,33 +25,11 @@ LevelTuning ReadLevelTuning(const TuningReader& t) {
   v.walkWobbleDegrees = thrown.Float("walkWobbleDegrees", 0.f, 90.f);
   v.walkFrequency = thrown.Float("walkFrequency", 0.f, 10.f);
   v.runningSpin = thrown.Float("runningSpin", 0.f, 5000.f);
-  v.specialMeshScale = thrown.Float("specialMeshScale", 0.01f, 1.f);
 
   const TuningReader burst = t.Section("burst");
   v.burstLifetime = burst.Float("lifetime", 0.05f, 1.f);  // the jewel is gone after 1 s
   v.burstSpeed = burst.Float("speed", 0.f, 20.f);
   v.burstSize = burst.Float("size", 0.001f, 1.f);
-
-  const TuningReader bonus = t.Section("bonus");
-  v.bonusMeshScale = bonus.Float("meshScale", 0.01f, 1.f);
-  v.bonusVolumeRadius = bonus.Float("volumeRadius", 0.01f, 0.5f);
-  v.bonusTurnSpeed = bonus.Float("turnSpeed", -3600.f, 3600.f);
-
-  const TuningReader ring = t.Section("ring");
-  v.ringMeshScale = ring.Float("meshScale", 0.1f, 5.f);
-  v.ringVolumeSize = ring.Vec3("volumeSize");
-  v.ringTurnSpeed = ring.Float("turnSpeed", -3600.f, 3600.f);
-
-  v.destroyerVolumeSize = t.Section("destroyer").Vec3("volumeSize");
-
-  const TuningReader chest = t.Section("chest");
-  v.chestMeshScale = chest.Float("meshScale", 0.01f, 5.f);
-  v.chestVolumeRadius = chest.Float("volumeRadius", 0.01f, 5.f);
-
-  const TuningReader key = t.Section("flyingKey");
-  v.keyMeshScale = key.Float("meshScale", 0.01f, 5.f);
-  v.keyVolumeRadius = key.Float("volumeRadius", 0.01f, 5.f);
-  v.keyVolumeHeight = key.Float("volumeHeight", 0.f, 5.f);
 
   const TuningReader pointer = t.Section("pointer");
   v.pointerPosition = pointer.Vec3("position");

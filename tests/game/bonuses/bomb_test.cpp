@@ -130,7 +130,6 @@ TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
 TEST_F(BombTest, OnlyTheComboBonusBringsTheBomb) {
   Load(30);
   for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, "Bomb");
-  UseBonusScene(world, *spawn, *control, glm::vec3(0.f), 0.1f);
   std::set<std::string> tags;
   for (int i = 0; i < 100; ++i) {
     spawn->AddComboBonus(static_cast<int>(Chain().size()));

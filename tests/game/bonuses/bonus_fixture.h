@@ -1,7 +1,6 @@
 #pragma once
-// The level scene with the bonus scene data in place (pickups, chest, key,
-// rings, impact effect, aim sprites), the column's turn stopped so that
-// objects stay where a test puts them, and helpers for what bonus tests read.
+// The level scene with the column's turn stopped, so that objects stay where
+// a test puts them, and helpers for what bonus tests read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +20,6 @@ class BonusFixture : public LevelFixture {
  protected:
   void LoadBonusLevel(int level = 10, int music = 0) {
     Load(level, music);
-    UseBonusScene(world, *spawn, *control, glm::vec3(0.f, 0.75f, 1.5f), 0.16f);
     control->rotationColumnAnimator->SetEnabled(false);
   }
 

@@ -147,9 +147,9 @@ TEST(LevelTuningFile, NamesTheFileAndTheField) {
       {"jewel.meshScale", [](nlohmann::json& d) { d["jewel"].erase("meshScale"); }},
       {"jewelsColor", [](nlohmann::json& d) { d["jewelsColor"].erase(5); }},
       {"minDistanceBwBonuses", [](nlohmann::json& d) { d["minDistanceBwBonuses"] = "five"; }},
-      {"ring.volumeSize",
+      {"pointer.position",
        [](nlohmann::json& d) {
-         d["ring"]["volumeSize"] = {1, 2};
+         d["pointer"]["position"] = {1, 2};
        }},
       {"burst.lifetime", [](nlohmann::json& d) { d["burst"]["lifetime"] = 3.0; }},
   };

@@ -1,8 +1,8 @@
 #pragma once
-// A level scene for tests: the real templates and tuning, the controller and
-// the builder wired as in the game, and a plain camera node standing in for
-// the camera rig (at yaw 0: (0, h, -2), facing the column's axis, the ready
-// spot 1.5 ahead on the jewel line). Preferences and analytics live in a fresh
+// A level scene for tests: the game's own level scene (every template, the
+// tuning, the controller and the builder wired as in the game), with a plain
+// camera node standing in for the camera rig (at yaw 0: (0, h, -2), facing
+// the column's axis, the ready spot 1.5 ahead on the jewel line). Preferences and analytics live in a fresh
 // temporary folder. Helpers build hand-made chains of given colours.
 #include <gtest/gtest.h>
 
