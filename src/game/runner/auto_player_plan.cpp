@@ -110,9 +110,14 @@ int RunStart(const Board& b, int k, int c) {
   return std::max(k - 7, k - up);
 }
 
+// Below the lowest ring there is no jewel a thrown one could join (nor a bomb
+// to blow the ring away): no run can ever reach above the ring again.
 bool Stranded(const Board& b) {
   const int lowest = b.LowestRing();
-  return !b.chain.empty() && lowest >= 0 && static_cast<int>(b.chain.size()) <= lowest;
+  if (b.chain.empty() || lowest < 0) return false;
+  for (size_t i = static_cast<size_t>(lowest); i < b.chain.size(); ++i)
+    if (b.chain[i].kind == Board::kJewel || b.chain[i].kind == Board::kBomb) return false;
+  return true;
 }
 
 // What a further ball of unknown colour may be worth on this board: for each
