@@ -463,6 +463,13 @@ void AutoPlayer::Think() {
     }
     if (flying_ && f < strikeFrame_ + 1) return;
     if (ui && ui->delayBwShots) return;
+    // A ready ball that was destroyed while it waited launches nothing when
+    // released, and the release brings the next one up.
+    if (c && !c->thrownBallsList.empty() && !c->thrownBallsList[0]) {
+      Tap();
+      wakeFrame_ = f + 3;
+      return;
+    }
     // Aim from the ready spot: wait (a little) for the ball to reach it.
     const GameObject* ready = c && !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
     if (ready && glm::distance(ready->LocalPosition(), c->firstBallPos) > 0.02f) {
