@@ -11,11 +11,11 @@
 // The slot table holds three times the starting jewel count. A chain that grows
 // past it (many misses in a row) gets further slots computed on the same helix
 // instead of reading past the table's end (EnsureSlots).
+#include <glm/glm.hpp>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
@@ -130,9 +130,14 @@ class SpawnScript : public Component<SpawnScript> {
   // Colours a colour model's first child through a fresh property override.
   void PaintColourModel(GameObject& colourModel, const glm::vec4& color);
   void CloseGap(int n);
+  // Ends the gap-closing glide of a chain object, if one runs: a later move of
+  // the object (an insertion's shift, another gap closing, a fall) replaces
+  // it instead of being undone when the glide lands.
+  void StopGlide(const GameObject& obj);
   glm::vec3 ComputeSlotPosition(int k) const;
 
   int slotCount_ = 0;  // the starting jewel count the helix was laid out for
+  std::unordered_map<const GameObject*, TaskHandle> glides_;
 };
 
 }  // namespace gs

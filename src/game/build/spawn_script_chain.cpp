@@ -1,5 +1,10 @@
 // Chain insertion and removal. The entry at chain index k stands in helix slot
 // k and its object is named k; every operation here keeps that true.
+//
+// A gap closes by gliding (0.2 s) while an insertion shifts at once. The
+// glides are kept by object so that an insertion, a knock-off or a further
+// gap closing ends the glide of an object it moves: a glide left running
+// would land the object in the slot of its old index.
 #include <cstdio>
 #include <string>
 
@@ -78,6 +83,7 @@ void SpawnScript::AddJewelToList(const std::string& name, GameObject* addingJewe
   for (int l = m; l < size; ++l) {
     GameObject* obj = chain[static_cast<size_t>(l)].ball.get();
     if (!obj) continue;
+    StopGlide(*obj);
     obj->name = std::to_string(l + 1);
     obj->SetLocalPosition(deltaPos[static_cast<size_t>(l + 1)]);
     obj->SetLocalEulerAngles(deltaRot[static_cast<size_t>(l + 1)]);
@@ -135,6 +141,7 @@ void SpawnScript::RemoveFromList(int n, bool dissapear) {
         w.Destroy(second, 2.f);
       }
     }
+    StopGlide(*g);
     AddFreeBody(*g);
     SetColliderEnabled(*g, false);
     const glm::vec3 p = g->Position();
@@ -152,13 +159,22 @@ void SpawnScript::CloseGap(int n) {
   ControllerScript* controller = control ? control : ControllerScript::Instance;
   auto& chain = controller->ballsList;
   EnsureSlots(static_cast<int>(chain.size()));
+  std::erase_if(glides_, [](const auto& glide) { return !glide.second.Running(); });
   for (int k = n; k < static_cast<int>(chain.size()); ++k) {
     GameObject* obj = chain[static_cast<size_t>(k)].ball.get();
     if (!obj) continue;
     obj->name = std::to_string(k);
-    StartCoroutine(LerpFunctions::Move_Routine(obj, deltaPos[static_cast<size_t>(k)], 0.2f));
+    StopGlide(*obj);
+    glides_[obj] = StartCoroutine(LerpFunctions::Move_Routine(obj, deltaPos[static_cast<size_t>(k)], 0.2f));
     obj->SetLocalEulerAngles(deltaRot[static_cast<size_t>(k)]);
   }
+}
+
+void SpawnScript::StopGlide(const GameObject& obj) {
+  const auto it = glides_.find(&obj);
+  if (it == glides_.end()) return;
+  StopCoroutine(it->second);
+  glides_.erase(it);
 }
 
 }  // namespace gs

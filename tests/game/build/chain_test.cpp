@@ -125,6 +125,38 @@ TEST_F(ChainOps, KnockedOffJewelFallsAndTheGapClosesByGliding) {
   EXPECT_FALSE(hitRef);
 }
 
+// A jewel that joins while the gap below a removal is still closing moves the
+// gliding objects on at once; when the glides would have landed, every entry
+// stands in the slot of its index. Likewise a second removal while the first
+// gap closes.
+struct GlideCase {
+  const char* name;
+  bool insert;  // a thrown jewel joins at index 10; otherwise entry 10 is knocked off
+};
+
+class DuringAGlide : public test::LevelFixture, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(DuringAGlide, EveryEntryEndsInItsSlot) {
+  Load(1);
+  MakeChain(Alternating(20));
+  world.Step();
+  spawn->RemoveFromList(5, true);
+  world.StepFrames(6);  // halfway up
+  if (GetParam().insert) {
+    spawn->AddJewelToList("10", Thrown(0));
+    ASSERT_EQ(Chain().size(), 20u);
+  } else {
+    spawn->RemoveFromList(10, false);
+    ASSERT_EQ(Chain().size(), 18u);
+  }
+  world.StepFrames(30);
+  ExpectInvariants();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuringAGlide,
+                         ::testing::Values(GlideCase{"JewelJoins", true}, GlideCase{"SecondRemoval", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChainOps, VanishingBonusLeavesTheCountsAlone) {
   Load(1);
   MakeChain({0, 1, 0, 1, 0, 1, 0, -1, 1, 0, 1});
