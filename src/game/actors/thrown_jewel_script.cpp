@@ -12,6 +12,11 @@ namespace gs {
 void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   if (isTriggered) return;
   if (other.tag == "MainCamera") return;
+  // A jewel standing in the chain carries this behaviour only as the copy of
+  // a thrown jewel: it is struck, it does not strike. By the rows below, a
+  // transparent ball touching it would read as a transparent pickup, and the
+  // jewel would destroy itself while it still stands in the chain.
+  if (gameObject().tag == "Ball") return;
   SpawnScript* spawn = SpawnScript::Instance;
   ControllerScript* control = ControllerScript::Instance;
   World& w = world();

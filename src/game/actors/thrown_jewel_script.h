@@ -1,9 +1,9 @@
 #pragma once
-// On every throwable (thrown jewel, fireball, transparent ball), and on the
-// copies of thrown jewels that join the chain: what a ball does when it enters
-// another object's trigger volume, decided by the two objects' tags. One
-// contact is handled per flight; passing through the flying key is the one
-// contact that leaves the ball live.
+// On every throwable (thrown jewel, fireball, transparent ball): what a ball
+// does when it enters another object's trigger volume, decided by the two
+// objects' tags. One contact is handled per flight; passing through the flying
+// key is the one contact that leaves the ball live. The copies of thrown
+// jewels that join the chain carry it too, and handle no contact at all.
 #include <glm/glm.hpp>
 
 #include "platform/core/behaviour.h"

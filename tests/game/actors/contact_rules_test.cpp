@@ -9,6 +9,7 @@
 #include "game/actors/ring_script.h"
 #include "game/level/level_fixture.h"
 #include "game/level/physics_calls.h"
+#include "game/tween/lerp_functions.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gs {
@@ -76,7 +77,7 @@ TEST_P(Rules, ActOnTheTags) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, Rules,
     ::testing::Values(RuleCase{"JewelJoinsTheChain", "ThrownBall", 2, "", true, true, 11, 0},
-                      RuleCase{"BallOnTheColumnDoesNothing", "Ball", 2, "", false, true, 10, 0},
+                      RuleCase{"BallOnTheColumnDoesNothing", "Ball", 2, "", false, false, 10, 0},
                       RuleCase{"LaserPickup", "ThrownBall", kLaser, "", true, true, 9, 0},
                       RuleCase{"PausePickupFallsOff", "ThrownBall", kPause, "", true, true, 9, 0},
                       RuleCase{"TransparentPickup", "Transparent", kTransparent, "", true, true, 9, 0},
@@ -135,6 +136,31 @@ TEST_F(Contact, PickupOutsideTheChainRemovesNothing) {
   EXPECT_FALSE(control->pointerObject->ActiveSelf());
   EXPECT_FALSE(control->isSpawnTransparentBall);
   ExpectInvariants();
+}
+
+// A jewel that joined the chain is a copy of a thrown jewel and carries its
+// behaviour: the contact of a ball that strikes it is the ball's to handle.
+// A transparent ball that strikes one in a chain too short for its stretch
+// removes nothing, and the jewel stays.
+TEST_F(Contact, AJewelThatJoinedIsStruckAndStrikesNothing) {
+  Load(1);
+  MakeChain({0});
+  spawn->AddJewelToList("0", Thrown(1));
+  ASSERT_EQ(Colours(), (std::vector<int>{1, 0}));
+  world.Step();
+  GameObject& joined = *Chain()[0].ball;
+  GameObject* ball = world.Instantiate(*spawn->transparentPrefab);
+  ObjectRef ballRef(ball);
+  const glm::vec3 at = joined.Position();
+  ball->SetPosition(at - glm::vec3(0.f, 0.6f, 0.f));
+  ball->GetComponent<ThrownJewelScript>()->StartCoroutine(
+      LerpFunctions::Throw(ball, at + glm::vec3(0.f, 0.6f, 0.f), 0.2f));
+  world.StepFrames(18);
+  EXPECT_TRUE(LogHas("Прозрачный попал в 0"));
+  EXPECT_FALSE(ballRef);
+  ASSERT_EQ(Chain().size(), 2u);
+  ExpectInvariants();
+  EXPECT_FALSE(Chain()[0].ball->GetComponent<ThrownJewelScript>()->isTriggered);
 }
 
 // Real contacts: a ball thrown from the launcher strikes the lowest jewel in
