@@ -64,6 +64,10 @@ void SpawnScript::SetChestDestroyer() { chestDestroyer = true; }
 float SpawnScript::GetChestY() const { return chest ? chest->Position().y : -1.f; }
 
 void SpawnScript::OpenChest() {
+  // A hidden chest stays hidden: a knock that still reaches it while it
+  // shrinks away (a beam, a ball in flight) would count up from -1 and could
+  // swing its door and open it for a coin after the level has finished.
+  if (openChestCounter < 0) return;
   World& w = world();
   openChestCounter += 1;
   if (ControllerScript::Instance) ControllerScript::Instance->PlayChestSound();

@@ -140,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(Knocks, ChestCoin,
                                            CoinCase{"Untouched", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A hidden chest stays hidden: knocks that still reach it as it shrinks away
+// (a beam still firing, a ball still in flight) neither swing its door nor
+// open it for a coin.
+TEST_P(ChestCoin, KnocksOnAHiddenChestDoNothing) {
+  ToChestPhase();
+  world.System<Prefs>().SetInt("Vibrate", 1);
+  for (int i = 0; i < GetParam().knocks; ++i) spawn->OpenChest();
+  StepSeconds(1.5f);
+  spawn->HideChest();
+  const float door = DoorAngle();
+  world.System<Haptics>().ClearRecorded();
+  for (int i = 0; i < 4; ++i) spawn->OpenChest();
+  StepSeconds(1.5f);
+  EXPECT_EQ(spawn->openChestCounter, -1);
+  EXPECT_EQ(Money(), GetParam().money);
+  EXPECT_NEAR(DoorAngle(), door, 0.1f);
+  EXPECT_TRUE(world.System<Haptics>().Recorded().empty());
+  EXPECT_EQ(CompleteEvents(), 1);
+}
+
 struct SkipCase {
   const char* name;
   float tapAfter;  // seconds after the chest opened
