@@ -18,6 +18,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/widgets.h"
 
@@ -61,6 +62,12 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   const glm::vec3 viewOffset = view.Vec3("offset");
   const float viewPitch = view.Float("pitch", -89.f, 89.f);
   const float fieldOfView = view.Float("fieldOfView", 10.f, 120.f);
+  const TuningReader light = t.Section("light");
+  const float lightPitch = light.Float("pitch", -89.f, 89.f);
+  const float lightYaw = light.Float("yaw", -180.f, 180.f);
+  const glm::vec4 lightColor = light.Color("color");
+  const float lightIntensity = light.Float("intensity", 0.f, 4.f);
+  const glm::vec4 ambient = light.Color("ambient");
   const TuningReader contact = t.Section("contact");
   const float contactHeight = contact.Float("height", -5.f, 5.f);
   const float contactRadius = contact.Float("radius", 0.05f, orbit);
@@ -96,6 +103,15 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   eye->SetLocalRotation(toNode * Pitch(viewPitch));
   eye->AddComponent<Camera>()->fieldOfView = fieldOfView;
   rig.view = eye;
+
+  // The key light rides on the view, so whatever the camera's turn the side
+  // of the column and the facets facing the player are the lit ones.
+  GameObject* lamp = world.CreateObject("KeyLight", eye);
+  lamp->SetLocalRotation(EulerToQuat(glm::vec3(lightPitch, lightYaw, 0.f)));
+  auto* key = lamp->AddComponent<Light>();
+  key->color = lightColor;
+  key->intensity = lightIntensity;
+  key->ambientColor = ambient;
 
   // The contact volume: a trigger sphere centred on the column's axis at the
   // node's height, carried by the node's kinematic body. Turning the camera

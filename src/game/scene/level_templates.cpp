@@ -35,9 +35,11 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
     auto* anim = model->AddComponent<Animator>();
     anim->states = states;
     GameObject* mesh = w.CreateTemplate("Mesh", model);
-    // The helix slots roll their objects over (180 degrees about z); the mesh
-    // rolls back so the gem's table faces up on the column.
-    mesh->SetLocalEulerAngles(glm::vec3(0.f, 0.f, 180.f));
+    // The helix slots roll their objects over (180 degrees about z) with +z
+    // toward the column's axis; the mesh rolls back and tips its table outward
+    // and a little down, toward the player who looks up at the helix, so the
+    // stones in front show their crown and star facets.
+    mesh->SetLocalRotation(EulerToQuat(glm::vec3(0.f, 0.f, 180.f)) * EulerToQuat(glm::vec3(-120.f, 0.f, 0.f)));
     mesh->SetLocalScale(glm::vec3(t.jewelMeshScale));
     AddMesh(mesh, "jewel", t.jewelsColor[static_cast<size_t>(c)], /*skinned=*/true);
   }
@@ -67,29 +69,34 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
                                             AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
   const AnimatorState running = State("Running", {AnimCurve::Spin(up, t.runningSpin)});
 
-  // Column.
+  // Column. Its object is scaled (1, column height, 1) around the helix's
+  // middle, so the three sparkle emitters, spheres in its frame, become tall
+  // ellipsoids: together they cover the column's whole height, and the
+  // sparkles drift upward (negative gravity) in the column's colour.
   GameObject* column = w.CreateTemplate("Column");
   const char* emitterNames[3] = {"TopSparks", "Glow", "FootDust"};
-  const float emitterHeights[3] = {0.98f, 0.f, -0.98f};
+  const float emitterHeights[3] = {0.55f, 0.f, -0.55f};
   for (int i = 0; i < 3; ++i) {
     GameObject* e = w.CreateTemplate(emitterNames[i], column);
     e->SetLocalPosition(glm::vec3(0.f, emitterHeights[i], 0.f));
     auto* ps = e->AddComponent<ParticleSystem>();
-    ps->rateOverTime = i == 1 ? 4.f : 10.f;
-    ps->startLifetime = ParticleRange(1.f, 2.f);
-    ps->startSpeed = ParticleRange(0.2f, 0.6f);
-    ps->startSize = ParticleRange(0.03f, 0.08f);
+    ps->maxParticles = 160;
+    ps->rateOverTime = 18.f;
+    ps->startLifetime = ParticleRange(1.5f, 3.f);
+    ps->startSpeed = ParticleRange(0.02f, 0.12f);
+    ps->startSize = ParticleRange(0.04f, 0.1f);
+    ps->gravityModifier = -0.025f;
+    ps->endSizeScale = 0.3f;
     ps->endAlpha = 0.f;
-    ps->shape = i == 1 ? ParticleShape::Sphere : ParticleShape::Cone;
-    ps->radius = 0.35f;
-    ps->angle = 35.f;
+    ps->shape = ParticleShape::Sphere;
+    ps->radius = 0.5f;
   }
   GameObject* body = w.CreateTemplate("Body", column);
-  // The column's object is scaled (1, column height, 1) around the helix's
-  // middle; the body spans twice that, from the ground to 5 above the top
-  // jewel, and is thin enough to leave the jewels at 0.5 standing clear.
-  body->SetLocalScale(glm::vec3(0.6f, 2.f, 0.6f));
-  AddMesh(body, "column", glm::vec4(1.f));
+  // The body spans twice the column object's height, from the ground to 5
+  // above the top jewel; at a radius of 0.2 it leaves the jewels standing
+  // 0.5 from the axis clear, so the helix reads as a spiral around it.
+  body->SetLocalScale(glm::vec3(0.4f, 2.f, 0.4f));
+  AddMesh(body, "column", glm::vec4(1.f), "column");
   out.column = column;
 
   // Jewel on the column.

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <type_traits>
 
 #include "platform/anim/particle_system.h"
 #include "platform/backend/sdl/gl/mesh_library.h"
@@ -28,6 +27,7 @@ int MeshKindOf(std::string_view shader) {
   if (shader == "transparent" || shader == "glass") return kTransparent;
   if (shader == "additive" || shader == "glow") return kAdditive;
   if (shader == "emissive" || shader == "fire") return kEmissive;
+  if (shader == "column") return kColumn;
   return kLit;
 }
 
@@ -37,10 +37,10 @@ int ShapeOf(std::string_view picture) {
     std::string_view name;
     int shape;
   };
-  static constexpr Name kNames[] = {{"", kSolid},        {"solid", kSolid},   {"rounded", kRounded}, {"pill", kPill},
-                                    {"circle", kCircle}, {"ring", kRing},     {"glow", kGlow},       {"coin", kCoin},
-                                    {"finger", kFinger}, {"aim", kAim},       {"arrow", kArrow},     {"pause", kPause},
-                                    {"gear", kGear},     {"beam", kBeam},     {"spark", kSpark}};
+  static constexpr Name kNames[] = {{"", kSolid},        {"solid", kSolid}, {"rounded", kRounded}, {"pill", kPill},
+                                    {"circle", kCircle}, {"ring", kRing},   {"glow", kGlow},       {"coin", kCoin},
+                                    {"finger", kFinger}, {"aim", kAim},     {"arrow", kArrow},     {"pause", kPause},
+                                    {"gear", kGear},     {"beam", kBeam},   {"spark", kSpark}};
   for (const Name& n : kNames)
     if (n.name == picture) return n.shape;
   return kRounded;
@@ -111,7 +111,8 @@ const T* SceneCollector::FindCached(World& world, ObjectRef& cache) {
     if (const T* c = obj->GetComponent<T>(); c && c->Enabled()) return c;
   cache = ObjectRef();
   // A scene without one is searched again only after a new scene or a new object.
-  const int64_t stamp = static_cast<int64_t>(world.ScenesLoaded()) * 1000003 + static_cast<int64_t>(world.ObjectCount());
+  const int64_t stamp =
+      static_cast<int64_t>(world.ScenesLoaded()) * 1000003 + static_cast<int64_t>(world.ObjectCount());
   int64_t& searched = std::is_same_v<T, Camera> ? cameraSearched_ : lightSearched_;
   if (searched == stamp) return nullptr;
   searched = stamp;
@@ -141,8 +142,8 @@ void SceneCollector::Collect(World& world, float aspect) {
     frame_.hasCamera = true;
     frame_.verticalFov = FitFieldOfView(camera->fieldOfView, aspect);
     frame_.view = camera->ViewMatrix();
-    frame_.projection = glm::perspectiveLH_NO(glm::radians(frame_.verticalFov), aspect, camera->nearClipPlane,
-                                              camera->farClipPlane);
+    frame_.projection =
+        glm::perspectiveLH_NO(glm::radians(frame_.verticalFov), aspect, camera->nearClipPlane, camera->farClipPlane);
     frame_.cameraPosition = camera->gameObject().Position();
     frame_.clearColor = glm::vec3(camera->backgroundColor);
     cameraRotation_ = glm::mat3_cast(camera->gameObject().Rotation());

@@ -173,15 +173,29 @@ void main() {
     vec3 hot = mix(base, vec3(1.0, 0.95, 0.75), 0.55);
     c = mix(base * 1.15, hot * 1.3, pow(ndv, 1.5)) + base * fres * 0.8 + vec3(pow(ndh, 40.0) * 0.6);
   } else if (uKind == 7) {
-    // A cut gem: every facet gets its own brightness from its normal, as if
-    // light bounced inside the stone; glints where a facet mirrors the light;
-    // the body stays saturated, lighter where the stone faces the viewer.
+    // A cut gem. Each facet gets its own depth of colour from its normal, as
+    // if light bounced inside the stone: some deep and saturated, some bright.
+    // The facets mirror a soft studio band (the sky above, the ground below)
+    // at their own angle, and flash white where they mirror the key light.
     float facet = fract(sin(dot(floor(N * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
-    vec3 body = base * (0.5 + 0.55 * ndl + 0.35 * pow(ndv, 2.0)) * (0.8 + 0.45 * facet);
-    float glint = pow(ndh, 40.0) * 0.9 + pow(ndh, 300.0) * 2.5;
+    vec3 deep = base * base * 0.85;
+    float lift = clamp(0.25 + 0.55 * ndl + 0.35 * facet + 0.25 * pow(ndv, 3.0), 0.0, 1.25);
+    vec3 body = mix(deep, base * 1.2, lift);
+    float band = smoothstep(0.55, 0.8, R.y * 0.5 + 0.5 + (facet - 0.5) * 0.5);
+    float glint = pow(ndh, 30.0) * 0.7 + pow(ndh, 220.0) * 2.2;
     float luma = dot(body, vec3(0.3, 0.59, 0.11));
-    c = mix(vec3(luma), body, 1.3) + uLightColor * glint + vec3(window * 0.35) * (0.3 + 0.7 * fres)
-      + base * fres * 0.25;
+    c = mix(vec3(luma), body, 1.35) + mix(base, vec3(1.0), 0.7) * band * 0.3 + uLightColor * glint
+      + mix(base, vec3(1.0), 0.5) * fres * 0.3;
+  } else if (uKind == 8) {
+    // A lacquered column: wrapped diffuse keeps the shadow side in colour,
+    // the edges turn darker so it reads round, a broad satin sheen and a
+    // narrow highlight run down the lit side, and a thin rim of sky light
+    // keeps the silhouette off the background.
+    float wrap = clamp(dot(N, L) * 0.55 + 0.45, 0.0, 1.0);
+    float round_ = 0.55 + 0.45 * pow(ndv, 0.8);
+    float sheen = pow(ndh, 10.0) * 0.18 + pow(ndh, 80.0) * 0.75;
+    c = base * (uAmbient * 0.8 + uLightColor * wrap * 0.8) * round_ + uLightColor * sheen
+      + mix(base, sky, 0.5) * pow(1.0 - ndv, 4.0) * 0.6;
   } else {
     float spec = pow(ndh, 90.0) * 1.7 + pow(ndh, 14.0) * 0.12;
     c = base * (uAmbient + uLightColor * ndl * 0.8) + base * ndv * 0.3 + uLightColor * spec

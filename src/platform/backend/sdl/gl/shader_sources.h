@@ -6,7 +6,17 @@
 namespace gs::shaders {
 
 // Shading kinds of the mesh program (uniform uKind).
-enum MeshKind : int { kLit = 0, kMetal = 1, kUnlit = 2, kTransparent = 3, kAdditive = 4, kEmissive = 5, kFlat = 6, kGem = 7 };
+enum MeshKind : int {
+  kLit = 0,
+  kMetal = 1,
+  kUnlit = 2,
+  kTransparent = 3,
+  kAdditive = 4,
+  kEmissive = 5,
+  kFlat = 6,
+  kGem = 7,
+  kColumn = 8
+};
 
 // Picture shapes (mesh program's kFlat instances: params.x; interface vertices: params.x).
 enum Shape : int {
