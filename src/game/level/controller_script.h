@@ -146,6 +146,7 @@ class ControllerScript : public Component<ControllerScript> {
   void EmptyThrownList();
 
   bool finishShown_ = false;  // the finish runs once per level
+  bool queueSunk_ = false;    // the queued balls stand 2 below their spots, out of the laser's way
 };
 
 }  // namespace gs

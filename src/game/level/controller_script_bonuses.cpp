@@ -12,7 +12,10 @@
 //   close the gap, gone 2 s later); then the reference height is refreshed
 //   (an emptied chain starts the chest phase) and the progress bar updated.
 // - A laser pickup while a gun is still firing takes the old gun down at once,
-//   so no gun is left firing with no end scheduled for it.
+//   so no gun is left firing with no end scheduled for it. The queued balls
+//   sink once and rise once however many pickups and ends come: the first
+//   end ends the laser, and a later end finds them at their spots and leaves
+//   them there (raising them again would lift them into the helix).
 // - A laser that ends after the level is over (the control panel no longer in
 //   its laser state) leaves the control panel alone, so the tap that skips
 //   the finish still works, and leaves the aim sprite hidden; its beam still
@@ -197,9 +200,12 @@ void ControllerScript::HideImpact() {
 void ControllerScript::HitLaser() {
   World& w = world();
   if (MenuUIScript::Instance) MenuUIScript::Instance->EnableLaserMode();
-  for (const ObjectRef& ball : thrownBallsList)
-    if (GameObject* b = ball.get())
-      StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() + kQueueSink, 0.3f));
+  if (!queueSunk_) {
+    queueSunk_ = true;
+    for (const ObjectRef& ball : thrownBallsList)
+      if (GameObject* b = ball.get())
+        StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() + kQueueSink, 0.3f));
+  }
 
   if (GameObject* old = laser.get()) {
     if (auto* script = old->GetComponent<LaserScript>())
@@ -269,6 +275,8 @@ void ControllerScript::DisableLaser() {
       if (script->fire) world().Destroy(script->fire.get(), 0.2f);
     world().Destroy(gun, 0.2f);
   }
+  if (!queueSunk_) return;
+  queueSunk_ = false;
   for (const ObjectRef& ball : thrownBallsList)
     if (GameObject* b = ball.get())
       StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() - kQueueSink, 0.1f));

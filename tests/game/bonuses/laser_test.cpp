@@ -251,6 +251,25 @@ TEST_F(LaserBonus, ASecondPickupTakesTheRunningGunDown) {
   EXPECT_NE(control->laser, gun);
 }
 
+// Two pickups, two ends: the queue sinks once and rises once, so after both
+// ends, and a throw in between, the balls wait at their spots.
+TEST_F(LaserBonus, TwoPickupsLeaveTheQueueAtItsSpots) {
+  SetUpLaser();
+  control->speed = 0.f;  // the camera stays below the helix
+  control->lastBallY = node->Position().y;
+  StepSeconds(1.f);
+  control->HitLaser();
+  StepSeconds(4.3f);  // the first pickup's end has come
+  EXPECT_FALSE(control->laser);
+  EXPECT_LT(glm::length(ready->LocalPosition() - control->firstBallPos), kEps);
+  EXPECT_LT(glm::length(waiting->LocalPosition() - control->secondBallPos), kEps);
+  control->ThrowJewel();
+  StepSeconds(1.f);  // the second pickup's end
+  ASSERT_EQ(control->thrownBallsList.size(), 2u);
+  EXPECT_LT(glm::length(control->thrownBallsList[0]->LocalPosition() - control->firstBallPos), kEps);
+  EXPECT_LT(glm::length(control->thrownBallsList[1]->LocalPosition() - control->secondBallPos), kEps);
+}
+
 // In the game scene the beam rises along the jewel line in front of the
 // player, meets the lowest jewel there and eats into the chain.
 class LaserInScene : public test::GameSceneFixture {};
