@@ -68,6 +68,12 @@ AutoPlayer::Ball BallOf(const GameObject* obj) {
   return b;
 }
 
+// A predicted place, with its horizontal position worked out once.
+AutoPlayer::Predicted Place(int index, float azimuth, float radius, float y, float reach) {
+  const float a = azimuth / kRadToDeg;
+  return {index, azimuth, radius, y, reach, -std::sin(a) * radius, -std::cos(a) * radius};
+}
+
 bool Standing(const GameObject& ring) { return ring.ActiveInHierarchy() && ColliderEnabled(ring); }
 
 // Where chain entry i stands, or is about to stand: a jewel's slot (a jewel
@@ -189,7 +195,8 @@ void AutoPlayer::PredictPositions() const {
     if (p.y < launchY_ - 0.3f) continue;
     const float t = std::max(0.f, (p.y - launchY_) / kThrowSpeed) + kLead;
     const float reach = obj->tag == "Ball" ? kJewelReach : kBonusReach;
-    predicted_.push_back({i, AzimuthOf(p) + ColumnTurnPerSecond() * t, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach});
+    predicted_.push_back(
+        Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * t, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }
   if (spawn)
     for (const ObjectRef& r : spawn->rings)
@@ -199,9 +206,10 @@ void AutoPlayer::PredictPositions() const {
 int AutoPlayer::StrikeAt(float azimuth, float& time) const {
   float best = 1e9f;
   int hit = -1;
+  const float bx = -std::sin(azimuth / kRadToDeg) * launchRadius_;
+  const float bz = -std::cos(azimuth / kRadToDeg) * launchRadius_;
   for (const Predicted& p : predicted_) {
-    const float d = WrapDegrees(p.azimuth - azimuth) / kRadToDeg;
-    const float d2 = launchRadius_ * launchRadius_ + p.radius * p.radius - 2.f * launchRadius_ * p.radius * std::cos(d);
+    const float d2 = (p.x - bx) * (p.x - bx) + (p.z - bz) * (p.z - bz);
     if (d2 >= p.reach * p.reach) continue;
     const float contact = p.y - std::sqrt(p.reach * p.reach - d2);
     if (contact < best) {
@@ -238,11 +246,12 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   }
   // A throw that changes nothing: the middle of the widest stretch of aims
   // that meet only a ring or nothing at all.
-  const int steps = static_cast<int>(360.f / kWasteStep);
+  constexpr int steps = static_cast<int>(360.f / kWasteStep);
+  bool empty[steps];
+  for (int s = 0; s < steps; ++s) empty[s] = StrikeAt(static_cast<float>(s) * kWasteStep, t) < 0;
   int bestLength = 0, bestMiddle = 0, run = 0;
   for (int s = 0; s < 2 * steps; ++s) {
-    const bool empty = StrikeAt(static_cast<float>(s % steps) * kWasteStep, t) < 0;
-    run = empty ? run + 1 : 0;
+    run = empty[s % steps] ? run + 1 : 0;
     if (run > bestLength && run <= steps) {
       bestLength = run;
       bestMiddle = s - run / 2;
@@ -258,6 +267,13 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   const Ball ready = BallOf(c->thrownBallsList[0].get());
   const Ball next = c->thrownBallsList.size() > 1 ? BallOf(c->thrownBallsList[1].get()) : Ball();
   const int o = ChooseOption(board, options_, ready, next);
+  if (trace_) {
+    std::fprintf(stderr, "autoplay frame %lld options (ready %d/%d, next %d/%d, lowest ring %d, margin %.2f):",
+                 static_cast<long long>(world_.FrameCount()), ready.kind, ready.colour, next.kind, next.colour,
+                 board.LowestRing(), board.margin);
+    for (const Option& op : options_) std::fprintf(stderr, " %d%s", op.struck, op.robust ? "" : "?");
+    std::fprintf(stderr, " -> %d\n", o >= 0 ? options_[static_cast<size_t>(o)].struck : -9);
+  }
   if (o < 0) return aim;
   aim.valid = true;
   aim.struck = options_[static_cast<size_t>(o)].struck;
@@ -290,7 +306,7 @@ void AutoPlayer::AimLaser() {
     const glm::vec3 p = EntryPosition(spawn, *obj, i);
     const float reach = obj->tag == "Ball" ? kBeamJewelReach : kBeamBonusReach;
     predicted_.push_back(
-        {i, AzimuthOf(p) + ColumnTurnPerSecond() * ahead, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach});
+        Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * ahead, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }
   float ringY = 1e9f;
   for (const ObjectRef& r : spawn->rings)
@@ -299,10 +315,11 @@ void AutoPlayer::AimLaser() {
   auto beamAt = [&](float az) {
     int hit = -1;
     float low = ringY - kRingUnderside + 0.07f;
+    const float sx = -std::sin(az / kRadToDeg), cz = -std::cos(az / kRadToDeg);
     for (const Predicted& p : predicted_) {
-      const float d = 2.f * p.radius * std::abs(std::sin(WrapDegrees(p.azimuth - az) / kRadToDeg * 0.5f));
-      if (d >= p.reach) continue;
-      const float underside = p.y - std::sqrt(p.reach * p.reach - d * d);
+      const float d2 = (p.x - sx * p.radius) * (p.x - sx * p.radius) + (p.z - cz * p.radius) * (p.z - cz * p.radius);
+      if (d2 >= p.reach * p.reach) continue;
+      const float underside = p.y - std::sqrt(p.reach * p.reach - d2);
       if (underside >= low) continue;
       low = underside;
       hit = p.index;

@@ -94,6 +94,16 @@ class AutoPlayer {
   // ball thrown once the laser is over.
   static int ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready);
 
+  // Where a low chain object will stand when a ball released now gets to it.
+  struct Predicted {
+    int index;
+    float azimuth;  // degrees, where it will stand when the ball gets there
+    float radius;   // from the column's axis
+    float y;        // world height of its centre
+    float reach;    // a ball centre this close horizontally touches it
+    float x, z;     // its horizontal position then
+  };
+
   struct Aim {
     float ballAzimuth = 0.f;  // degrees, where the ready ball should rise
     int struck = -1;          // chain index expected to be struck (-1: nothing)
@@ -134,14 +144,6 @@ class AutoPlayer {
   ObjectRef flying_;
   int64_t strikeFrame_ = 0;
 
-  // Scratch, kept to spare allocations between decisions.
-  struct Predicted {
-    int index;
-    float azimuth;  // degrees, where it will stand when the ball gets there
-    float radius;   // from the column's axis
-    float y;        // world height of its centre
-    float reach;    // a ball centre this close horizontally touches it
-  };
   mutable std::vector<Predicted> predicted_;
   mutable std::vector<float> ringHeights_;  // world heights of standing rings
   mutable float launchY_ = 0.f;

@@ -132,10 +132,14 @@ float Chances(const Board& b) {
   for (int k : reach)
     if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel)
       pickup = std::max(pickup, PickupValue(b.chain[static_cast<size_t>(k)].kind, b.margin));
+  // Colour shares, counted once (the ball supply draws by them).
+  int counts[16] = {};
+  const int colours = std::min(b.colours, 16);
+  for (const Board::Entry& e : b.chain)
+    if (e.colour >= 0 && e.colour < colours) ++counts[e.colour];
   float total = 0.f;
-  for (int c = 0; c < b.colours; ++c) {
-    int count = 0;
-    for (const Board::Entry& e : b.chain) count += e.colour == c ? 1 : 0;
+  for (int c = 0; c < colours; ++c) {
+    const int count = counts[c];
     if (count == 0) continue;
     float best = pickup;
     for (int k : reach) {
@@ -156,6 +160,15 @@ float Chances(const Board& b) {
     total += static_cast<float>(count) / static_cast<float>(n) * best;
   }
   return total;
+}
+
+// A jewel joining at reach[i] leaves the same chain as one joining just above,
+// when the entry above is of its colour: one of the two is enough to try.
+bool SameAsAbove(const Board& b, const std::vector<int>& reach, size_t i, Ball ball) {
+  if (i == 0 || ball.kind != Ball::kJewel || reach[i] < 1 || reach[i - 1] != reach[i] - 1) return false;
+  const Board::Entry& above = b.chain[static_cast<size_t>(reach[i] - 1)];
+  const Board::Entry& here = b.chain[static_cast<size_t>(reach[i])];
+  return above.kind == Board::kJewel && here.kind == Board::kJewel && above.colour == ball.colour;
 }
 
 // The camera, the combo and the margin after a strike.
@@ -272,9 +285,10 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
         Reachable(b1, reach, waste);
         if (waste) reach.push_back(-1);
         if (!reach.empty()) reply = -1e30f;
-        for (int k : reach) {
+        for (size_t i = 0; i < reach.size(); ++i) {
+          if (SameAsAbove(b1, reach, i, next)) continue;
           b2 = b1;
-          const Gain g2 = Strike(b2, next, k);
+          const Gain g2 = Strike(b2, next, reach[i]);
           Advance(b1, g2, b2);
           float s2 = Score(b1, g2, b2);
           if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
@@ -318,9 +332,10 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
         bool waste = false;
         Reachable(b1, reach, waste);
         if (waste) reach.push_back(-1);
-        for (int j : reach) {
+        for (size_t i = 0; i < reach.size(); ++i) {
+          if (SameAsAbove(b1, reach, i, ready)) continue;
           b2 = b1;
-          const Gain g = Strike(b2, ready, j);
+          const Gain g = Strike(b2, ready, reach[i]);
           Advance(b1, g, b2);
           float s2 = Score(b1, g, b2);
           if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
