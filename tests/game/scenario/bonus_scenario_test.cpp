@@ -55,8 +55,11 @@ TEST(BonusScenario, AutoplayWinsLevelsOneToFiveAndEveryCoinComesFromAChestOrAKey
   EXPECT_EQ(starts, static_cast<int>(run.result.levels.size()));
   EXPECT_EQ(completes, 5);
   int next = 1;
-  for (const auto& e : events)
-    if (e["status"] == "complete") EXPECT_EQ(e["label"], std::to_string(next++));
+  for (const auto& e : events) {
+    if (e["status"] == "complete") {
+      EXPECT_EQ(e["label"], std::to_string(next++));
+    }
+  }
 }
 
 TEST(BonusScenario, FromLevelEightARingDropsBelowARemovedRun) {
