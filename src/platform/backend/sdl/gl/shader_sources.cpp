@@ -159,13 +159,13 @@ void main() {
   if (uKind == 2) {
     c = vColor.rgb;
   } else if (uKind == 1) {
-    float spec = pow(ndh, 60.0) * 1.5;
-    c = base * (0.22 + 0.6 * ndl + 0.25 * ndv) + base * sky * 0.45 + mix(base, vec3(1.0), 0.6) * spec
+    float specular = pow(ndh, 60.0) * 1.5;
+    c = base * (0.22 + 0.6 * ndl + 0.25 * ndv) + base * sky * 0.45 + mix(base, vec3(1.0), 0.6) * specular
       + base * window * 0.7 + base * fres * 0.5;
   } else if (uKind == 3) {
-    float spec = pow(ndh, 90.0) * 1.8;
-    c = base * (0.35 + 0.4 * ndl) + sky * 0.35 + vec3(spec) + vec3(window * 0.6) + base * fres * 0.8;
-    alpha = clamp(vColor.a * (0.3 + 0.7 * fres) + spec + window * 0.3, 0.0, 1.0);
+    float specular = pow(ndh, 90.0) * 1.8;
+    c = base * (0.35 + 0.4 * ndl) + sky * 0.35 + vec3(specular) + vec3(window * 0.6) + base * fres * 0.8;
+    alpha = clamp(vColor.a * (0.3 + 0.7 * fres) + specular + window * 0.3, 0.0, 1.0);
   } else if (uKind == 4) {
     c = vColor.rgb * (0.6 + 0.8 * ndv);
     alpha = vColor.a * (0.3 + 0.7 * ndv);
@@ -197,8 +197,8 @@ void main() {
     c = base * (uAmbient * 0.8 + uLightColor * wrap * 0.8) * round_ + uLightColor * sheen
       + mix(base, sky, 0.5) * pow(1.0 - ndv, 4.0) * 0.6;
   } else {
-    float spec = pow(ndh, 90.0) * 1.7 + pow(ndh, 14.0) * 0.12;
-    c = base * (uAmbient + uLightColor * ndl * 0.8) + base * ndv * 0.3 + uLightColor * spec
+    float specular = pow(ndh, 90.0) * 1.7 + pow(ndh, 14.0) * 0.12;
+    c = base * (uAmbient + uLightColor * ndl * 0.8) + base * ndv * 0.3 + uLightColor * specular
       + (sky * 0.18 + vec3(window * 0.45)) * (0.35 + 0.65 * fres) + base * fres * 0.35;
   }
   if (uKind == 4) {
