@@ -35,6 +35,7 @@ constexpr float kWasteStep = 5.f;    // degrees between the aims tried for a thr
 constexpr int kButtonPatience = 45;  // frames between two presses of a screen's button
 constexpr int kLaserReaim = 4;       // frames between two drags of the laser beam
 constexpr int kSettlePatience = 12;  // frames to wait for the ready ball to reach its spot
+constexpr int kShotDelay = 10;       // frames from a throw until a release throws again (0.15 s, then the next frame)
 
 int ColourOf(const GameObject& ball) {
   if (ball.tag != "Ball" && ball.tag != "ThrownBall") return -1;
@@ -387,6 +388,7 @@ void AutoPlayer::StartThrow(float minDrag) {
   // Decide again once this ball has struck, when the chain is as it will be;
   // a throw that strikes nothing changes nothing and need not be waited for.
   strikeFrame_ = aim.struck >= 0 ? f + 2 + static_cast<int64_t>(std::ceil(aim.flightTime * 60.f)) : f + 3;
+  releaseFrame_ = f + 2;
 }
 
 void AutoPlayer::TraceStrike() {
@@ -457,6 +459,7 @@ void AutoPlayer::Think() {
     tracked_ = ObjectRef();
     turnPerFrame_ = 0.f;
     flying_ = ObjectRef();
+    releaseFrame_ = -1;
     traceChain_.clear();
     traceExpected_ = -1;
   }
@@ -479,7 +482,9 @@ void AutoPlayer::Think() {
       return;
     }
     if (flying_ && f < strikeFrame_ + 1) return;
-    if (ui && ui->delayBwShots) return;
+    // The shot delay after a throw of ours ends at a known frame: the next
+    // drag may start before it, so that its release comes just after.
+    if (ui && ui->delayBwShots && (releaseFrame_ < 0 || f + 2 < releaseFrame_ + kShotDelay)) return;
     // A ready ball that was destroyed while it waited launches nothing when
     // released, and the release brings the next one up.
     if (c && !c->thrownBallsList.empty() && !c->thrownBallsList[0]) {

@@ -143,6 +143,7 @@ class AutoPlayer {
   // The ball in flight, and the frame it is expected to strike.
   ObjectRef flying_;
   int64_t strikeFrame_ = 0;
+  int64_t releaseFrame_ = -1;  // the frame of our last release in play
 
   mutable std::vector<Predicted> predicted_;
   mutable std::vector<float> ringHeights_;  // world heights of standing rings
