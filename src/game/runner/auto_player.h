@@ -13,8 +13,8 @@
 //     Board), play each of those strikes and then the waiting ball's best reply,
 //     and score what is left: jewels removed, rings dropped, bonuses taken, the
 //     chances a further ball has, and the height to spare above the camera. A
-//     chain left wholly above a standing ring can never be struck again, so it
-//     scores as a lost level.
+//     chain with no jewel left below its lowest standing ring can never make a
+//     run that drops it, so it scores as a lost level.
 // While the laser runs, releases do not throw: the player drags the beam onto
 // the jewel whose loss leaves the best board, one jewel at a time.
 //
@@ -83,11 +83,12 @@ class AutoPlayer {
   // Chain indices a later throw could strike on `board`; `waste` says whether
   // some aim would strike nothing at all.
   static void Reachable(const Board& board, std::vector<int>& out, bool& waste);
-  // How good a strike was and how good the board it left is; two plies deep
-  // when `next` is known. Exposed for tests.
+  // How good one strike was, in jewels: what it took, and whether the board it
+  // left is lost (stranded above a ring, or the camera touching).
   static float Score(const Board& before, const Gain& g, const Board& after);
-  // The index into `options` of the best strike for `ready`, with `next` the
-  // waiting ball; -1 when there is none.
+  // The index into `options` of the best strike for `ready`, judged with the
+  // best reply of `next`, the waiting ball, and the chances of a further one;
+  // -1 when there are no options.
   static int ChooseOption(const Board& board, const std::vector<Option>& options, Ball ready, Ball next);
   // Of the chain indices the laser beam could be turned onto (-1: onto nothing
   // it can harm), the one whose loss leaves the best board for `ready`, the
