@@ -33,9 +33,10 @@ using templates::AddMesh;
 using templates::State;
 
 // Sizes of the looks and volumes.
-constexpr float kBonusMeshScale = 0.2f;
+constexpr float kBonusMeshScale = 0.32f;
 constexpr float kBonusVolumeRadius = 0.1f;
-constexpr float kSpecialMeshScale = 0.2f;
+constexpr float kAuraRadius = 0.24f;
+constexpr float kSpecialMeshScale = 0.27f;
 constexpr float kThrownVolumeRadius = 0.07f;
 constexpr float kRingMeshScale = 1.45f;
 const glm::vec3 kRingVolumeSize{1.3f, 0.08f, 1.3f};
@@ -66,6 +67,23 @@ AnimatorState PickupTurn() {
                {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), 90.f), AnimCurve::Bob(glm::vec3(0.f, 0.015f, 0.f), 0.8f)});
 }
 
+// A twinkling aura in the pickup's colour, carried with it: it marks a bonus
+// among the stones at a glance, from any side.
+void AddAura(GameObject* root, const glm::vec4& color) {
+  auto* aura = root->AddComponent<ParticleSystem>();
+  aura->simulateInWorldSpace = false;
+  aura->maxParticles = 32;
+  aura->rateOverTime = 20.f;
+  aura->startLifetime = ParticleRange(0.5f, 0.9f);
+  aura->startSpeed = ParticleRange(0.1f, 0.25f);
+  aura->startSize = ParticleRange(0.14f, 0.24f);
+  aura->startColor = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(1.f), 0.5f), 1.f);
+  aura->endSizeScale = 0.4f;
+  aura->endAlpha = 0.f;
+  aura->shape = ParticleShape::Sphere;
+  aura->radius = kAuraRadius;
+}
+
 // The effect shown when a pickup is knocked from the column: child 1.
 void AddKnockOffEffect(World& w, GameObject* root, const glm::vec4& color) {
   GameObject* pop = w.CreateTemplate("Pop", root);
@@ -78,6 +96,7 @@ GameObject* Pickup(World& w, const std::string& name, const std::string& tag, co
   GameObject* root = w.CreateTemplate(name);
   root->tag = tag;
   AddSphereVolume(*root, kBonusVolumeRadius, /*trigger=*/true);
+  AddAura(root, color);
   GameObject* model = w.CreateTemplate("Model", root);
   model->SetLocalScale(glm::vec3(kBonusMeshScale));
   AddMesh(model, mesh, color, shader);
@@ -93,6 +112,7 @@ GameObject* LaserPickup(World& w) {
   GameObject* root = w.CreateTemplate("LaserBonus");
   root->tag = "Laser";
   AddSphereVolume(*root, kBonusVolumeRadius, /*trigger=*/true);
+  AddAura(root, kLaserRed);
 
   GameObject* gun = w.CreateTemplate("Gun", root);
   gun->SetLocalScale(glm::vec3(kBonusMeshScale));
@@ -102,7 +122,7 @@ GameObject* LaserPickup(World& w) {
   turn->states = {PickupTurn()};
   turn->defaultState = "Turn";
   GameObject* idle = w.CreateTemplate("Idle", head);
-  AddMesh(idle, "laser", kLaserRed);
+  AddMesh(idle, "laser", kLaserRed, "enamel");
   GameObject* ready = w.CreateTemplate("Ready", head);
   ready->SetActive(false);
   AddMesh(ready, "laser", glm::vec4(1.f, 0.45f, 0.45f, 1.f), "emissive");
@@ -291,10 +311,10 @@ BonusTemplates BuildBonusTemplates(World& w) {
   BonusTemplates out;
   out.bonuses = {
       LaserPickup(w),
-      Pickup(w, "PauseBonus", "PauseBall", "pause", glm::vec4(0.35f, 0.8f, 1.f, 1.f)),
+      Pickup(w, "PauseBonus", "PauseBall", "pause", glm::vec4(0.2f, 0.8f, 1.f, 1.f), "enamel"),
       Pickup(w, "TransparentBonus", "Transparent", "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.6f), "transparent"),
-      Pickup(w, "PointerBonus", "Pointer", "pointer", glm::vec4(0.3f, 1.f, 0.5f, 1.f)),
-      Pickup(w, "BombBonus", "Bomb", "bomb", glm::vec4(0.2f, 0.2f, 0.22f, 1.f)),
+      Pickup(w, "PointerBonus", "Pointer", "pointer", glm::vec4(1.f, 0.3f, 0.8f, 1.f), "enamel"),
+      Pickup(w, "BombBonus", "Bomb", "bomb", glm::vec4(0.16f, 0.16f, 0.2f, 1.f), "metal"),
   };
   out.fireball = Throwable(w, "Fireball", "Fireball", "fireball", glm::vec4(1.f, 0.45f, 0.1f, 1.f), "emissive",
                            glm::vec4(1.f, 0.6f, 0.1f, 0.9f));

@@ -80,11 +80,11 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
     GameObject* e = w.CreateTemplate(emitterNames[i], column);
     e->SetLocalPosition(glm::vec3(0.f, emitterHeights[i], 0.f));
     auto* ps = e->AddComponent<ParticleSystem>();
-    ps->maxParticles = 160;
-    ps->rateOverTime = 18.f;
+    ps->maxParticles = 240;
+    ps->rateOverTime = 30.f;
     ps->startLifetime = ParticleRange(1.5f, 3.f);
     ps->startSpeed = ParticleRange(0.02f, 0.12f);
-    ps->startSize = ParticleRange(0.04f, 0.1f);
+    ps->startSize = ParticleRange(0.05f, 0.12f);
     ps->gravityModifier = -0.025f;
     ps->endSizeScale = 0.3f;
     ps->endAlpha = 0.f;
@@ -96,7 +96,7 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   // above the top jewel; at a radius of 0.2 it leaves the jewels standing
   // 0.5 from the axis clear, so the helix reads as a spiral around it.
   body->SetLocalScale(glm::vec3(0.4f, 2.f, 0.4f));
-  AddMesh(body, "column", glm::vec4(1.f), "column");
+  AddMesh(body, "column", glm::vec4(1.f), /*skinned=*/false, "column");
   out.column = column;
 
   // Jewel on the column.

@@ -245,7 +245,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   glUniform3fv(uSkyTop, 1, &frame.skyTop[0]);
   glUniform3fv(uSkyBottom, 1, &frame.skyBottom[0]);
   glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
-  glUniform3f(uFog, 6.f, 24.f, 0.8f);
+  glUniform3f(uFog, 7.f, 30.f, 0.65f);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

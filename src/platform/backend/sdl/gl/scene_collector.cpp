@@ -28,6 +28,7 @@ int MeshKindOf(std::string_view shader) {
   if (shader == "additive" || shader == "glow") return kAdditive;
   if (shader == "emissive" || shader == "fire") return kEmissive;
   if (shader == "column") return kColumn;
+  if (shader == "enamel" || shader == "pickup") return kEnamel;
   return kLit;
 }
 

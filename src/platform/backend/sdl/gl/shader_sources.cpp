@@ -192,10 +192,18 @@ void main() {
     // narrow highlight run down the lit side, and a thin rim of sky light
     // keeps the silhouette off the background.
     float wrap = clamp(dot(N, L) * 0.55 + 0.45, 0.0, 1.0);
-    float round_ = 0.55 + 0.45 * pow(ndv, 0.8);
-    float sheen = pow(ndh, 10.0) * 0.18 + pow(ndh, 80.0) * 0.75;
-    c = base * (uAmbient * 0.8 + uLightColor * wrap * 0.8) * round_ + uLightColor * sheen
-      + mix(base, sky, 0.5) * pow(1.0 - ndv, 4.0) * 0.6;
+    float round_ = 0.6 + 0.5 * pow(ndv, 0.8);
+    float sheen = pow(ndh, 16.0) * 0.08 + pow(ndh, 240.0) * 0.5;
+    c = base * (uAmbient * 0.7 + uLightColor * wrap * 0.8) * round_ + uLightColor * sheen
+      + mix(base, sky, 0.5) * pow(1.0 - ndv, 4.0) * 0.5;
+  } else if (uKind == 9) {
+    // Enamel, for the pickups among the stones: smooth bright colour, a hard
+    // white highlight and a rim that glows in its own colour, so a bonus
+    // reads as a toy on the helix, never as one more jewel.
+    float wrap = clamp(dot(N, L) * 0.5 + 0.5, 0.0, 1.0);
+    float specular = pow(ndh, 70.0) * 1.3 + pow(ndh, 12.0) * 0.15;
+    vec3 enamel = vColor.rgb * mix(vShade, 1.0, 0.6);
+    c = enamel * (0.45 + 0.7 * wrap) + uLightColor * specular + enamel * fres * 1.4 + vec3(window * 0.25);
   } else {
     float specular = pow(ndh, 90.0) * 1.7 + pow(ndh, 14.0) * 0.12;
     c = base * (uAmbient + uLightColor * ndl * 0.8) + base * ndv * 0.3 + uLightColor * specular

@@ -15,7 +15,8 @@ enum MeshKind : int {
   kEmissive = 5,
   kFlat = 6,
   kGem = 7,
-  kColumn = 8
+  kColumn = 8,
+  kEnamel = 9
 };
 
 // Picture shapes (mesh program's kFlat instances: params.x; interface vertices: params.x).
