@@ -31,6 +31,9 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     if (!inChain) return;
     if (spawn) spawn->RemoveFromList(*index, dissapear);
     (control->*hit)();
+    // A pickup that was the chain's last entry leaves nothing to clear: the
+    // chest phase comes, as after the last run, or the level could never end.
+    if (control->ballsList.empty() && control->isGame) control->FinishChest();
   };
 
   if (other.tag == "Ball") {
