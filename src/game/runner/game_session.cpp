@@ -4,6 +4,7 @@
 
 #include "game/scene/game_scene.h"
 #include "game/scene/tuning_reader.h"
+#include "game/ui/first_run_keys.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
 #include "platform/services/analytics.h"
@@ -36,13 +37,7 @@ bool GameSession::Start() {
   if (options_.level || options_.skipTutorial) {
     // As if the player had got there: a first run's keys first, then the level
     // or the finished tutorial on top.
-    if (!prefs.HasKey("Level")) {
-      prefs.SetInt("Level", 1);
-      prefs.SetInt("Music", 1);
-      prefs.SetInt("Vibrate", 1);
-      prefs.SetInt("Education", 0);
-      prefs.SetInt("Money", 0);
-    }
+    CreateFirstRunKeys(prefs);
     if (options_.level) prefs.SetInt("Level", *options_.level);
     if (options_.skipTutorial) prefs.SetInt("Education", 1);
   }

@@ -7,6 +7,7 @@
 #include "game/level/controller_script.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/education_script.h"
+#include "game/ui/first_run_keys.h"
 #include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -57,13 +58,7 @@ void MenuUIScript::Awake() {
     const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
     prefs.SetFloat("ProgressWidth", rect ? rect->sizeDelta.x : 0.f);
   }
-  if (!prefs.HasKey("Level")) {
-    prefs.SetInt("Level", 1);
-    prefs.SetInt("Music", 1);
-    prefs.SetInt("Vibrate", 1);
-    prefs.SetInt("Education", 0);
-    prefs.SetInt("Money", 0);
-  }
+  CreateFirstRunKeys(prefs);
   world().SetTargetFrameRate(60);
 }
 
