@@ -52,7 +52,7 @@ class LevelTracker {
  public:
   LevelTracker(World& world, uint32_t seed) : world_(world), seed_(seed) { Begin(); }
 
-  // Call after each frame. Returns true when the frame ended a scene.
+  // Call after each frame: a new scene closes the summary of the old one.
   void AfterFrame() {
     if (world_.ScenesLoaded() != scenes_) {
       Finish(lastStats_);
