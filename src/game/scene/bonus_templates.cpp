@@ -44,12 +44,12 @@ const glm::vec3 kRingVolumeSize{1.3f, 0.08f, 1.3f};
 // ball still slides in from the launcher's origin (the camera's node, 2 from
 // the axis) rises from there: the volume reaches 3 from the axis every way.
 const glm::vec3 kDestroyerVolumeSize{6.f, 2.f, 6.f};
-constexpr float kChestMeshScale = 0.45f;
+constexpr float kChestMeshScale = 0.6f;
 constexpr float kChestVolumeRadius = 0.3f;
 constexpr float kKeyMeshScale = 0.35f;
 constexpr float kFlyingKeyVolumeRadius = 0.2f;
 constexpr float kFlyingKeyVolumeHeight = 0.8f;
-constexpr float kBeamWidth = 0.05f;
+constexpr float kBeamWidth = 0.07f;
 
 const glm::vec4 kGold{1.f, 0.85f, 0.2f, 1.f};
 const glm::vec4 kLaserRed{1.f, 0.2f, 0.25f, 1.f};

@@ -122,7 +122,7 @@ class InterfaceBuilder {
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
                          std::function<void()> onClick) {
     GameObject* obj = Widget(parent, name);
-    AddImage(obj, "rounded", face, true);
+    AddImage(obj, "button", face, true);
     obj->AddComponent<Button>()->onClick = std::move(onClick);
     if (!caption.empty()) {
       GameObject* text = world_.CreateObject(name + "Label", obj);

@@ -41,7 +41,7 @@ int ShapeOf(std::string_view picture) {
   static constexpr Name kNames[] = {{"", kSolid},        {"solid", kSolid}, {"rounded", kRounded}, {"pill", kPill},
                                     {"circle", kCircle}, {"ring", kRing},   {"glow", kGlow},       {"coin", kCoin},
                                     {"finger", kFinger}, {"aim", kAim},     {"arrow", kArrow},     {"pause", kPause},
-                                    {"gear", kGear},     {"beam", kBeam},   {"spark", kSpark}};
+                                    {"gear", kGear},     {"beam", kBeam},   {"spark", kSpark},     {"button", kButton}};
   for (const Name& n : kNames)
     if (n.name == picture) return n.shape;
   return kRounded;

@@ -66,6 +66,13 @@ namespace gs::shaders {
   "    shade = vec3(1.0) + vec3(1.5) * core;\n"                                                         \
   "    return clamp(glow + core, 0.0, 1.0);\n"                                                          \
   "  }\n"                                                                                               \
+  "  if (shape == 16) {\n"                                                                              \
+  "    float y = p.y / max(h.y, 1e-4);\n"                                                             \
+  "    float lip = 1.0 - smoothstep(-0.95, -0.45, y);\n"                                                    \
+  "    float gloss = Edge(RoundBox(p - vec2(0.0, h.y * 0.42), vec2(h.x - m * 0.22, h.y * 0.4), m * 0.4));\n" \
+  "    shade = vec3(1.0 + 0.1 * y - 0.22 * lip + 0.14 * gloss);\n"                                  \
+  "    return Edge(RoundBox(p, h, min(radius, m)));\n"                                                \
+  "  }\n"                                                                                               \
   "  if (shape == 15) {\n"                                                                              \
   "    float g = clamp(1.0 - rn, 0.0, 1.0);\n"                                                          \
   "    shade = vec3(1.0) + vec3(0.8) * smoothstep(0.5, 1.0, g);\n"                                      \

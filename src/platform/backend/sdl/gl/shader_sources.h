@@ -37,6 +37,7 @@ enum Shape : int {
   kText = 13,
   kTexture = 14,
   kSpark = 15,
+  kButton = 16,
 };
 
 extern const std::string_view kMeshVertex;
