@@ -13,6 +13,7 @@
 #include "game/build/spawn_script.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 
 namespace gs {
 namespace {
@@ -54,6 +55,23 @@ TEST_P(RigGeometryTest, ReadyBallAndLaserRiseAlongTheJewelLineInFrontOfTheCamera
   EXPECT_LT(glm::dot(Flat(look), side), 0.f);
 }
 
+TEST_P(RigGeometryTest, TheKeyLightTurnsWithTheViewAndLightsWhatFacesThePlayer) {
+  world.System<Prefs>().SetFolder(dir.Path());
+  CameraRig rig = BuildCameraRig(world);
+  world.Step();
+  rig.camera->SaveStartCameraAngle();
+  rig.camera->MoveCamera(GetParam() / static_cast<float>(rig.camera->powerOfRotation));
+  GameObject* lamp = world.Find("KeyLight");
+  ASSERT_NE(lamp, nullptr);
+  const Light* light = lamp->GetComponent<Light>();
+  ASSERT_NE(light, nullptr);
+  EXPECT_EQ(lamp->Parent(), rig.view) << "a light left behind would light the column's far side after a turn";
+  // The light travels from the player's side toward the column.
+  const glm::vec3 side = glm::normalize(Flat(rig.node->Position()));
+  EXPECT_LT(glm::dot(Flat(light->Direction()), side), -0.3f);
+  EXPECT_GT(light->intensity, 0.f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Yaws, RigGeometryTest, ::testing::Values(0.f, 75.f, 200.f, -130.f, 725.f));
 
 TEST(RigTuningTest, AWrongOrMissingValueNamesTheFileAndTheField) {
@@ -62,11 +80,9 @@ TEST(RigTuningTest, AWrongOrMissingValueNamesTheFileAndTheField) {
     const char* field;
     nlohmann::json value;  // null: removed
   };
-  const Case cases[] = {{"maxDistanceFromBalls", nullptr},
-                        {"startHeight", 50.f},
-                        {"powerOfRotation", "fast"},
-                        {"backgroundGradient", nlohmann::json::array({"#ffffff"})},
-                        {"laserFiringPoint", {0, 0, 0.1}}};
+  const Case cases[] = {{"maxDistanceFromBalls", nullptr}, {"startHeight", 50.f},
+                        {"powerOfRotation", "fast"},       {"backgroundGradient", nlohmann::json::array({"#ffffff"})},
+                        {"laserFiringPoint", {0, 0, 0.1}}, {"light", nullptr}};
   for (const Case& c : cases) {
     nlohmann::json doc = nlohmann::json::parse(std::ifstream(AssetsDir() + "/tuning/camera.json"));
     if (c.value.is_null())
