@@ -80,8 +80,8 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
     GameObject* e = w.CreateTemplate(emitterNames[i], column);
     e->SetLocalPosition(glm::vec3(0.f, emitterHeights[i], 0.f));
     auto* ps = e->AddComponent<ParticleSystem>();
-    ps->maxParticles = 240;
-    ps->rateOverTime = 30.f;
+    ps->maxParticles = 200;
+    ps->rateOverTime = 24.f;
     ps->startLifetime = ParticleRange(1.5f, 3.f);
     ps->startSpeed = ParticleRange(0.02f, 0.12f);
     ps->startSize = ParticleRange(0.05f, 0.12f);
