@@ -125,7 +125,7 @@ GameObject* LaserPickup(World& w) {
   AddMesh(idle, "laser", kLaserRed, "enamel");
   GameObject* ready = w.CreateTemplate("Ready", head);
   ready->SetActive(false);
-  AddMesh(ready, "laser", glm::vec4(1.f, 0.45f, 0.45f, 1.f), "emissive");
+  AddMesh(ready, "laser", glm::vec4(1.f, 0.18f, 0.28f, 1.f), "emissive");
   GameObject* charge = w.CreateTemplate("Charge", ready);
   auto* chargeFx = charge->AddComponent<ParticleSystem>();
   chargeFx->rateOverTime = 25.f;
