@@ -10,33 +10,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "allocation_counter.h"
 #include "platform/core/world.h"
 
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-// Kept out of line: inlined, the compiler would see free() meet a pointer from
-// operator new and warn about a mismatch that is not one here.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace gs {
 namespace {
@@ -79,14 +55,14 @@ struct Scene {
 
 void BM_WorldStep(benchmark::State& state) {
   Scene scene;
-  const long long allocationsBefore = g_allocations.load();
+  const long long allocationsBefore = bench::AllocationCount();
   const int ticksBefore = scene.taskTicks;
   int64_t frames = 0;
   for (auto _ : state) {
     scene.world.Step();
     ++frames;
   }
-  const long long allocations = g_allocations.load() - allocationsBefore;
+  const long long allocations = bench::AllocationCount() - allocationsBefore;
   if (scene.taskTicks - ticksBefore != frames * kTasks) state.SkipWithError("a frame task did not resume every frame");
   state.counters["objects"] = kObjects;
   state.counters["tasks"] = kTasks;
@@ -97,16 +73,16 @@ BENCHMARK(BM_WorldStep)->Unit(benchmark::kMicrosecond);
 
 // The same scene stepped outside the timer for a plain statement of the result.
 void ReportSteadyStateAllocations() {
-  const long long beforeSetup = g_allocations.load();
+  const long long beforeSetup = bench::AllocationCount();
   Scene scene;
-  if (g_allocations.load() == beforeSetup) {
+  if (bench::AllocationCount() == beforeSetup) {
     std::printf("allocation counting is not working: building the scene counted none\n");
     return;
   }
   constexpr int kFrames = 600;
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   scene.world.StepFrames(kFrames);
-  const long long allocations = g_allocations.load() - before;
+  const long long allocations = bench::AllocationCount() - before;
   std::printf(
       "steady-state frame (%d objects with a per-frame step, %d frame tasks): %s (%lld allocations in %d frames)\n",
       kObjects, kTasks, allocations == 0 ? "allocates nothing" : "ALLOCATES", allocations, kFrames);

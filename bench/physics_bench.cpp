@@ -19,35 +19,13 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "allocation_counter.h"
 #include "platform/core/world.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -159,10 +137,10 @@ void Run(benchmark::State& state, bool fallingVolumesOn) {
   Level level(fallingVolumesOn);
   gs::PhysicsWorld& physics = level.world.System<gs::PhysicsWorld>();
   for (int i = 0; i < 600; ++i) level.Frame(physics);  // warm: buffers grown, bodies spread out
-  const long long before = g_allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) level.Frame(physics);
   const double steps = static_cast<double>(state.iterations());
-  state.counters["allocs/step"] = static_cast<double>(g_allocations.load() - before) / steps;
+  state.counters["allocs/step"] = static_cast<double>(bench::AllocationCount() - before) / steps;
   state.counters["volumes"] = static_cast<double>(physics.ColliderCount());
 }
 
