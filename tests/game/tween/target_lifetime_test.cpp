@@ -11,16 +11,6 @@ namespace {
 
 using LF = LerpFunctions;
 
-struct Targets {
-  GameObject* obj = nullptr;
-  Image* image = nullptr;
-  RawImage* raw = nullptr;
-  SpriteRenderer* sprite = nullptr;
-  Text* text = nullptr;
-  AudioSource* audio = nullptr;
-  RectTransform* rect = nullptr;
-};
-
 struct LifetimeCase {
   std::string name;
   // Long enough to be still running after a few frames; the switch-off waits 12 frames.

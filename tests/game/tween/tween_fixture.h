@@ -43,6 +43,17 @@ class TweenTest : public ::testing::Test {
   TweenHost* host = nullptr;
 };
 
+// One widget object carrying every kind of value target.
+struct Targets {
+  GameObject* obj = nullptr;
+  Image* image = nullptr;
+  RawImage* raw = nullptr;
+  SpriteRenderer* sprite = nullptr;
+  Text* text = nullptr;
+  AudioSource* audio = nullptr;
+  RectTransform* rect = nullptr;
+};
+
 inline void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);

@@ -13,17 +13,6 @@ namespace {
 
 using LF = LerpFunctions;
 
-// One widget object carrying every kind of value target.
-struct Targets {
-  GameObject* obj = nullptr;
-  Image* image = nullptr;
-  RawImage* raw = nullptr;
-  SpriteRenderer* sprite = nullptr;
-  Text* text = nullptr;
-  AudioSource* audio = nullptr;
-  RectTransform* rect = nullptr;
-};
-
 class ValueTweenTest : public TweenTest {
  protected:
   ValueTweenTest() {
