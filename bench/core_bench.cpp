@@ -13,7 +13,6 @@
 #include "allocation_counter.h"
 #include "platform/core/world.h"
 
-
 namespace gs {
 namespace {
 

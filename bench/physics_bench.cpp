@@ -18,14 +18,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/game_object.h"
 #include "allocation_counter.h"
+#include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-
 
 namespace {
 

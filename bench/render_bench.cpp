@@ -3,23 +3,20 @@
 // finished each frame), the main thread's CPU time per frame (simulation
 // step plus draw submission), draw calls per frame and the process's peak
 // memory, at 540 x 960 and 1080 x 1920, on levels 1 and 200. Figures only.
-#include <sys/resource.h>
-#include <time.h>
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "game/runner/game_session.h"
 #include "platform/backend/sdl/desktop_options.h"
@@ -57,7 +54,8 @@ void BM_GameFrame(benchmark::State& state) {
   const int height = static_cast<int>(state.range(1));
   const int level = static_cast<int>(state.range(2));
 
-  const std::string data = (std::filesystem::temp_directory_path() / ("gemspire_bench_" + std::to_string(getpid()))).string();
+  const std::string data =
+      (std::filesystem::temp_directory_path() / ("gemspire_bench_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(data);
   gs::RunnerOptions options;
   options.dataDir = data;

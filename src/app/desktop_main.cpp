@@ -50,7 +50,8 @@ int RunDesktopGame(const RunnerOptions& options) {
     input.SetObserver([&record, &world, screenWritten = false](const TouchEvent& t) mutable {
       if (!screenWritten) {
         const UiSystem& ui = world.System<UiSystem>();
-        *record << FormatScreenLine({static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())}) << '\n';
+        *record << FormatScreenLine({static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())})
+                << '\n';
         screenWritten = true;
       }
       ScriptEvent e;

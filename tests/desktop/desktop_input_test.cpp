@@ -4,7 +4,6 @@
 #include "platform/backend/sdl/desktop_input.h"
 
 #include <SDL2/SDL.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/backend/sdl/desktop_options.h"
@@ -176,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, EscapeIgnoredTest,
     ::testing::Values(Hidden{"switchedOff", [](GameObject& b) { b.SetActive(false); }},
                       Hidden{"notInteractable", [](GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
-                      Hidden{"parkedOffScreen", [](GameObject& b) { b.SetLocalPosition({0.f, 3000.f, 0.f}); }},
+                      Hidden{"parkedOffScreen",
+                             [](GameObject& b) {
+                               b.SetLocalPosition({0.f, 3000.f, 0.f});
+                             }},
                       Hidden{"coveredByAPanel",
                              [](GameObject& b) {
                                World& w = b.GetWorld();

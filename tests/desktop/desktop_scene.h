@@ -4,7 +4,6 @@
 // jewels in six colours, the 1 x 2 gradient behind it all, and a canvas with
 // a title label and a play button.
 #include <array>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/world.h"

@@ -1,13 +1,12 @@
 // The game's own scene drawn on SDL's offscreen driver: the menu, a running
 // level and the finish screen each show what a player must see. Checked with
 // tolerances against the scene's own colours, never pixel-exact.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL.h>
 
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"

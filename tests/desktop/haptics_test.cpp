@@ -1,12 +1,11 @@
 // Haptics on the desktop: SDL's haptic device when there is one; without one
 // (this machine, CI) the game's impacts are only recorded, never an error.
-#include "platform/backend/sdl/sdl_haptic_device.h"
+#include "platform/services/haptics.h"
 
 #include <SDL2/SDL.h>
-
 #include <gtest/gtest.h>
 
-#include "platform/services/haptics.h"
+#include "platform/backend/sdl/sdl_haptic_device.h"
 #include "support/test_world.h"
 
 namespace gs {

@@ -51,15 +51,15 @@ TEST_P(MeshTest, FitsItsBoxAndFacesOutward) {
   EXPECT_EQ(inward, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meshes, MeshTest,
-    ::testing::Values(MeshCase{"jewel", true}, MeshCase{"column", true}, MeshCase{"cylinder", true},
-                      MeshCase{"sphere", true}, MeshCase{"cube", true}, MeshCase{"ring", false},
-                      MeshCase{"chest", false}, MeshCase{"chest_lid", false}, MeshCase{"key", false},
-                      MeshCase{"coin", false}, MeshCase{"laser", false}, MeshCase{"pause", false},
-                      MeshCase{"bomb", false}, MeshCase{"pointer", false}, MeshCase{"fireball", true},
-                      MeshCase{"transparent", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Meshes, MeshTest,
+                         ::testing::Values(MeshCase{"jewel", true}, MeshCase{"column", true},
+                                           MeshCase{"cylinder", true}, MeshCase{"sphere", true}, MeshCase{"cube", true},
+                                           MeshCase{"ring", false}, MeshCase{"chest", false},
+                                           MeshCase{"chest_lid", false}, MeshCase{"key", false},
+                                           MeshCase{"coin", false}, MeshCase{"laser", false}, MeshCase{"pause", false},
+                                           MeshCase{"bomb", false}, MeshCase{"pointer", false},
+                                           MeshCase{"fireball", true}, MeshCase{"transparent", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshLibrary, UnknownNamesFallBackToTheSphere) {
   const MeshLibrary& lib = Library();

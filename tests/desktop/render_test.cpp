@@ -1,11 +1,12 @@
 // The renderer on SDL's offscreen driver with Mesa's software GL: what each
 // picture must show, checked with tolerances (never pixel-exact).
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "desktop_scene.h"
 #include "platform/backend/sdl/desktop_options.h"
@@ -15,8 +16,6 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
-
-#include <SDL2/SDL.h>
 
 namespace gs::test {
 namespace {
@@ -44,9 +43,7 @@ class RenderTest : public ::testing::Test {
     window_ = SdlWindow::Open(options, error);
     ASSERT_TRUE(window_) << error;
   }
-  void TearDown() override {
-    window_.reset();
-  }
+  void TearDown() override { window_.reset(); }
 
   Picture Draw(World& world, const char* name) {
     auto renderer = GlRenderer::Create(world, window_->Gles());

@@ -1,11 +1,12 @@
 // The window's run loop with the game scene: the first scene starts once the
 // window's size is known, so the drag's quarter-screen unit is the window's.
+#include "platform/backend/sdl/run_desktop.h"
+
 #include <gtest/gtest.h>
 
 #include "game/runner/game_session.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/backend/sdl/desktop_options.h"
-#include "platform/backend/sdl/run_desktop.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_dir.h"

@@ -2,6 +2,8 @@
 // game are heard (the captured samples are not silent), and nothing is heard
 // with the game's sound switch off. The driver mixes in real time, so the
 // test waits for the voices to end before it reads the file.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
@@ -160,8 +160,7 @@ TEST_P(SoundTest, ThrowsAndCombosAreHeardOnlyWithTheSoundSwitchOn) {
     EXPECT_LT(peak, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Switch, SoundTest,
-                         ::testing::Values(SwitchCase{"on", 1, true}, SwitchCase{"off", 0, false}),
+INSTANTIATE_TEST_SUITE_P(Switch, SoundTest, ::testing::Values(SwitchCase{"on", 1, true}, SwitchCase{"off", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

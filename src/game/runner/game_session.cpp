@@ -5,9 +5,9 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/first_run_keys.h"
+#include "platform/services/analytics.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
-#include "platform/services/analytics.h"
 
 namespace gs {
 

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "game/runner/auto_player.h"
@@ -25,10 +24,14 @@ constexpr int kScreenHeight = 1920;
 TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
   const glm::vec2 p = e.position * scale;
   switch (e.type) {
-    case ScriptEvent::Type::Down: return TouchEvent::Down(e.frame, p);
-    case ScriptEvent::Type::Move: return TouchEvent::Move(e.frame, p);
-    case ScriptEvent::Type::Up: return TouchEvent::Up(e.frame, p);
-    case ScriptEvent::Type::Button: break;
+    case ScriptEvent::Type::Down:
+      return TouchEvent::Down(e.frame, p);
+    case ScriptEvent::Type::Move:
+      return TouchEvent::Move(e.frame, p);
+    case ScriptEvent::Type::Up:
+      return TouchEvent::Up(e.frame, p);
+    case ScriptEvent::Type::Button:
+      break;
   }
   return TouchEvent::Press(e.frame, e.name);
 }
@@ -39,10 +42,18 @@ ScriptEvent ToScript(const TouchEvent& t) {
   e.position = t.position;
   e.name = t.name;
   switch (t.type) {
-    case TouchEvent::Type::Down: e.type = ScriptEvent::Type::Down; break;
-    case TouchEvent::Type::Move: e.type = ScriptEvent::Type::Move; break;
-    case TouchEvent::Type::Up: e.type = ScriptEvent::Type::Up; break;
-    case TouchEvent::Type::NamedPress: e.type = ScriptEvent::Type::Button; break;
+    case TouchEvent::Type::Down:
+      e.type = ScriptEvent::Type::Down;
+      break;
+    case TouchEvent::Type::Move:
+      e.type = ScriptEvent::Type::Move;
+      break;
+    case TouchEvent::Type::Up:
+      e.type = ScriptEvent::Type::Up;
+      break;
+    case TouchEvent::Type::NamedPress:
+      e.type = ScriptEvent::Type::Button;
+      break;
   }
   return e;
 }

@@ -1,9 +1,8 @@
 #include "game/runner/input_script.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace gs {
 
@@ -50,7 +49,9 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
         return fail("a button event needs a \"name\"");
       e.name = j["name"].get<std::string>();
     } else if (type == "down" || type == "move" || type == "up") {
-      e.type = type == "down" ? ScriptEvent::Type::Down : type == "move" ? ScriptEvent::Type::Move : ScriptEvent::Type::Up;
+      e.type = type == "down"   ? ScriptEvent::Type::Down
+               : type == "move" ? ScriptEvent::Type::Move
+                                : ScriptEvent::Type::Up;
       if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
         return fail("a touch event needs numbers \"x\" and \"y\"");
       e.position = glm::vec2(j["x"].get<float>(), j["y"].get<float>());

@@ -5,11 +5,10 @@
 //   {"frame": 40, "type": "down", "x": 540, "y": 1500}   down, move or up, in screen pixels, origin top left
 //   {"frame": 5, "type": "button", "name": "playButton"} press a named widget's handler
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace gs {
 

@@ -92,7 +92,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
         return fail("--level needs a whole number");
       o.level = n < 1 ? 1 : n;
     } else if (a == "--frames") {
-      if (!value(v) || !ParseNumber<int64_t>(v, o.frames, 1, int64_t{1} << 40)) return fail("--frames needs a positive whole number");
+      if (!value(v) || !ParseNumber<int64_t>(v, o.frames, 1, int64_t{1} << 40))
+        return fail("--frames needs a positive whole number");
       o.framesGiven = true;
     } else if (a == "--levels") {
       if (!value(v) || !ParseNumber<int>(v, o.levels, 1, 100000)) return fail("--levels needs a positive whole number");
@@ -110,7 +111,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       s.path = v.substr(colon + 1);
       o.screenshotsAt.push_back(s);
     } else if (a == "--screenshot-on") {
-      static const char* kStates[] = {"menu", "tutorial", "playing", "paused", "chestPhase", "chestOpened", "finished", "gameOver"};
+      static const char* kStates[] = {"menu",       "tutorial",    "playing",  "paused",
+                                      "chestPhase", "chestOpened", "finished", "gameOver"};
       const auto colon = value(v) ? v.find(':') : std::string::npos;
       const std::string state = colon == std::string::npos ? std::string() : v.substr(0, colon);
       const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);

@@ -23,18 +23,18 @@ struct ScreenshotOn {
 
 struct RunnerOptions {
   bool headless = false;
-  std::string dataDir;              // empty: the player's data folder
-  std::optional<uint32_t> seed;     // empty: from the clock, then reported
-  std::optional<int> level;         // store "Level" = N before the scene starts
-  bool skipTutorial = false;        // store "Education" = 1 before the scene starts
-  int64_t frames = 36000;           // a bound on every run
+  std::string dataDir;           // empty: the player's data folder
+  std::optional<uint32_t> seed;  // empty: from the clock, then reported
+  std::optional<int> level;      // store "Level" = N before the scene starts
+  bool skipTutorial = false;     // store "Education" = 1 before the scene starts
+  int64_t frames = 36000;        // a bound on every run
   bool framesGiven = false;
   bool untilEnd = false;
   std::string inputFile;
   std::string recordFile;
   bool autoplay = false;
-  std::string dumpState;            // "-" for standard output
-  int levels = 0;                   // play this many levels in a row (0: not asked)
+  std::string dumpState;  // "-" for standard output
+  int levels = 0;         // play this many levels in a row (0: not asked)
   bool help = false;
   // The window.
   int windowWidth = 540;

@@ -30,10 +30,14 @@ int ActiveColour(const GameObject& ball) {
 
 const char* CpsName(ControlPanelState s) {
   switch (s) {
-    case ControlPanelState::Ball: return "Ball";
-    case ControlPanelState::Laser: return "Laser";
-    case ControlPanelState::Pause: return "Pause";
-    case ControlPanelState::Education: return "Education";
+    case ControlPanelState::Ball:
+      return "Ball";
+    case ControlPanelState::Laser:
+      return "Laser";
+    case ControlPanelState::Pause:
+      return "Pause";
+    case ControlPanelState::Education:
+      return "Education";
   }
   return "?";
 }

@@ -45,7 +45,8 @@ int TuningReader::Int(const std::string& field, int min, int max) const {
   const auto& v = Get(field);
   if (!v.is_number_integer()) Fail(field, "must be an integer");
   const long long i = v.get<long long>();
-  if (i < min || i > max) Fail(field, "is " + std::to_string(i) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
+  if (i < min || i > max)
+    Fail(field, "is " + std::to_string(i) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
   return static_cast<int>(i);
 }
 
@@ -76,7 +77,10 @@ bool ParseColor(const nlohmann::json& v, glm::vec4& out) {
     unsigned long n = 0;
     for (size_t i = 1; i < s.size(); ++i) {
       const char c = s[i];
-      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      int d = (c >= '0' && c <= '9')   ? c - '0'
+              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                       : -1;
       if (d < 0) return false;
       n = n * 16 + static_cast<unsigned long>(d);
     }
@@ -100,11 +104,13 @@ glm::vec4 TuningReader::Color(const std::string& field) const {
 
 std::vector<glm::vec4> TuningReader::Colors(const std::string& field, size_t minCount) const {
   const auto& v = Get(field);
-  if (!v.is_array() || v.size() < minCount) Fail(field, "must be an array of at least " + std::to_string(minCount) + " colours");
+  if (!v.is_array() || v.size() < minCount)
+    Fail(field, "must be an array of at least " + std::to_string(minCount) + " colours");
   std::vector<glm::vec4> out;
   for (size_t i = 0; i < v.size(); ++i) {
     glm::vec4 c;
-    if (!ParseColor(v[i], c)) Fail(field + "[" + std::to_string(i) + "]", "must be a colour: \"#rrggbb\" or [r, g, b(, a)] in 0..1");
+    if (!ParseColor(v[i], c))
+      Fail(field + "[" + std::to_string(i) + "]", "must be a colour: \"#rrggbb\" or [r, g, b(, a)] in 0..1");
     out.push_back(c);
   }
   return out;
@@ -112,7 +118,8 @@ std::vector<glm::vec4> TuningReader::Colors(const std::string& field, size_t min
 
 std::vector<float> TuningReader::Floats(const std::string& field, size_t minCount) const {
   const auto& v = Get(field);
-  if (!v.is_array() || v.size() < minCount) Fail(field, "must be an array of at least " + std::to_string(minCount) + " numbers");
+  if (!v.is_array() || v.size() < minCount)
+    Fail(field, "must be an array of at least " + std::to_string(minCount) + " numbers");
   std::vector<float> out;
   for (size_t i = 0; i < v.size(); ++i) {
     if (!v[i].is_number()) Fail(field + "[" + std::to_string(i) + "]", "must be a number");

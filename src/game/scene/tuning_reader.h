@@ -2,12 +2,11 @@
 // Reads tuning values from a JSON data file and checks them. Every problem is
 // reported as one clear message naming the file and the field, so a wrong or
 // missing value stops the game at start instead of crashing it later.
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 namespace gs {
 

@@ -6,12 +6,11 @@
 // Rotation is stored as a quaternion. Euler angles are in degrees, applied in
 // one fixed order everywhere: first z (roll), then x (pitch), then y (yaw), so
 // R = Ry * Rx * Rz. Read-back angles are normalised to 0..360.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/object_ref.h"
 

@@ -2,7 +2,6 @@
 // A seeded random source with its own generator (xoshiro128**), so the same
 // seed gives the same draws on every platform and standard library.
 #include <cstdint>
-
 #include <glm/vec3.hpp>
 
 namespace gs {

@@ -70,7 +70,8 @@ GameObject* World::CreateTemplate(std::string name, GameObject* parent) {
   return NewObject(std::move(name), parent, true);
 }
 
-GameObject* World::CloneTree(const GameObject& original, GameObject* parent, std::vector<std::pair<uint32_t, GameObject*>>& map) {
+GameObject* World::CloneTree(const GameObject& original, GameObject* parent,
+                             std::vector<std::pair<uint32_t, GameObject*>>& map) {
   GameObject* copy = NewObject(original.name, parent, false);
   copy->tag = original.tag;
   copy->activeSelf_ = original.activeSelf_;

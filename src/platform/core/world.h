@@ -27,9 +27,9 @@ class World;
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
-  virtual void OnInput(World&) {}      // start of the frame: input events due
-  virtual void OnPhysics(World&) {}    // after the late steps
-  virtual void OnFrameEnd(World&) {}   // after destruction
+  virtual void OnInput(World&) {}     // start of the frame: input events due
+  virtual void OnPhysics(World&) {}   // after the late steps
+  virtual void OnFrameEnd(World&) {}  // after destruction
   virtual void OnSceneUnload(World&) {}
   virtual void OnObjectDestroyed(GameObject&) {}
 };
@@ -78,8 +78,8 @@ class World {
 
   // Scenes, registered in build order.
   int RegisterScene(std::string name, SceneBuilder builder);
-  void LoadScene(int buildIndex);           // now, with its scene-start steps
-  void LoadSceneAsync(int buildIndex);      // replaces the scene at the end of this frame
+  void LoadScene(int buildIndex);               // now, with its scene-start steps
+  void LoadSceneAsync(int buildIndex);          // replaces the scene at the end of this frame
   void LoadSceneByName(std::string_view name);  // at once
   int ActiveSceneIndex() const { return activeScene_; }
   std::string_view ActiveSceneName() const;
@@ -135,7 +135,8 @@ class World {
 
   GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
   GameObject* CloneWithComponents(const GameObject& original, GameObject* parent);
-  GameObject* CloneTree(const GameObject& original, GameObject* parent, std::vector<std::pair<uint32_t, GameObject*>>& map);
+  GameObject* CloneTree(const GameObject& original, GameObject* parent,
+                        std::vector<std::pair<uint32_t, GameObject*>>& map);
   void AwakeTree(GameObject& obj);
   void RunPendingStarts();
   void RunUpdates(bool late);

@@ -1,8 +1,7 @@
 #pragma once
 // A flat picture drawn in the 3D scene, facing its object's forward axis.
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/behaviour.h"
 

@@ -2,9 +2,8 @@
 // A small CPU-side texture: RGBA8 pixels, rows from the bottom up, with its
 // sampling flags. The renderer uploads it when `version` changes.
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace gs {
 

@@ -1,8 +1,9 @@
 // The command line: good options parse, and each bad one gives one clear line.
+#include "game/runner/runner_options.h"
+
 #include <gtest/gtest.h>
 
 #include "game/runner/input_script.h"
-#include "game/runner/runner_options.h"
 
 namespace gs {
 namespace {
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--level", "x"}, "--level needs a whole number"},
                       BadCase{{"--window", "540"}, "--window needs a size like 540x960"},
                       BadCase{{"--screenshot-at", "menu.png"}, "--screenshot-at needs FRAME:FILE, like 120:menu.png"},
-                      BadCase{{"--screenshot-on", "lobby:a.png"}, "--screenshot-on needs STATE:FILE, like menu:menu.png"},
+                      BadCase{{"--screenshot-on", "lobby:a.png"},
+                              "--screenshot-on needs STATE:FILE, like menu:menu.png"},
                       BadCase{{"--screenshot-on", "menu:"}, "--screenshot-on needs STATE:FILE, like menu:menu.png"},
                       BadCase{{"--autoplay", "--input", "a.jsonl"}, "--autoplay and --input cannot be used together"}));
 
@@ -76,12 +78,16 @@ TEST_P(BadScripts, NameTheFileAndTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Runner, BadScripts,
     ::testing::Values(
-        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n", "in.jsonl:2: not a JSON object"},
-        ScriptCase{"{\"type\": \"down\", \"x\": 1, \"y\": 2}\n", "in.jsonl:1: \"frame\" must be a whole number of at least 0"},
+        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n",
+                   "in.jsonl:2: not a JSON object"},
+        ScriptCase{"{\"type\": \"down\", \"x\": 1, \"y\": 2}\n",
+                   "in.jsonl:1: \"frame\" must be a whole number of at least 0"},
         ScriptCase{"{\"frame\": 1, \"type\": \"tap\"}\n", "in.jsonl:1: \"type\" must be down, move, up or button"},
-        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1}\n", "in.jsonl:1: a touch event needs numbers \"x\" and \"y\""},
+        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1}\n",
+                   "in.jsonl:1: a touch event needs numbers \"x\" and \"y\""},
         ScriptCase{"{\"frame\": 1, \"type\": \"button\"}\n", "in.jsonl:1: a button event needs a \"name\""},
-        ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"frame\": 4, \"type\": \"up\", \"x\": 1, \"y\": 1}\n",
+        ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"frame\": 4, \"type\": \"up\", \"x\": 1, "
+                   "\"y\": 1}\n",
                    "in.jsonl:2: frames must not go backwards"},
         ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"screen\": [10, 10]}\n",
                    "in.jsonl:2: the screen line must come first"}));
@@ -89,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InputScript, RecordedLinesReadBackTheSame) {
   ScriptEvent down{40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""};
   ScriptEvent press{5, ScriptEvent::Type::Button, {}, "playButton"};
-  const std::string text = FormatScreenLine({1080, 1920}) + "\n" + FormatScriptEvent(press) + "\n" + FormatScriptEvent(down) + "\n";
+  const std::string text =
+      FormatScreenLine({1080, 1920}) + "\n" + FormatScriptEvent(press) + "\n" + FormatScriptEvent(down) + "\n";
   auto r = ParseInputScript(text, "rec.jsonl");
   ASSERT_EQ(r.error, "");
   ASSERT_TRUE(r.script.screen);

@@ -78,7 +78,8 @@ TEST(BonusScenario, FromLevelFourBonusesArePickedUp) {
   size_t pickups = 0;
   for (const char* level : {"4", "6"}) {
     test::TempDir dir;
-    test::Run run = RunGame({"--skip-tutorial", "--level", level, "--seed", "2", "--autoplay", "--until-end"}, dir.Path());
+    test::Run run =
+        RunGame({"--skip-tutorial", "--level", level, "--seed", "2", "--autoplay", "--until-end"}, dir.Path());
     EXPECT_GE(run.dump["params"]["countOfBonuses"].get<int>(), 1);
     pickups += CountInLog(dir.Path(), {"Включаем режим лазера", "TRIGGER PAUSE", "Спавн прозрачного"});
   }

@@ -46,7 +46,8 @@ TEST(LevelScenario, AutoplayRemovesRunsAndTheHeadFallsWithInvariantsKept) {
 TEST(LevelScenario, LevelTwoLeftAloneIsLostAndShowsTheGameOverScreen) {
   test::TempDir dir;
   const std::string script = test::WriteScript(dir.Path(), "play.jsonl", kPressPlay);
-  test::Run run = RunGame({"--skip-tutorial", "--level", "2", "--seed", "1", "--input", script, "--until-end"}, dir.Path());
+  test::Run run =
+      RunGame({"--skip-tutorial", "--level", "2", "--seed", "1", "--input", script, "--until-end"}, dir.Path());
   ASSERT_EQ(run.result.levels.size(), 1u);
   EXPECT_EQ(run.result.levels[0].result, "lost");
   EXPECT_EQ(run.dump["state"], "gameOver");
@@ -63,8 +64,8 @@ class AutoplaySeeds : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplaySeeds, EmptiesLevelOnesChainAndWins) {
   test::TempDir dir;
-  test::Run run = RunGame({"--skip-tutorial", "--seed", std::to_string(GetParam()), "--autoplay", "--until-end"},
-                          dir.Path());
+  test::Run run =
+      RunGame({"--skip-tutorial", "--seed", std::to_string(GetParam()), "--autoplay", "--until-end"}, dir.Path());
   EXPECT_EQ(run.dump["chain"].size(), 0u);
   EXPECT_EQ(run.dump["result"], "won");
   EXPECT_EQ(run.dump["state"], "finished");
@@ -75,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(LevelScenario, AutoplaySeeds, ::testing::Values(1, 5, 9
 TEST(LevelScenario, SameSeedAndInputGiveTheSameDumpAndARecordingReplaysIt) {
   test::TempDir a, b, c;
   const std::string record = a.Path() + "/rec.jsonl";
-  test::Run first = RunGame({"--skip-tutorial", "--seed", "7", "--autoplay", "--frames", "500", "--record", record},
-                            a.Path());
+  test::Run first =
+      RunGame({"--skip-tutorial", "--seed", "7", "--autoplay", "--frames", "500", "--record", record}, a.Path());
   test::Run second = RunGame({"--skip-tutorial", "--seed", "7", "--autoplay", "--frames", "500"}, b.Path());
   test::Run replay = RunGame({"--skip-tutorial", "--seed", "7", "--input", record, "--frames", "500"}, c.Path());
   ASSERT_FALSE(first.result.dump.empty());

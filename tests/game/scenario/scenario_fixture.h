@@ -1,13 +1,13 @@
 #pragma once
 // Runs the real game scene through the headless runner, in process, from a
 // fresh data folder, and reads back its state dump.
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "game/runner/headless_runner.h"
 #include "support/temp_dir.h"

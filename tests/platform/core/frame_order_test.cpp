@@ -82,8 +82,8 @@ TEST_F(CoreTest, OneFrameWaitResumesNextFrameAfterUpdates) {
 
 struct WaitCase {
   float seconds;
-  int64_t startTick;     // clock tick at which the wait begins
-  int64_t resumeFrame;   // frame index F in which it is due
+  int64_t startTick;    // clock tick at which the wait begins
+  int64_t resumeFrame;  // frame index F in which it is due
 };
 
 Task WaitThenMark(float s, int64_t* resumedAt) {

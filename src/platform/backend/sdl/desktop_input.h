@@ -11,10 +11,9 @@
 // FeedSdlEvent translates SDL events into these calls; mouse events that SDL
 // synthesises from touches are dropped there, so a tap never counts twice.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 union SDL_Event;
 

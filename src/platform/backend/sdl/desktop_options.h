@@ -31,7 +31,7 @@ struct DesktopOptions {
   // Stop after this many simulation frames (0: until the window is closed).
   int64_t maxFrames = 0;
 
-  std::string screenshot;                      // the last drawn frame, as PNG, at the end of the run
+  std::string screenshot;                        // the last drawn frame, as PNG, at the end of the run
   std::vector<DesktopScreenshot> screenshotsAt;  // chosen frames, as PNG
 
   // Escape presses the first of these widgets that is shown and pressable

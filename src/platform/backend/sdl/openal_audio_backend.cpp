@@ -55,8 +55,7 @@ unsigned OpenAlAudioBackend::BufferFor(const AudioClipRef& clip) {
     pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip->samples[i], -1.f, 1.f) * 32767.f));
   ALuint id = 0;
   alGenBuffers(1, &id);
-  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-               clip->sampleRate);
+  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate);
   buffers_[clip.get()] = {clip, id};
   return id;
 }

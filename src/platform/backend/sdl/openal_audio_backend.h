@@ -13,7 +13,6 @@
 
 #include "platform/audio/audio_backend.h"
 
-
 namespace gs {
 
 class OpenAlAudioBackend : public AudioBackend {

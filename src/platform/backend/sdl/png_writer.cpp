@@ -1,9 +1,9 @@
 #include "platform/backend/sdl/png_writer.h"
 
+#include <stb_image_write.h>
+
 #include <filesystem>
 #include <system_error>
-
-#include <stb_image_write.h>
 
 namespace gs {
 

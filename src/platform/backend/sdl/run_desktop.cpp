@@ -86,8 +86,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   while (running) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT ||
-          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
         running = false;
       } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         size = window->DrawableSize();
@@ -137,8 +136,8 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   }
   for (size_t i = 0; i < taken.size(); ++i)
     if (!taken[i])
-      log.Write("Screenshot not saved: the run ended before frame " +
-                std::to_string(options.screenshotsAt[i].frame) + " (" + options.screenshotsAt[i].path + ")");
+      log.Write("Screenshot not saved: the run ended before frame " + std::to_string(options.screenshotsAt[i].frame) +
+                " (" + options.screenshotsAt[i].path + ")");
 
   haptics.SetDevice(nullptr);
   world.System<AudioMixer>().SetBackend(std::make_unique<SilentAudioBackend>());

@@ -92,8 +92,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const DesktopOptions& options, std::s
   KeepGlDriverLoaded();
   SDL_SetWindowMinimumSize(w->window_, 180, 320);
   // Adaptive vsync first, then plain vsync; with neither the loop caps frames itself.
-  w->vsync_ = options.vsync && !w->offscreen_ &&
-              (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  w->vsync_ = options.vsync && !w->offscreen_ && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!w->vsync_) SDL_GL_SetSwapInterval(0);
   return w;
 }
@@ -107,8 +106,7 @@ SdlWindow::~SdlWindow() {
 int SdlWindow::RefreshRate() const {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-    return mode.refresh_rate;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
   return 60;
 }
 

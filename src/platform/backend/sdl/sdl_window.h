@@ -3,10 +3,9 @@
 // the driver refuses it (libepoxy resolves the functions of either). The
 // window is high-DPI aware: drawing happens at the drawable's full pixel size,
 // and mouse positions (in window points) are scaled to it.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 struct SDL_Window;
 

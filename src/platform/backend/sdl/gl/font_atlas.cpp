@@ -1,11 +1,11 @@
 #include "platform/backend/sdl/gl/font_atlas.h"
 
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
 
 namespace gs {
 namespace {
@@ -24,9 +24,12 @@ constexpr BakeRange kRanges[] = {
 }  // namespace
 
 std::vector<std::string> FontAtlas::DefaultFontPaths() {
-  return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+  return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/TTF/DejaVuSans.ttf"};
 }
 
 bool FontAtlas::Load(const std::vector<std::string>& paths) {

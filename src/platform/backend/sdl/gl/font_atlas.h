@@ -5,11 +5,10 @@
 // U+2000-U+206F (dashes, quotes, ellipsis). Text is laid out from it in
 // canvas units; a code point outside the atlas shows as '?'.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace gs {
 

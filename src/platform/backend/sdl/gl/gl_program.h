@@ -5,10 +5,10 @@
 // The bodies use only what both dialects share: explicit attribute locations,
 // in/out, texture(), one colour output at location 0, default precision
 // given by the prefix.
+#include <epoxy/gl.h>
+
 #include <string>
 #include <string_view>
-
-#include <epoxy/gl.h>
 
 namespace gs {
 
@@ -26,8 +26,7 @@ class GlProgram {
 
   // Compiles and links; on failure logs the compiler's message with the
   // program's name and returns false.
-  bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, bool gles,
-             Log& log);
+  bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, bool gles, Log& log);
   GLuint Id() const { return program_; }
   GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
   void Use() const { glUseProgram(program_); }

@@ -4,11 +4,11 @@
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
 #include "platform/backend/sdl/gl/gl_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
-
-#include <epoxy/gl.h>
 
 #include "platform/backend/sdl/gl/font_atlas.h"
 #include "platform/backend/sdl/gl/gl_program.h"
@@ -224,7 +224,8 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   // One upload for every instance of the frame.
   instanceScratch.clear();
   instanceScratch.reserve(total);
-  for (const Batch* b : ordered) instanceScratch.insert(instanceScratch.end(), b->instances.begin(), b->instances.end());
+  for (const Batch* b : ordered)
+    instanceScratch.insert(instanceScratch.end(), b->instances.begin(), b->instances.end());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const size_t bytes = total * sizeof(Instance);
   if (bytes > instanceCapacity) {
@@ -303,8 +304,8 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
     for (uint32_t q = 0; q < uiQuadCapacity; ++q)
       indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
                  GL_STREAM_DRAW);

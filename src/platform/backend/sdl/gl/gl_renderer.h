@@ -29,10 +29,9 @@
 //   circle; "arrow" an upward arrow; "pause" two bars; "gear" a cog.
 // Unknown names draw as "rounded".
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace gs {
 

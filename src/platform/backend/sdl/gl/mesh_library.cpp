@@ -190,12 +190,12 @@ MeshData Jewel() {
   const int n = 8;
   const float tableR = 0.27f, tableY = 0.32f;
   const float girdleR = 0.5f, girdleTop = 0.1f, girdleBottom = 0.04f;
-  b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);                            // table
-  b.Band(girdleR * 0.86f, 0.22f, 0.5f, tableR, tableY, 0.f, n, 1.f);            // star facets
-  b.Band(girdleR, girdleTop, 0.f, girdleR * 0.86f, 0.22f, 0.5f, n, 0.95f);      // kite facets
-  b.Band(girdleR, girdleBottom, 0.f, girdleR, girdleTop, 0.f, n, 0.8f);         // girdle
+  b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);                          // table
+  b.Band(girdleR * 0.86f, 0.22f, 0.5f, tableR, tableY, 0.f, n, 1.f);           // star facets
+  b.Band(girdleR, girdleTop, 0.f, girdleR * 0.86f, 0.22f, 0.5f, n, 0.95f);     // kite facets
+  b.Band(girdleR, girdleBottom, 0.f, girdleR, girdleTop, 0.f, n, 0.8f);        // girdle
   b.Band(girdleR * 0.62f, -0.2f, 0.5f, girdleR, girdleBottom, 0.f, n, 0.85f);  // upper pavilion
-  b.Fan(girdleR * 0.62f, -0.2f, 0.5f, -0.5f, n, 0.7f);                          // lower pavilion to the culet
+  b.Fan(girdleR * 0.62f, -0.2f, 0.5f, -0.5f, n, 0.7f);                         // lower pavilion to the culet
   return b.Take();
 }
 
@@ -239,7 +239,7 @@ MeshData Chest() {
   b.Box({-w - band, -0.5f, -d - band}, {-w + 0.1f, 0.06f, d + band}, 0.45f);  // corner bands
   b.Box({w - 0.1f, -0.5f, -d - band}, {w + band, 0.06f, d + band}, 0.45f);
   b.Box({-w - band, -0.08f, -d - band}, {w + band, 0.0f, d + band}, 0.45f);  // top rim band
-  b.Box({-0.08f, -0.22f, d}, {0.08f, -0.02f, d + 0.05f}, 0.3f);             // lock plate
+  b.Box({-0.08f, -0.22f, d}, {0.08f, -0.02f, d + 0.05f}, 0.3f);              // lock plate
   return b.Take();
 }
 
@@ -260,7 +260,7 @@ MeshData ChestLid() {
     b.Tri({-w, 0, r}, {-w, p1.y, z1}, {-w, p0.y, z0}, 0.9f);
     b.Tri({w, 0, r}, {w, p0.y, z0}, {w, p1.y, z1}, 0.9f);
   }
-  b.Quad({-w, 0, 0}, {w, 0, 0}, {w, 0, 2 * r}, {-w, 0, 2 * r}, 0.5f);  // underside
+  b.Quad({-w, 0, 0}, {w, 0, 0}, {w, 0, 2 * r}, {-w, 0, 2 * r}, 0.5f);           // underside
   b.Box({-0.08f, -0.05f, 2 * r - 0.02f}, {0.08f, 0.08f, 2 * r + 0.03f}, 0.3f);  // hasp
   return b.Take();
 }
@@ -268,7 +268,7 @@ MeshData ChestLid() {
 MeshData Key() {
   Builder b("key");
   b.Torus(0.13f, 0.045f, 32, 10, Translate({-0.32f, 0, 0}) * RotateX90());  // bow, in the xy plane
-  b.Box({-0.2f, -0.035f, -0.035f}, {0.5f, 0.035f, 0.035f});                  // shaft
+  b.Box({-0.2f, -0.035f, -0.035f}, {0.5f, 0.035f, 0.035f});                 // shaft
   b.Box({0.3f, -0.2f, -0.03f}, {0.36f, -0.035f, 0.03f});                    // bit teeth
   b.Box({0.42f, -0.16f, -0.03f}, {0.48f, -0.035f, 0.03f});
   return b.Take();
@@ -336,11 +336,11 @@ MeshData PointerPickup() {
 MeshData FacetBall(std::string name, int subdivisions) {
   Builder b(std::move(name));
   const float t = (1.f + std::sqrt(5.f)) / 2.f;
-  std::vector<glm::vec3> v = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-  std::vector<glm::ivec3> f = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
-                               {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+  std::vector<glm::vec3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                              {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+  std::vector<glm::ivec3> f = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                               {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
   for (auto& p : v) p = glm::normalize(p);
   for (int s = 0; s < subdivisions; ++s) {
     std::vector<glm::ivec3> next;
@@ -358,7 +358,8 @@ MeshData FacetBall(std::string name, int subdivisions) {
     f = std::move(next);
   }
   for (const auto& tri : f)
-    b.Tri(v[static_cast<size_t>(tri.x)] * 0.5f, v[static_cast<size_t>(tri.y)] * 0.5f, v[static_cast<size_t>(tri.z)] * 0.5f);
+    b.Tri(v[static_cast<size_t>(tri.x)] * 0.5f, v[static_cast<size_t>(tri.y)] * 0.5f,
+          v[static_cast<size_t>(tri.z)] * 0.5f);
   return b.Take();
 }
 

@@ -22,11 +22,10 @@
 // carry one normal per face (vertices are not shared between faces), smooth
 // ones share vertices.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace gs {
 

@@ -8,11 +8,10 @@
 // jewels the level has. Batches persist between frames and only their
 // instance lists are refilled, so a steady scene allocates nothing per frame.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/object_ref.h"
 

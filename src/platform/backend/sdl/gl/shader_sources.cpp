@@ -5,80 +5,81 @@
 
 namespace gs::shaders {
 
-#define GS_SHAPES                                                                                       \
-  "float Edge(float d) { float w = max(fwidth(d), 1e-4); return clamp(0.5 - d / w, 0.0, 1.0); }\n"      \
-  "float RoundBox(vec2 p, vec2 h, float r) { vec2 q = abs(p) - h + vec2(r);\n"                          \
-  "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }\n"                                     \
-  "float Seg(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a;\n"                                  \
-  "  float t = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * t); }\n"            \
-  "// Coverage of a shape at local point p (units, centred) in a rect of half size h;\n"               \
-  "// `shade` multiplies the colour for shapes with their own shading.\n"                               \
-  "float ShapeMask(int shape, vec2 p, vec2 h, float radius, out vec3 shade) {\n"                        \
-  "  shade = vec3(1.0);\n"                                                                              \
-  "  float m = min(h.x, h.y);\n"                                                                        \
-  "  vec2 n = p / max(h, vec2(1e-4));\n"                                                                \
-  "  float rn = length(n);\n"                                                                           \
-  "  if (shape == 0) return 1.0;\n"                                                                     \
-  "  if (shape == 1) return Edge(RoundBox(p, h, min(radius, m)));\n"                                    \
-  "  if (shape == 2) return Edge(RoundBox(p, h, m));\n"                                                 \
-  "  if (shape == 3) return Edge((rn - 1.0) * m);\n"                                                    \
-  "  if (shape == 4) return Edge(abs((rn - 0.88) * m) - 0.12 * m);\n"                                   \
-  "  if (shape == 5) { float g = clamp(1.0 - rn, 0.0, 1.0); return g * g; }\n"                           \
-  "  if (shape == 6) {\n"                                                                               \
-  "    float rim = smoothstep(0.70, 0.74, rn) * (1.0 - smoothstep(0.80, 0.84, rn));\n"                    \
-  "    float light = 0.85 + 0.3 * clamp(-n.x * 0.5 + n.y * 0.7, -1.0, 1.0);\n"                             \
-  "    shade = vec3(light * (1.0 - 0.25 * rim)) + vec3(0.25) * smoothstep(0.2, 0.0, length(n - vec2(-0.35, 0.4)));\n" \
-  "    return Edge((rn - 1.0) * m);\n"                                                                  \
-  "  }\n"                                                                                               \
-  "  if (shape == 7) {\n"                                                                               \
-  "    float disc = Edge((rn - 0.5) * m);\n"                                                            \
-  "    float ring = Edge(abs((rn - 0.86) * m) - 0.1 * m) * 0.7;\n"                                      \
-  "    return max(disc * 0.9, ring);\n"                                                                 \
-  "  }\n"                                                                                               \
-  "  if (shape == 8) {\n"                                                                               \
-  "    float ring = Edge(abs((rn - 0.8) * m) - 0.07 * m);\n"                                            \
-  "    float dot_ = Edge((rn - 0.14) * m);\n"                                                           \
-  "    float cross_ = Edge(min(Seg(n, vec2(-0.6, 0.0), vec2(-0.35, 0.0)), min(Seg(n, vec2(0.35, 0.0), vec2(0.6, 0.0)),\n" \
+#define GS_SHAPES                                                                                                      \
+  "float Edge(float d) { float w = max(fwidth(d), 1e-4); return clamp(0.5 - d / w, 0.0, 1.0); }\n"                     \
+  "float RoundBox(vec2 p, vec2 h, float r) { vec2 q = abs(p) - h + vec2(r);\n"                                         \
+  "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }\n"                                                    \
+  "float Seg(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a;\n"                                                 \
+  "  float t = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * t); }\n"                            \
+  "// Coverage of a shape at local point p (units, centred) in a rect of half size h;\n"                               \
+  "// `shade` multiplies the colour for shapes with their own shading.\n"                                              \
+  "float ShapeMask(int shape, vec2 p, vec2 h, float radius, out vec3 shade) {\n"                                       \
+  "  shade = vec3(1.0);\n"                                                                                             \
+  "  float m = min(h.x, h.y);\n"                                                                                       \
+  "  vec2 n = p / max(h, vec2(1e-4));\n"                                                                               \
+  "  float rn = length(n);\n"                                                                                          \
+  "  if (shape == 0) return 1.0;\n"                                                                                    \
+  "  if (shape == 1) return Edge(RoundBox(p, h, min(radius, m)));\n"                                                   \
+  "  if (shape == 2) return Edge(RoundBox(p, h, m));\n"                                                                \
+  "  if (shape == 3) return Edge((rn - 1.0) * m);\n"                                                                   \
+  "  if (shape == 4) return Edge(abs((rn - 0.88) * m) - 0.12 * m);\n"                                                  \
+  "  if (shape == 5) { float g = clamp(1.0 - rn, 0.0, 1.0); return g * g; }\n"                                         \
+  "  if (shape == 6) {\n"                                                                                              \
+  "    float rim = smoothstep(0.70, 0.74, rn) * (1.0 - smoothstep(0.80, 0.84, rn));\n"                                 \
+  "    float light = 0.85 + 0.3 * clamp(-n.x * 0.5 + n.y * 0.7, -1.0, 1.0);\n"                                         \
+  "    shade = vec3(light * (1.0 - 0.25 * rim)) + vec3(0.25) * smoothstep(0.2, 0.0, length(n - vec2(-0.35, 0.4)));\n"  \
+  "    return Edge((rn - 1.0) * m);\n"                                                                                 \
+  "  }\n"                                                                                                              \
+  "  if (shape == 7) {\n"                                                                                              \
+  "    float disc = Edge((rn - 0.5) * m);\n"                                                                           \
+  "    float ring = Edge(abs((rn - 0.86) * m) - 0.1 * m) * 0.7;\n"                                                     \
+  "    return max(disc * 0.9, ring);\n"                                                                                \
+  "  }\n"                                                                                                              \
+  "  if (shape == 8) {\n"                                                                                              \
+  "    float ring = Edge(abs((rn - 0.8) * m) - 0.07 * m);\n"                                                           \
+  "    float dot_ = Edge((rn - 0.14) * m);\n"                                                                          \
+  "    float cross_ = Edge(min(Seg(n, vec2(-0.6, 0.0), vec2(-0.35, 0.0)), min(Seg(n, vec2(0.35, 0.0), vec2(0.6, "      \
+  "0.0)),\n"                                                                                                           \
   "      min(Seg(n, vec2(0.0, -0.6), vec2(0.0, -0.35)), Seg(n, vec2(0.0, 0.35), vec2(0.0, 0.6))))) * m - 0.05 * m);\n" \
-  "    return max(max(ring, dot_), cross_);\n"                                                          \
-  "  }\n"                                                                                               \
-  "  if (shape == 9) {\n"                                                                               \
-  "    float shaft = RoundBox(n - vec2(0.0, -0.35), vec2(0.18, 0.55), 0.06);\n"                          \
-  "    vec2 q = vec2(abs(n.x), n.y - 0.15);\n"                                                          \
-  "    float head = max(q.y - 0.8 + q.x * 1.1, -q.y);\n"                                                \
-  "    return Edge(min(shaft, head) * m);\n"                                                            \
-  "  }\n"                                                                                               \
-  "  if (shape == 10) {\n"                                                                              \
-  "    vec2 q = vec2(abs(n.x) - 0.32, n.y);\n"                                                          \
-  "    return Edge(RoundBox(q, vec2(0.16, 0.62), 0.08) * m);\n"                                         \
-  "  }\n"                                                                                               \
-  "  if (shape == 11) {\n"                                                                              \
-  "    float a = atan(n.y, n.x);\n"                                                                     \
-  "    float teeth = 0.72 + 0.16 * smoothstep(-0.2, 0.2, cos(a * 8.0));\n"                               \
-  "    float body = rn - teeth;\n"                                                                      \
-  "    float hole = 0.28 - rn;\n"                                                                       \
-  "    return Edge(max(body, hole) * m);\n"                                                             \
-  "  }\n"                                                                                               \
-  "  if (shape == 12) {\n"                                                                              \
-  "    float v = abs(n.y);\n"                                                                           \
-  "    float glow = pow(clamp(1.0 - v, 0.0, 1.0), 2.0) * 0.55;\n"                                       \
-  "    float core = smoothstep(0.3, 0.1, v);\n"                                                         \
-  "    shade = vec3(1.0) + vec3(1.5) * core;\n"                                                         \
-  "    return clamp(glow + core, 0.0, 1.0);\n"                                                          \
-  "  }\n"                                                                                               \
-  "  if (shape == 16) {\n"                                                                              \
-  "    float y = p.y / max(h.y, 1e-4);\n"                                                             \
-  "    float lip = 1.0 - smoothstep(-0.95, -0.45, y);\n"                                                    \
-  "    float gloss = Edge(RoundBox(p - vec2(0.0, h.y * 0.42), vec2(h.x - m * 0.22, h.y * 0.4), m * 0.4));\n" \
-  "    shade = vec3(1.0 + 0.1 * y - 0.22 * lip + 0.14 * gloss);\n"                                  \
-  "    return Edge(RoundBox(p, h, min(radius, m)));\n"                                                \
-  "  }\n"                                                                                               \
-  "  if (shape == 15) {\n"                                                                              \
-  "    float g = clamp(1.0 - rn, 0.0, 1.0);\n"                                                          \
-  "    shade = vec3(1.0) + vec3(0.8) * smoothstep(0.5, 1.0, g);\n"                                      \
-  "    return g * sqrt(g);\n"                                                                           \
-  "  }\n"                                                                                               \
-  "  return Edge(RoundBox(p, h, min(radius, m)));\n"                                                    \
+  "    return max(max(ring, dot_), cross_);\n"                                                                         \
+  "  }\n"                                                                                                              \
+  "  if (shape == 9) {\n"                                                                                              \
+  "    float shaft = RoundBox(n - vec2(0.0, -0.35), vec2(0.18, 0.55), 0.06);\n"                                        \
+  "    vec2 q = vec2(abs(n.x), n.y - 0.15);\n"                                                                         \
+  "    float head = max(q.y - 0.8 + q.x * 1.1, -q.y);\n"                                                               \
+  "    return Edge(min(shaft, head) * m);\n"                                                                           \
+  "  }\n"                                                                                                              \
+  "  if (shape == 10) {\n"                                                                                             \
+  "    vec2 q = vec2(abs(n.x) - 0.32, n.y);\n"                                                                         \
+  "    return Edge(RoundBox(q, vec2(0.16, 0.62), 0.08) * m);\n"                                                        \
+  "  }\n"                                                                                                              \
+  "  if (shape == 11) {\n"                                                                                             \
+  "    float a = atan(n.y, n.x);\n"                                                                                    \
+  "    float teeth = 0.72 + 0.16 * smoothstep(-0.2, 0.2, cos(a * 8.0));\n"                                             \
+  "    float body = rn - teeth;\n"                                                                                     \
+  "    float hole = 0.28 - rn;\n"                                                                                      \
+  "    return Edge(max(body, hole) * m);\n"                                                                            \
+  "  }\n"                                                                                                              \
+  "  if (shape == 12) {\n"                                                                                             \
+  "    float v = abs(n.y);\n"                                                                                          \
+  "    float glow = pow(clamp(1.0 - v, 0.0, 1.0), 2.0) * 0.55;\n"                                                      \
+  "    float core = smoothstep(0.3, 0.1, v);\n"                                                                        \
+  "    shade = vec3(1.0) + vec3(1.5) * core;\n"                                                                        \
+  "    return clamp(glow + core, 0.0, 1.0);\n"                                                                         \
+  "  }\n"                                                                                                              \
+  "  if (shape == 16) {\n"                                                                                             \
+  "    float y = p.y / max(h.y, 1e-4);\n"                                                                              \
+  "    float lip = 1.0 - smoothstep(-0.95, -0.45, y);\n"                                                               \
+  "    float gloss = Edge(RoundBox(p - vec2(0.0, h.y * 0.42), vec2(h.x - m * 0.22, h.y * 0.4), m * 0.4));\n"           \
+  "    shade = vec3(1.0 + 0.1 * y - 0.22 * lip + 0.14 * gloss);\n"                                                     \
+  "    return Edge(RoundBox(p, h, min(radius, m)));\n"                                                                 \
+  "  }\n"                                                                                                              \
+  "  if (shape == 15) {\n"                                                                                             \
+  "    float g = clamp(1.0 - rn, 0.0, 1.0);\n"                                                                         \
+  "    shade = vec3(1.0) + vec3(0.8) * smoothstep(0.5, 1.0, g);\n"                                                     \
+  "    return g * sqrt(g);\n"                                                                                          \
+  "  }\n"                                                                                                              \
+  "  return Edge(RoundBox(p, h, min(radius, m)));\n"                                                                   \
   "}\n"
 
 const std::string_view kMeshVertex = R"(

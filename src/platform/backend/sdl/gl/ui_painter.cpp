@@ -147,8 +147,7 @@ void UiPainter::BreakLines(std::string_view s, float size, float maxWidth) {
   }
 }
 
-void UiPainter::LayoutText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax,
-                           std::vector<glm::vec2>& lineStarts) {
+void UiPainter::LayoutText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax, std::vector<glm::vec2>& lineStarts) {
   const float size = text.fontSize;
   BreakLines(text.text, size, rectMax.x - rectMin.x);
   lineStarts.clear();
@@ -172,8 +171,8 @@ void UiPainter::PaintText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax
   LayoutText(text, rectMin, rectMax, starts_);
   const float size = text.fontSize;
   const bool light = Luma(text.color) > 0.5f;
-  const glm::vec4 shadow = light ? glm::vec4(0.f, 0.f, 0.f, 0.45f * text.color.a)
-                                 : glm::vec4(1.f, 1.f, 1.f, 0.25f * text.color.a);
+  const glm::vec4 shadow =
+      light ? glm::vec4(0.f, 0.f, 0.f, 0.45f * text.color.a) : glm::vec4(1.f, 1.f, 1.f, 0.25f * text.color.a);
   const glm::vec2 offset(size * 0.035f, -size * 0.055f);
   const std::string_view s = text.text;
   for (int pass = 0; pass < 2; ++pass) {
@@ -187,8 +186,7 @@ void UiPainter::PaintText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax
         float advance = 0.f;
         if (!font_.Glyph(cp, size, q, advance)) continue;
         if (q.max.x > q.min.x)
-          Quad(pen + q.min, pen + q.max, q.uvMin, q.uvMax, color, shaders::kText, 0.f, {0, 0}, {0, 0}, {0, 0},
-               none_);
+          Quad(pen + q.min, pen + q.max, q.uvMin, q.uvMax, color, shaders::kText, 0.f, {0, 0}, {0, 0}, {0, 0}, none_);
         pen.x += advance;
       }
     }

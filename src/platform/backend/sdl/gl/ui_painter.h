@@ -10,11 +10,10 @@
 // after its parent. Quads are gathered into runs that share one texture, so
 // an interface without raw images draws in a single call.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace gs {
 
@@ -56,9 +55,8 @@ class UiPainter {
  private:
   void PaintTree(GameObject& root, UiSystem& ui);
   void PaintObject(GameObject& obj, UiSystem& ui);
-  void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int shape,
-            float radius, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 half,
-            const std::shared_ptr<Texture>& texture);
+  void Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int shape, float radius,
+            glm::vec2 localMin, glm::vec2 localMax, glm::vec2 half, const std::shared_ptr<Texture>& texture);
   std::shared_ptr<Texture> none_;
   void PaintText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax);
   void BreakLines(std::string_view s, float size, float maxWidth);
