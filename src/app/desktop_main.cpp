@@ -7,10 +7,10 @@
 #include <iostream>
 #include <memory>
 
+#include "game/level/play_stats.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
 #include "game/runner/input_script.h"
-#include "game/runner/play_stats.h"
 #include "game/runner/state_dump.h"
 #include "platform/backend/sdl/run_desktop.h"
 #include "platform/input/input_system.h"

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "game/level/play_stats.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
-#include "game/runner/play_stats.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/backend/sdl/openal_audio_backend.h"
 #include "platform/input/input_system.h"

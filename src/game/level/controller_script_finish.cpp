@@ -13,7 +13,7 @@
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
-#include "game/runner/play_stats.h"
+#include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"

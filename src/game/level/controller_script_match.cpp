@@ -11,7 +11,7 @@
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
-#include "game/runner/play_stats.h"
+#include "game/level/play_stats.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"
 #include "platform/anim/particle_system.h"

@@ -5,7 +5,7 @@
 #include "game/actors/thrown_jewel_script.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
-#include "game/runner/play_stats.h"
+#include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "game/level/play_stats.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
 #include "game/runner/input_script.h"
-#include "game/runner/play_stats.h"
 #include "game/runner/state_dump.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/input/input_system.h"

@@ -6,7 +6,7 @@
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
-#include "game/runner/play_stats.h"
+#include "game/level/play_stats.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"

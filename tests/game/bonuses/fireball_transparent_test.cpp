@@ -8,7 +8,7 @@
 #include "game/actors/thrown_jewel_script.h"
 #include "game/bonuses/bonus_fixture.h"
 #include "game/level/physics_calls.h"
-#include "game/runner/play_stats.h"
+#include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/particle_system.h"
 

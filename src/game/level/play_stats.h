@@ -1,7 +1,8 @@
 #pragma once
-// What happened in the current level, counted for the runner's summary line
-// and the state dump: balls launched, runs removed, and how the level ended.
-// Reset by each new scene; the game's components report into it.
+// What happened in the current level: balls launched, runs removed, and how
+// the level ended. The level's components report into it; the session driver
+// reads it for the per-level summary lines and the state dump. Reset by each
+// new scene.
 #include <cstdint>
 
 #include "platform/core/world.h"
