@@ -26,6 +26,5 @@ int main(int argc, char** argv) {
 #ifdef GEMSPIRE_HAS_DESKTOP
   if (!options.headless) return gs::RunDesktopGame(options);
 #endif
-  std::ostream& summary = options.dumpState == "-" ? std::cerr : std::cout;
-  return gs::RunHeadless(options, summary, std::cerr).exitCode;
+  return gs::RunHeadless(options, std::cout, std::cerr).exitCode;
 }

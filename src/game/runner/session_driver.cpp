@@ -1,0 +1,215 @@
+#include "game/runner/session_driver.h"
+
+#include <fstream>
+#include <ostream>
+
+#include "game/runner/auto_player.h"
+#include "game/runner/state_dump.h"
+#include "game/scene/tuning_reader.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace gs {
+
+namespace {
+
+TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
+  const glm::vec2 p = e.position * scale;
+  switch (e.type) {
+    case ScriptEvent::Type::Down:
+      return TouchEvent::Down(e.frame, p);
+    case ScriptEvent::Type::Move:
+      return TouchEvent::Move(e.frame, p);
+    case ScriptEvent::Type::Up:
+      return TouchEvent::Up(e.frame, p);
+    case ScriptEvent::Type::Button:
+      break;
+  }
+  return TouchEvent::Press(e.frame, e.name);
+}
+
+ScriptEvent ToScript(const TouchEvent& t) {
+  ScriptEvent e;
+  e.frame = t.frame;
+  e.position = t.position;
+  e.name = t.name;
+  switch (t.type) {
+    case TouchEvent::Type::Down:
+      e.type = ScriptEvent::Type::Down;
+      break;
+    case TouchEvent::Type::Move:
+      e.type = ScriptEvent::Type::Move;
+      break;
+    case TouchEvent::Type::Up:
+      e.type = ScriptEvent::Type::Up;
+      break;
+    case TouchEvent::Type::NamedPress:
+      e.type = ScriptEvent::Type::Button;
+      break;
+  }
+  return e;
+}
+
+glm::vec2 ScreenOf(World& world) {
+  const UiSystem& ui = world.System<UiSystem>();
+  return {static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())};
+}
+
+// The screens a person reads before going on; play has no pause of its own.
+bool IsScreen(const std::string& state) {
+  return state == "menu" || state == "tutorial" || state == "finished" || state == "gameOver";
+}
+
+int64_t BoundOf(const RunnerOptions& o, FrontEnd frontEnd, bool scripted) {
+  if (o.framesGiven) return o.frames;
+  if (frontEnd == FrontEnd::kShown && !scripted) return 0;  // a person plays as long as they like
+  return o.levels > 0 ? o.frames * o.levels : o.frames;
+}
+
+}  // namespace
+
+SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, std::ostream& out, std::ostream& err)
+    : options_(options), frontEnd_(frontEnd), out_(out), err_(err), session_(options) {
+  bound_ = BoundOf(options_, frontEnd_, Scripted());
+  taken_.assign(options_.screenshotsOn.size(), false);
+  if (!options_.inputFile.empty()) {
+    InputScriptResult loaded = LoadInputScript(options_.inputFile);
+    if (!loaded.error.empty()) {
+      err_ << loaded.error << '\n';
+      status_ = 2;
+      return;
+    }
+    script_ = std::move(loaded.script);
+  }
+  if (!options_.recordFile.empty()) {
+    record_ = std::make_unique<std::ofstream>(options_.recordFile);
+    if (!*record_) {
+      err_ << options_.recordFile << ": cannot write the record file\n";
+      status_ = 2;
+    }
+  }
+}
+
+SessionDriver::~SessionDriver() {
+  // The observer writes into this driver's record file.
+  if (record_) GetWorld().System<InputSystem>().SetObserver(nullptr);
+}
+
+bool SessionDriver::Start() {
+  World& world = GetWorld();
+  InputSystem& input = world.System<InputSystem>();
+  const glm::vec2 scale = script_.screen ? ScreenOf(world) / *script_.screen : glm::vec2(1.f);
+  for (const ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
+  if (record_) input.SetObserver([this](const TouchEvent& t) { Record(t); });
+  if (!session_.Start()) {
+    err_ << session_.Error() << '\n';
+    status_ = 1;
+    return false;
+  }
+  started_ = true;
+  if (options_.autoplay) player_ = std::make_unique<AutoPlayer>(world);
+  tracker_.emplace(world, session_.Seed());
+  state_ = ScreenState(world);
+  stateFrames_ = 0;
+  return true;
+}
+
+void SessionDriver::BeforeStep() {
+  if (!player_) return;
+  if (frontEnd_ == FrontEnd::kShown && IsScreen(state_) && stateFrames_ < kLinger) return;
+  player_->Think();
+}
+
+bool SessionDriver::AfterStep() {
+  if (over_) return true;
+  ++steps_;
+  tracker_->AfterFrame();
+  FollowState();
+  const bool ended = options_.untilEnd && options_.levels == 0 && !tracker_->SceneChanged() && tracker_->LevelEnded();
+  const bool enoughWins = options_.levels > 0 && tracker_->SceneChanged() && tracker_->Wins() >= options_.levels;
+  const bool shotsTaken = !taken_.empty() && takenCount_ == taken_.size();
+  over_ = ended || enoughWins || shotsTaken || (bound_ > 0 && steps_ >= bound_);
+  return over_;
+}
+
+bool SessionDriver::Step() {
+  if (over_) return true;
+  BeforeStep();
+  try {
+    GetWorld().Step();
+  } catch (const TuningError& e) {
+    Fail(e.what());
+    return true;
+  }
+  return AfterStep();
+}
+
+std::string SessionDriver::ScreenshotDue() {
+  if (stateFrames_ < kSettled) return {};
+  for (size_t i = 0; i < taken_.size(); ++i) {
+    if (!taken_[i] && options_.screenshotsOn[i].state == state_) {
+      taken_[i] = true;
+      ++takenCount_;
+      return options_.screenshotsOn[i].path;
+    }
+  }
+  return {};
+}
+
+void SessionDriver::Fail(const std::string& message) {
+  err_ << message << '\n';
+  failed_ = true;
+  over_ = true;
+  if (status_ == 0) status_ = 1;
+}
+
+std::string SessionDriver::StateDump() { return DumpState(GetWorld()); }
+
+int SessionDriver::Finish(int frontEndStatus) {
+  if (finished_) return status_;
+  finished_ = true;
+  if (status_ == 0) status_ = frontEndStatus;
+  if (!started_ || failed_) return status_;
+  if (record_ && !screenLineWritten_) WriteScreenLine();
+  tracker_->End();
+  if (options_.levels > 0) tracker_->DropUnplayedLast();
+  if (!options_.dumpState.empty()) {
+    finalDump_ = StateDump();
+    if (options_.dumpState == "-") {
+      out_ << finalDump_ << '\n';
+    } else if (!(std::ofstream(options_.dumpState) << finalDump_ << '\n')) {
+      err_ << options_.dumpState << ": cannot write the state dump\n";
+      if (status_ == 0) status_ = 1;
+    }
+  }
+  std::ostream& summary = options_.dumpState == "-" ? err_ : out_;
+  for (const LevelSummary& l : tracker_->Levels()) summary << l.ToJson() << '\n';
+  return status_;
+}
+
+const std::vector<LevelSummary>& SessionDriver::Levels() const {
+  static const std::vector<LevelSummary> kNone;
+  return tracker_ ? tracker_->Levels() : kNone;
+}
+
+void SessionDriver::Record(const TouchEvent& t) {
+  // Touches are written in the front end's screen pixels after a line giving
+  // that screen's size, so a replay on another screen scales them. The line
+  // waits for the first touch: a window may be resized as it opens.
+  if (!screenLineWritten_) WriteScreenLine();
+  *record_ << FormatScriptEvent(ToScript(t)) << '\n';
+  record_->flush();  // a window may be closed or killed at any time
+}
+
+void SessionDriver::WriteScreenLine() {
+  *record_ << FormatScreenLine(ScreenOf(GetWorld())) << '\n';
+  screenLineWritten_ = true;
+}
+
+void SessionDriver::FollowState() {
+  std::string now = ScreenState(GetWorld());
+  stateFrames_ = now == state_ ? stateFrames_ + 1 : 0;
+  state_ = std::move(now);
+}
+
+}  // namespace gs

@@ -1,0 +1,127 @@
+#pragma once
+// One run of the game as the command line asks, for any front end: the
+// headless runner, the window, the browser. The driver owns what a run does
+// beyond stepping the world: replaying an input script scaled to the front
+// end's screen, recording the run's touches, the built-in player and its
+// pace, the stop conditions (--frames, --until-end, --levels K), screenshots
+// of chosen screen states, the per-level summary lines and the state dump. A
+// front end only sets the screen size, pumps frames and draws:
+//
+//   SessionDriver driver(options, FrontEnd::kHeadless, out, err);
+//   if (driver.Ok()) {
+//     driver.GetWorld().System<UiSystem>().SetScreenSize(w, h);
+//     if (driver.Start()) while (!driver.Step()) {}
+//   }
+//   return driver.Finish();
+//
+// A front end that steps the world itself (the window's loop) calls
+// BeforeStep() and AfterStep() around each step instead of Step(), and
+// ScreenshotDue() after each draw. Nothing here writes to the process's
+// standard streams: the front end passes them in.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/runner/game_session.h"
+#include "game/runner/input_script.h"
+#include "game/runner/level_tracker.h"
+#include "game/runner/runner_options.h"
+
+namespace gs {
+
+class AutoPlayer;
+struct TouchEvent;
+
+enum class FrontEnd {
+  kHeadless,  // nobody watches: full speed, every run bounded
+  kShown,     // drawn for a person (window, browser): the built-in player lingers on screens
+};
+
+class SessionDriver {
+ public:
+  // Frames a screen's slides take to settle before a screenshot of it (up to 1 s).
+  static constexpr int64_t kSettled = 70;
+  // Frames the built-in player looks at a screen (menu, tutorial, finish, game
+  // over) before pressing on, where a person watches. Longer than kSettled, so
+  // every screen it passes can be photographed.
+  static constexpr int64_t kLinger = 90;
+
+  // `out` gets the state dump when it is asked for on '-', and the summary
+  // lines unless the dump took it (they then go to `err`); `err` gets errors.
+  // Loads the input script and opens the record file at once.
+  SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, std::ostream& out, std::ostream& err);
+  ~SessionDriver();
+
+  // False when the input script or the record file failed (said on `err`):
+  // the front end should not start, and Finish() returns 2.
+  bool Ok() const { return status_ == 0; }
+  World& GetWorld() { return session_.GetWorld(); }
+  // Set by --autoplay or --input: no person plays, and the window runs one
+  // step per drawn frame.
+  bool Scripted() const { return options_.autoplay || !options_.inputFile.empty(); }
+  // Steps after which AfterStep() ends the run; 0 for none (a person playing
+  // in a shown front end, with no --frames).
+  int64_t FrameBound() const { return bound_; }
+
+  // Loads the first scene and queues the input script, scaled from the screen
+  // it was recorded on to the front end's, which must be set by now. False,
+  // with the reason on `err`, when the scene data is wrong.
+  bool Start();
+  void BeforeStep();  // the built-in player's input for the coming step
+  bool AfterStep();   // true: the run is over
+  // BeforeStep(), a step of the world and AfterStep(), for front ends that
+  // leave stepping to the driver. A scene that fails to load ends the run.
+  bool Step();
+  // After a draw: a path to save the drawn frame to, or empty.
+  std::string ScreenshotDue();
+  // Ends the run with an error the front end met (a scene that failed to load
+  // inside the front end's own step): no dump or summary is written.
+  void Fail(const std::string& message);
+
+  // The state dump's JSON, the same text --dump-state writes.
+  std::string StateDump();
+  // The screen state now, and for how many steps it has been showing.
+  const std::string& State() const { return state_; }
+  int64_t StateFrames() const { return stateFrames_; }
+
+  // Writes the state dump and the summary lines; returns the run's exit
+  // status: the front end's own, or the first error the driver met.
+  int Finish(int frontEndStatus = 0);
+  // The levels played, complete once Finish() has run.
+  const std::vector<LevelSummary>& Levels() const;
+  // The state dump Finish() wrote, when one was asked for.
+  const std::string& FinalDump() const { return finalDump_; }
+
+ private:
+  void Record(const TouchEvent& t);
+  void WriteScreenLine();
+  void FollowState();
+
+  RunnerOptions options_;
+  FrontEnd frontEnd_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int status_ = 0;
+  int64_t bound_ = 0;
+  InputScript script_;
+  std::unique_ptr<std::ofstream> record_;
+  bool screenLineWritten_ = false;
+  GameSession session_;
+  bool started_ = false;
+  bool failed_ = false;
+  bool over_ = false;
+  bool finished_ = false;
+  int64_t steps_ = 0;
+  std::unique_ptr<AutoPlayer> player_;
+  std::optional<LevelTracker> tracker_;
+  std::string state_;
+  int64_t stateFrames_ = 0;
+  std::vector<bool> taken_;  // per --screenshot-on
+  size_t takenCount_ = 0;
+  std::string finalDump_;
+};
+
+}  // namespace gs
