@@ -1,7 +1,7 @@
 #pragma once
 // One run of the game: the world with its seed, the player's data folder wired
 // to the preferences, analytics and log, and the game scene registered and
-// loaded. The window and the headless runner both start the game through here.
+// loaded. Every front end starts the game through here, by the session driver.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,0 +1,276 @@
+// The session driver behind every front end: the stop conditions count the
+// same levels and wins whether the run is headless or shown in a window, a
+// run recorded on one screen replays on another, state screenshots fire once
+// their screen has settled, and the dump and summary lines go where asked.
+// A shown front end is played here the way the window's loop plays it: set
+// the screen, BeforeStep, a step, AfterStep, then a draw and ScreenshotDue.
+#include "game/runner/session_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
+#include "support/temp_dir.h"
+
+namespace gs {
+namespace {
+
+constexpr glm::ivec2 kPhone{1080, 1920};
+constexpr glm::ivec2 kWindow{540, 960};
+
+struct Shot {
+  std::string path;
+  std::string state;
+  int64_t stateFrames;
+};
+
+struct Drive {
+  int status = 0;
+  std::vector<LevelSummary> levels;
+  std::string out, err;
+  std::vector<Shot> shots;
+  std::string endState;
+  int64_t endStateFrames = 0;
+  int level = 0;            // the stored "Level" at the end
+  int64_t leftMenuAt = -1;  // the frame at which the first menu gave way
+  std::string dump;         // StateDump() at the end
+};
+
+RunnerOptions Parse(std::vector<std::string> args, const std::string& dataDir) {
+  args.insert(args.begin(), {"--data-dir", dataDir});
+  ParseResult parsed = ParseRunnerOptions(args);
+  EXPECT_EQ(parsed.error, "");
+  return parsed.options;
+}
+
+Drive DriveRun(const std::vector<std::string>& args, FrontEnd frontEnd, glm::ivec2 screen, const std::string& dir) {
+  std::ostringstream out, err;
+  SessionDriver driver(Parse(args, dir), frontEnd, out, err);
+  Drive d;
+  if (driver.Ok()) {
+    World& world = driver.GetWorld();
+    world.GetLog().SetEcho(false);
+    world.System<UiSystem>().SetScreenSize(screen.x, screen.y);
+    if (driver.Start()) {
+      for (bool over = false; !over;) {
+        if (frontEnd == FrontEnd::kShown) {
+          driver.BeforeStep();
+          world.Step();
+          over = driver.AfterStep();
+        } else {
+          over = driver.Step();
+        }
+        if (d.leftMenuAt < 0 && driver.State() != "menu") d.leftMenuAt = world.FrameCount();
+        const std::string path = driver.ScreenshotDue();
+        if (!path.empty()) d.shots.push_back({path, driver.State(), driver.StateFrames()});
+      }
+      d.endState = driver.State();
+      d.endStateFrames = driver.StateFrames();
+      d.level = world.System<Prefs>().GetInt("Level");
+      d.dump = driver.StateDump();
+    }
+  }
+  d.status = driver.Finish();
+  d.levels = driver.Levels();
+  d.out = out.str();
+  d.err = err.str();
+  return d;
+}
+
+int Wins(const std::vector<LevelSummary>& levels) {
+  int n = 0;
+  for (const LevelSummary& l : levels) n += l.result == "won";
+  return n;
+}
+
+std::string SummaryLines(const std::vector<LevelSummary>& levels) {
+  std::string s;
+  for (const LevelSummary& l : levels) s += l.ToJson() + "\n";
+  return s;
+}
+
+struct StopCase {
+  const char* name;
+  std::vector<std::string> args;
+  FrontEnd frontEnd;
+  glm::ivec2 screen;
+  int wins;
+  std::string endState;
+  int level;  // the stored level at the end
+};
+
+class StopConditions : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopConditions, CountTheSameWinsOnEveryFrontEnd) {
+  const StopCase& c = GetParam();
+  test::TempDir dir;
+  std::vector<std::string> args{"--skip-tutorial", "--seed", "3", "--autoplay"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const Drive d = DriveRun(args, c.frontEnd, c.screen, dir.Path());
+  ASSERT_EQ(d.status, 0) << d.err;
+  EXPECT_EQ(Wins(d.levels), c.wins);
+  EXPECT_EQ(d.endState, c.endState);
+  EXPECT_EQ(d.level, c.level);
+  ASSERT_FALSE(d.levels.empty());
+  for (const LevelSummary& l : d.levels) EXPECT_NE(l.result, "running") << "level " << l.level;
+  // Every front end prints the same one line per level.
+  EXPECT_EQ(d.out, SummaryLines(d.levels));
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionDriver, StopConditions,
+                         ::testing::Values(
+                             // K levels: the run stops as the scene after the K-th win loads.
+                             StopCase{"LevelsHeadless", {"--levels", "2"}, FrontEnd::kHeadless, kPhone, 2, "menu", 3},
+                             StopCase{"LevelsShown", {"--levels", "2"}, FrontEnd::kShown, kWindow, 2, "menu", 3},
+                             // --until-end: on the frame the finish screen comes, before its continue button.
+                             StopCase{
+                                 "UntilEndHeadless", {"--until-end"}, FrontEnd::kHeadless, kPhone, 1, "finished", 1},
+                             StopCase{"UntilEndShown", {"--until-end"}, FrontEnd::kShown, kWindow, 1, "finished", 1}),
+                         [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
+
+TEST(SessionDriver, UntilEndStopsOnTheFrameTheLevelEnds) {
+  test::TempDir dir;
+  const Drive d =
+      DriveRun({"--skip-tutorial", "--seed", "1", "--autoplay", "--until-end"}, FrontEnd::kShown, kWindow, dir.Path());
+  EXPECT_EQ(d.endState, "finished");
+  EXPECT_EQ(d.endStateFrames, 0);
+}
+
+struct BoundCase {
+  std::vector<std::string> args;
+  FrontEnd frontEnd;
+  int64_t bound;
+};
+
+class FrameBounds : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(FrameBounds, BoundScriptedRunsAndLeaveAPersonPlaying) {
+  test::TempDir dir;
+  std::ostringstream out, err;
+  SessionDriver driver(Parse(GetParam().args, dir.Path()), GetParam().frontEnd, out, err);
+  EXPECT_EQ(driver.FrameBound(), GetParam().bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionDriver, FrameBounds,
+                         ::testing::Values(BoundCase{{}, FrontEnd::kHeadless, 36000},
+                                           BoundCase{{"--levels", "3"}, FrontEnd::kHeadless, 108000},
+                                           BoundCase{{"--levels", "3", "--frames", "100"}, FrontEnd::kHeadless, 100},
+                                           BoundCase{{}, FrontEnd::kShown, 0},
+                                           BoundCase{{"--levels", "3"}, FrontEnd::kShown, 0},
+                                           BoundCase{{"--frames", "10"}, FrontEnd::kShown, 10},
+                                           BoundCase{{"--autoplay", "--levels", "2"}, FrontEnd::kShown, 72000}));
+
+TEST(SessionDriver, ARunRecordedInAWindowReplaysHeadlessOnItsLargerScreen) {
+  test::TempDir a, b;
+  const std::string record = a.Path() + "/rec.jsonl";
+  const std::vector<std::string> game{"--skip-tutorial", "--seed", "7", "--frames", "700"};
+  std::vector<std::string> played = game, replayed = game;
+  played.insert(played.end(), {"--autoplay", "--record", record});
+  replayed.insert(replayed.end(), {"--input", record});
+  const Drive first = DriveRun(played, FrontEnd::kShown, kWindow, a.Path());
+  const Drive again = DriveRun(replayed, FrontEnd::kHeadless, kPhone, b.Path());
+  ASSERT_EQ(again.status, 0) << again.err;
+
+  std::ifstream in(record);
+  std::string screenLine;
+  std::getline(in, screenLine);
+  EXPECT_EQ(nlohmann::json::parse(screenLine), nlohmann::json::parse(R"({"screen": [540, 960]})"));
+  ASSERT_GE(first.levels.at(0).throws, 3) << "the run threw, so the drags were recorded and scaled";
+  EXPECT_EQ(again.levels.at(0).throws, first.levels.at(0).throws);
+  // The whole state, the log included, is the same game.
+  EXPECT_EQ(again.dump, first.dump);
+}
+
+TEST(SessionDriver, StateScreenshotsFireOnceTheirScreenHasSettledAndEndTheRun) {
+  test::TempDir dir;
+  const Drive d = DriveRun({"--skip-tutorial", "--seed", "3", "--autoplay", "--screenshot-on", "menu:m.png",
+                            "--screenshot-on", "playing:p.png", "--screenshot-on", "finished:f.png"},
+                           FrontEnd::kShown, kWindow, dir.Path());
+  ASSERT_EQ(d.shots.size(), 3u);
+  const char* order[][2] = {{"m.png", "menu"}, {"p.png", "playing"}, {"f.png", "finished"}};
+  for (size_t i = 0; i < d.shots.size(); ++i) {
+    EXPECT_EQ(d.shots[i].path, order[i][0]);
+    EXPECT_EQ(d.shots[i].state, order[i][1]);
+    EXPECT_EQ(d.shots[i].stateFrames, SessionDriver::kSettled) << "the first drawn frame once settled";
+  }
+  // The last one taken, the run ends with the next step, long before its bound.
+  EXPECT_EQ(d.endState, "finished");
+  EXPECT_EQ(d.endStateFrames, SessionDriver::kSettled + 1);
+}
+
+struct LingerCase {
+  const char* name;
+  FrontEnd frontEnd;
+  int64_t earliest, latest;  // when the first menu may give way to play
+};
+
+class Lingering : public ::testing::TestWithParam<LingerCase> {};
+
+TEST_P(Lingering, ThePlayerLooksAtAScreenOnlyWhereAPersonWatches) {
+  test::TempDir dir;
+  const Drive d = DriveRun({"--skip-tutorial", "--seed", "3", "--autoplay", "--frames", "200"}, GetParam().frontEnd,
+                           kPhone, dir.Path());
+  EXPECT_GE(d.leftMenuAt, GetParam().earliest);
+  EXPECT_LE(d.leftMenuAt, GetParam().latest);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionDriver, Lingering,
+                         ::testing::Values(
+                             // The player wakes 10 frames into a scene; headless it presses play at
+                             // once. Play starts the level 0.25 s (15 frames) after the press.
+                             LingerCase{"Headless", FrontEnd::kHeadless, 10 + 15, SessionDriver::kLinger - 1},
+                             LingerCase{"Shown", FrontEnd::kShown, SessionDriver::kLinger + 15,
+                                        SessionDriver::kLinger + 30}),
+                         [](const ::testing::TestParamInfo<LingerCase>& i) { return std::string(i.param.name); });
+
+TEST(SessionDriver, ADumpOnStandardOutputSendsTheSummaryLinesToTheErrorStream) {
+  test::TempDir dir;
+  const Drive d = DriveRun({"--skip-tutorial", "--seed", "2", "--frames", "30", "--dump-state", "-"}, FrontEnd::kShown,
+                           kWindow, dir.Path());
+  ASSERT_EQ(d.status, 0);
+  EXPECT_EQ(d.out, d.dump + "\n");
+  EXPECT_EQ(d.err, SummaryLines(d.levels));
+  ASSERT_EQ(d.levels.size(), 1u);
+  EXPECT_EQ(d.levels[0].result, "running");
+  EXPECT_EQ(d.levels[0].frames, 30);
+}
+
+struct FailCase {
+  const char* name;
+  std::vector<std::string> args;  // "DIR" stands for the run's data folder
+  int status;
+  std::string error;  // the start of the line on the error stream
+};
+
+class Failures : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(Failures, GiveTheirStatusAndOneLine) {
+  test::TempDir dir;
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& a : args)
+    if (a.rfind("DIR", 0) == 0) a = dir.Path() + a.substr(3);
+  const Drive d = DriveRun(args, FrontEnd::kHeadless, kPhone, dir.Path());
+  EXPECT_EQ(d.status, GetParam().status);
+  EXPECT_EQ(d.err.substr(0, d.err.find('\n')), dir.Path() + GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionDriver, Failures,
+    ::testing::Values(
+        FailCase{"MissingInput", {"--input", "DIR/none.jsonl"}, 2, "/none.jsonl: cannot open the input file"},
+        FailCase{
+            "UnwritableRecord", {"--record", "DIR/no/rec.jsonl"}, 2, "/no/rec.jsonl: cannot write the record file"},
+        FailCase{"UnwritableDump",
+                 {"--frames", "2", "--dump-state", "DIR/no/d.json"},
+                 1,
+                 "/no/d.json: cannot write the state dump"}),
+    [](const ::testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace gs
