@@ -27,7 +27,8 @@ std::string RunnerUsage() {
   --seed N                seed of the game's random source (default: from the clock)
   --level N               start at level N (as if the player had got there)
   --skip-tutorial         mark the tutorial as done before the scene starts
-  --frames N              number of frames to run (default bound 36000)
+  --frames N              number of frames to run (default bound 36000, times K with
+                          --levels K; none when a person plays in the window)
   --until-end             stop at the end of the frame in which the level is won or lost
   --levels K              play K levels in a row, retrying a lost level
   --input FILE            replay touch input from a JSON-lines file

@@ -27,7 +27,7 @@ struct RunnerOptions {
   std::optional<uint32_t> seed;  // empty: from the clock, then reported
   std::optional<int> level;      // store "Level" = N before the scene starts
   bool skipTutorial = false;     // store "Education" = 1 before the scene starts
-  int64_t frames = 36000;        // a bound on every run
+  int64_t frames = 36000;        // the run's bound (see SessionDriver::FrameBound)
   bool framesGiven = false;
   bool untilEnd = false;
   std::string inputFile;
