@@ -1,16 +1,20 @@
 // Frames per second of the headless game with the built-in player, at levels
 // 1, 50 and 500 (35, 147 and 341 jewels). Each benchmark iteration is one
 // frame: the player's decision plus World::Step. Scene reloads after a won or
-// lost level are part of the cost, as in a real run of many levels.
+// lost level are part of the cost, as in a real run of many levels. The same
+// frames through the session driver (what --headless runs) show what its
+// bookkeeping adds: the level tracker and the screen state.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "game/level/controller_script.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
+#include "game/runner/session_driver.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -51,5 +55,36 @@ void BM_AutoplayFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_AutoplayFrame)->Arg(1)->Arg(50)->Arg(500)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+void BM_DriverFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const std::string dir =
+      std::filesystem::temp_directory_path().string() + "/gemspire-bench-driver-" + std::to_string(level);
+  std::filesystem::remove_all(dir);
+  gs::RunnerOptions o;
+  o.headless = true;
+  o.dataDir = dir;
+  o.seed = 1;
+  o.level = level;
+  o.skipTutorial = true;
+  o.autoplay = true;
+  o.frames = int64_t{1} << 40;
+  o.framesGiven = true;
+  std::ostringstream out, err;
+  gs::SessionDriver driver(o, gs::FrontEnd::kHeadless, out, err);
+  gs::World& world = driver.GetWorld();
+  world.GetLog().SetEcho(false);
+  world.System<gs::UiSystem>().SetScreenSize(1080, 1920);
+  if (!driver.Start()) {
+    state.SkipWithError(err.str().c_str());
+    return;
+  }
+  for (int i = 0; i < 120; ++i) driver.Step();
+  for (auto _ : state) driver.Step();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  driver.Finish();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DriverFrame)->Arg(1)->Arg(50)->Arg(500)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
