@@ -87,7 +87,7 @@ void BM_GameFrame(benchmark::State& state) {
   const glm::ivec2 size = window->DrawableSize();
   world.System<gs::UiSystem>().SetScreenSize(size.x, size.y);
   // Into the running level.
-  world.StepFrames(30);
+  world.StepFrames(60);  // the menu has slid in: the play button can be pressed
   world.System<gs::InputSystem>().Queue().Push(gs::TouchEvent::Press(world.FrameCount(), "playButton"));
   for (int i = 0; i < 60; ++i) {
     world.Step();

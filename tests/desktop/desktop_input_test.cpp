@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "game/ui/game_scene_fixture.h"
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/button.h"
@@ -188,6 +189,35 @@ INSTANTIATE_TEST_SUITE_P(
                                panel->AddComponent<Image>();
                              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Escape in the game's own interface, where the pause button stays shown
+// beside the pause menu: Escape pauses, and while paused it resumes.
+class EscapeInGameTest : public test::GameSceneFixture {
+ protected:
+  EscapeInGameTest() : input_(world, options_) {}
+  void Escape() {
+    input_.Escape();
+    Step();
+  }
+  DesktopOptions options_;
+  DesktopInput input_;
+};
+
+TEST_F(EscapeInGameTest, PausesAndResumes) {
+  Load();
+  Play();
+  Escape();
+  EXPECT_FALSE(controller().isGame);
+  Escape();  // the pause menu is still sliding in: nothing changes
+  EXPECT_FALSE(controller().isGame);
+  StepSeconds(0.7f);
+  ASSERT_EQ(widget("pauseMenu").LocalPosition(), ui().pauseMenuPos);
+  Escape();
+  EXPECT_TRUE(controller().isGame) << "resumed";
+  StepSeconds(0.5f);
+  Escape();
+  EXPECT_FALSE(controller().isGame) << "paused again";
+}
 
 TEST_F(DesktopInputTest, FocusLossPausesOnlyAfterTheWindowHadFocus) {
   Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // at start-up, before any focus

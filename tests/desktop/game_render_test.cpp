@@ -155,7 +155,7 @@ TEST_F(GameRenderTest, MenuShowsGradientTitleAndPlayButton) {
 }
 
 TEST_F(GameRenderTest, RunningLevelShowsItsJewelColours) {
-  world().StepFrames(30);
+  world().StepFrames(60);  // the menu has slid in: the play button can be pressed
   world().System<InputSystem>().Queue().Push(TouchEvent::Press(world().FrameCount(), "playButton"));
   world().StepFrames(120);
   glm::vec3 top, bottom;

@@ -33,7 +33,9 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     (control->*hit)();
     // A pickup that was the chain's last entry leaves nothing to clear: the
     // chest phase comes, as after the last run, or the level could never end.
-    if (control->ballsList.empty() && control->isGame) control->FinishChest();
+    // Paused or not (a ball in flight when the player paused can take it);
+    // the chest phase itself refuses a level that is already lost.
+    if (control->ballsList.empty()) control->FinishChest();
   };
 
   if (other.tag == "Ball") {
@@ -48,7 +50,9 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     }
     if (control) control->ShowImpact(other.Position());
   } else if (other.tag == "Bomb") {
-    if (control) control->BlowBomb(self.Position());
+    // The ball that sets the bomb off keeps flying, handling no further
+    // contact; the blast spares it.
+    if (control) control->BlowBomb(self.Position(), &self);
   } else if (other.tag == "Laser") {
     pickUp(true, &ControllerScript::HitLaser);
   } else if (other.tag == "PauseBall") {

@@ -43,6 +43,8 @@ class SpawnScript : public Component<SpawnScript> {
   ObjectRef fireballPrefab;
   ObjectRef chestPrefab;
   std::vector<ObjectRef> bonusesPrefabs;  // 0 laser, 1 pause, 2 transparent, 3 pointer, 4 bomb
+  // The combo bonus is drawn from the first entries of bonusesPrefabs only.
+  static constexpr int kComboBonusKinds = 4;
   int bonusBreaker = 0;
   int minDistanceBwBonuses = 0;
   ControllerScript* control = nullptr;

@@ -5,6 +5,7 @@
 // glides are kept by object so that an insertion, a knock-off or a further
 // gap closing ends the glide of an object it moves: a glide left running
 // would land the object in the slot of its old index.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,8 +22,6 @@
 namespace gs {
 
 namespace {
-
-constexpr float kDegToRad = 0.0174533f;
 
 // The colour as the usual engines print it: "RGBA(1.000, 0.000, 0.000, 1.000)".
 std::string ColorText(const glm::vec4& c) {
@@ -99,22 +98,30 @@ void SpawnScript::AddJewelToList(const std::string& name, GameObject* addingJewe
 
 void SpawnScript::AddComboBonus(int i) {
   ControllerScript* controller = control ? control : ControllerScript::Instance;
-  if (!controller || bonusesPrefabs.empty()) return;
+  if (!controller || bonusesPrefabs.empty() || i < 0) return;
   World& w = world();
-  // Every entry of bonusesPrefabs, the bomb (the fifth kind) included: the
-  // combo bonus is the way the bomb comes into play.
-  const int u = w.GameRandom().Range(0, static_cast<int>(bonusesPrefabs.size()));
-  if (u >= static_cast<int>(bonusesPrefabs.size()) || !bonusesPrefabs[static_cast<size_t>(u)]) return;
+  // One of the four pickups (laser, pause, transparent, pointer), whatever the
+  // level's number of bonus kinds. The bomb's template stands after them in
+  // bonusesPrefabs and is not drawn here.
+  const int kinds = std::min(kComboBonusKinds, static_cast<int>(bonusesPrefabs.size()));
+  const int u = w.GameRandom().Range(0, kinds);
+  if (!bonusesPrefabs[static_cast<size_t>(u)]) return;
   GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parentTransform.get());
   bonus->name = std::to_string(i);
   angle = SlotAngle(i);
   bonus->SetLocalEulerAngles(glm::vec3(0.f, (90.f - angle) + 180.f, 0.f));
   bonus->SetLocalScale(glm::vec3(columnRadius));
   if (ballCount == 0) ballCount = 1;
-  dx = columnRadius * 0.5f * std::cos(angle * kDegToRad);
-  dz = columnRadius * 0.5f * std::sin(angle * kDegToRad);
-  dy = columnHeight - columnHeight * (static_cast<float>(i - 1) / static_cast<float>(ballCount)) * 2.f;
-  bonus->SetLocalPosition(glm::vec3(dx, dy, dz));
+  // In its own slot, where the next shift or gap closing would put it. A
+  // height worked out from ballCount would drift from the slot once a head
+  // removal has lowered ballCount to the chain's length: far below the
+  // helix, down by the launcher.
+  EnsureSlots(i);
+  const glm::vec3 slot = deltaPos[static_cast<size_t>(i)];
+  dx = slot.x;
+  dy = slot.y;
+  dz = slot.z;
+  bonus->SetLocalPosition(slot);
   controller->ballsList.emplace_back(bonus, -1);
 }
 

@@ -68,6 +68,9 @@ void SpawnScript::OpenChest() {
   // shrinks away (a beam, a ball in flight) would count up from -1 and could
   // swing its door and open it for a coin after the level has finished.
   if (openChestCounter < 0) return;
+  // After game over a knock does nothing at all: a lost level is not won.
+  ControllerScript* controller = control ? control : ControllerScript::Instance;
+  if (controller && controller->IsLevelLost()) return;
   World& w = world();
   openChestCounter += 1;
   if (ControllerScript::Instance) ControllerScript::Instance->PlayChestSound();
@@ -88,7 +91,6 @@ void SpawnScript::OpenChest() {
     if (VibrateOn(w)) w.System<Haptics>().LightImpact();
     return;
   }
-  ControllerScript* controller = control ? control : ControllerScript::Instance;
   if (controller && chest) controller->ReadyToOpenChest(chest->Position());
   Invoke("ShowKey", 1.f);
   if (VibrateOn(w)) w.System<Haptics>().MediumImpact();
@@ -103,10 +105,12 @@ void SpawnScript::ShowKey() {
 
 void SpawnScript::HideChest() {
   if (openChestCounter < 0 || !chest) return;
+  ControllerScript* controller = control ? control : ControllerScript::Instance;
+  if (controller && controller->IsLevelLost()) return;
   if (chestAnimator) chestAnimator->SetEnabled(false);
   StartCoroutine(LerpFunctions::scaleByTime(chest, glm::vec3(0.f), 0.5f, 0.01f));
   openChestCounter = -1;
-  if (ControllerScript::Instance) ControllerScript::Instance->ShowFinishUI();
+  if (controller) controller->ShowFinishUI();
 }
 
 void SpawnScript::FlyingKeyTest() {

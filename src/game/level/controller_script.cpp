@@ -91,6 +91,8 @@ void ControllerScript::CreateLevel() {
 }
 
 void ControllerScript::StartLevel() {
+  if (started_) return;
+  started_ = true;
   const int level = ReadStoredLevel(world().System<Prefs>());
   world().System<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
   isGame = true;
@@ -117,7 +119,13 @@ void ControllerScript::CheckCameraPosition() {
   if (GameObject* lowest = ballsList.back().ball.get()) lastBallY = lowest->Position().y;
 }
 
+// Pause acts only on a running level, and resume only on the pause it ends:
+// a second press of either (the pause button stays pressable beside the
+// pause menu, the resume button as the menu slides away) changes nothing, and
+// resuming never restarts a level that has ended behind the pause menu.
 void ControllerScript::PauseMode() {
+  if (!isGame) return;
+  paused_ = true;
   isGame = false;
   if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
   for (ParticleSystem* ps : backgroundParticle)
@@ -126,6 +134,8 @@ void ControllerScript::PauseMode() {
 }
 
 void ControllerScript::UnpauseMode() {
+  if (!paused_) return;
+  paused_ = false;
   isGame = true;
   if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(true);
   for (ParticleSystem* ps : backgroundParticle)

@@ -102,7 +102,8 @@ class ControllerScript : public Component<ControllerScript> {
   // Fireball, transparent ball, bomb, impact.
   void CheckMatchFireball(const std::string& s);
   void CheckMatchTransparentBall(const std::string& s);
-  void BlowBomb(glm::vec3 pos);
+  // `thrower`, the ball that set the bomb off, is spared by the blast.
+  void BlowBomb(glm::vec3 pos, const GameObject* thrower = nullptr);
   void ShowImpact(glm::vec3 pos);
   void HitTransparent();
 
@@ -123,6 +124,9 @@ class ControllerScript : public Component<ControllerScript> {
   void ShowGameOverUI();
   void PlayKeySound();
   void PlayChestSound();
+  // The level has been lost: from then on nothing finishes it (no chest
+  // phase, no knock on the chest, no coin, no finish, no completion event).
+  bool IsLevelLost() const { return gameOver_; }
 
   std::span<const InvokeEntry> InvokeTable() const override;
 
@@ -144,7 +148,12 @@ class ControllerScript : public Component<ControllerScript> {
   void SetComboIndicator(GameObject& ball, bool on);
   void StopColumnAndBackground();
   void EmptyThrownList();
+  void StopBeam();
 
+  bool started_ = false;      // the level starts once per scene
+  bool paused_ = false;       // the pause menu is up; only then does resume act
+  bool chestPhase_ = false;   // the chain has emptied and the chest is placed
+  bool gameOver_ = false;     // the level is lost
   bool finishShown_ = false;  // the finish runs once per level
   bool queueSunk_ = false;    // the queued balls stand 2 below their spots, out of the laser's way
 };

@@ -4,13 +4,14 @@
 //
 // Choices made here:
 // - The bomb knocks loose only what belongs to the play: the chain's objects,
-//   the rings, the thrown balls in flight and the bomb itself. The column, the
-//   camera's rig (its contact volume, the queued balls), the destroyer volume,
-//   the chest and the key are spared: knocking the camera's volume loose would
-//   end the game in a fall. A chain object it knocks loose leaves the chain as
-//   a knocked-off object does (its colour count lowered, the entries below
-//   close the gap, gone 2 s later); then the reference height is refreshed
-//   (an emptied chain starts the chest phase) and the progress bar updated.
+//   the rings, the other thrown balls in flight and the bomb itself (the ball
+//   that set it off flies on). The column, the camera's rig (its contact
+//   volume, the queued balls), the destroyer volume, the chest and the key
+//   are spared: knocking the camera's volume loose would end the game in a
+//   fall. A chain object it knocks loose leaves the chain as a knocked-off
+//   object does (its colour count lowered, the entries below close the gap,
+//   gone 2 s later); then the reference height is refreshed (an emptied
+//   chain starts the chest phase) and the progress bar updated.
 // - A laser pickup while a gun is still firing takes the old gun down at once,
 //   so no gun is left firing with no end scheduled for it. The queued balls
 //   sink once and rise once however many pickups and ends come: the first
@@ -20,6 +21,9 @@
 //   its laser state) leaves the control panel alone, so the tap that skips
 //   the finish still works, and leaves the aim sprite hidden; its beam still
 //   goes off and its gun away.
+// - Game over switches the beam off at once, so it destroys nothing and
+//   knocks on no chest after the level is lost (the gun still goes away when
+//   its time is over); a laser pickup struck after game over gives no laser.
 // - The laser's destroy call with an index outside the chain changes nothing.
 #include <algorithm>
 #include <set>
@@ -127,7 +131,7 @@ void ControllerScript::HitTransparent() {
 // ---------------------------------------------------------------------------
 // Bomb
 
-void ControllerScript::BlowBomb(glm::vec3 pos) {
+void ControllerScript::BlowBomb(glm::vec3 pos, const GameObject* thrower) {
   World& w = world();
   std::vector<Collider*> found;
   w.System<PhysicsWorld>().OverlapSphere(pos, kBombRadius, found);
@@ -137,6 +141,7 @@ void ControllerScript::BlowBomb(glm::vec3 pos) {
   std::vector<GameObject*> loose;
   for (Collider* c : found) {
     GameObject& obj = c->gameObject();
+    if (&obj == thrower) continue;
     bool inChain = false;
     for (size_t i = 0; i < ballsList.size(); ++i)
       if (ballsList[i].ball == &obj) {
@@ -198,6 +203,7 @@ void ControllerScript::HideImpact() {
 // Laser
 
 void ControllerScript::HitLaser() {
+  if (gameOver_) return;  // no beam after game over
   World& w = world();
   if (MenuUIScript::Instance) MenuUIScript::Instance->EnableLaserMode();
   if (!queueSunk_) {
@@ -261,12 +267,8 @@ void ControllerScript::DisableLaser() {
   if (!levelOver) {
     if (ui) ui->DisableLaserMode();
     LaserFireOff();
-  } else if (GameObject* gun = laser.get()) {
-    // The beam goes off, but the aim sprite stays hidden over the end of the level.
-    if (auto* script = gun->GetComponent<LaserScript>()) {
-      if (script->lightOnBall) script->lightOnBall->SetActive(false);
-      script->DisableFire();
-    }
+  } else {
+    StopBeam();  // the aim sprite stays hidden over the end of the level
   }
   if (GameObject* gun = laser.get()) {
     StartCoroutine(LerpFunctions::Move_Routine(gun, glm::vec3(0.f), 0.06f));
@@ -280,6 +282,14 @@ void ControllerScript::DisableLaser() {
   for (const ObjectRef& ball : thrownBallsList)
     if (GameObject* b = ball.get())
       StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() - kQueueSink, 0.1f));
+}
+
+void ControllerScript::StopBeam() {
+  GameObject* gun = laser.get();
+  auto* script = gun ? gun->GetComponent<LaserScript>() : nullptr;
+  if (!script) return;
+  if (script->lightOnBall) script->lightOnBall->SetActive(false);
+  script->DisableFire();
 }
 
 void ControllerScript::SetLaserParticleOnTheBall(glm::vec3 pos) {

@@ -8,6 +8,12 @@
 // finish) changes nothing and sends no second completion event. The chest
 // phase likewise starts once: a chain emptied again (or a removal reported on
 // an empty chain) places no second chest.
+//
+// The chest phase starts whenever the chain empties before the level is won
+// or lost, whether or not the game is paused: a ball already in flight when
+// the player paused may take the last entry. A lost level stays lost: balls
+// still in flight, and a laser pickup they strike, place no chest, knock on
+// none and bring no finish, and the beam goes off at game over.
 #include <string>
 
 #include "game/build/spawn_script.h"
@@ -28,7 +34,8 @@
 namespace gs {
 
 void ControllerScript::FinishChest() {
-  if (spawn && spawn->chest) return;
+  if (chestPhase_ || gameOver_) return;
+  chestPhase_ = true;
   speed = speed * 4.f;
   if (rotationColumnAnimator) rotationColumnAnimator->speed *= 1.5f;
   if (spawn) spawn->SpawnChest();
@@ -36,7 +43,9 @@ void ControllerScript::FinishChest() {
 }
 
 void ControllerScript::ReadyToOpenChest(glm::vec3 chestPos) {
+  if (gameOver_) return;
   isGame = false;
+  paused_ = false;
   for (const ObjectRef* pointer : {&defaultPointer, &pointerObject})
     if (*pointer)
       if (auto* sprite = (*pointer)->GetComponent<SpriteRenderer>()) sprite->color = glm::vec4(1.f, 1.f, 1.f, 0.f);
@@ -58,9 +67,10 @@ void ControllerScript::TryToSkipFinish() {
 }
 
 void ControllerScript::ShowFinishUI() {
-  if (finishShown_) return;
+  if (finishShown_ || gameOver_) return;
   finishShown_ = true;
   isGame = false;
+  paused_ = false;
   StopColumnAndBackground();
   EmptyThrownList();
   const int level = ReadStoredLevel(world().System<Prefs>());
@@ -71,7 +81,10 @@ void ControllerScript::ShowFinishUI() {
 
 void ControllerScript::ShowGameOverUI() {
   world().System<PlayStats>().gameOver = true;
+  gameOver_ = true;
   isGame = false;
+  paused_ = false;
+  StopBeam();
   for (const ObjectRef* pointer : {&pointerObject, &defaultPointer})
     if (*pointer)
       if (auto* sprite = (*pointer)->GetComponent<SpriteRenderer>())

@@ -51,7 +51,11 @@ void ControllerScript::CheckMatchingOfNewBall(int n) {
   comboCounter = 0;
 }
 
+// The bonus of a long run comes 0.3 s after it. If that run emptied the
+// chain, the chest phase has begun by then and the bonus would stand alone in
+// an empty helix, far out of reach: it is not added.
 void ControllerScript::SpawnBonus() {
+  if (chestPhase_) return;
   if (spawn) spawn->AddComboBonus(static_cast<int>(ballsList.size()));
 }
 

@@ -105,6 +105,8 @@ AutoPlayer::AutoPlayer(World& world) : world_(world) {
 
 void AutoPlayer::PressButton(const char* name) {
   const int64_t f = world_.FrameCount();
+  // As a player would: once the button can be reached (it slides in first).
+  if (!world_.System<UiSystem>().NamedPressRefusal(name).empty()) return;
   if (f - lastButtonFrame_ < kButtonPatience) return;
   lastButtonFrame_ = f;
   world_.System<InputSystem>().Queue().Push(TouchEvent::Press(f, name));

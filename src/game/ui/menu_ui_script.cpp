@@ -13,6 +13,7 @@
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -110,6 +111,11 @@ void MenuUIScript::Start() {
 }
 
 void MenuUIScript::Update() {
+  // A drag lives only on a touch surface that still takes touches: a pause or
+  // a game over that switches it off under the finger ends the drag there,
+  // and the release then reaches nothing (the widget system sends no release
+  // to a surface switched off since its press).
+  if (onClick && !SurfaceHeld()) onClick = false;
   if (!onClick || !isMovementEnabled) return;
   currentPos = world().System<UiSystem>().PointerPosition();
   deltaX = startPos.x - currentPos.x;
@@ -195,7 +201,13 @@ void MenuUIScript::ShowGameOverUI() {
 // ---------------------------------------------------------------------------
 // Level flow
 
+// Play starts the game once per scene: the play button is still under the
+// finger while it slides away, and a second press would start the level
+// again. The ways out of a scene likewise act once: a second press of
+// continue would skip a level.
 void MenuUIScript::StartGame() {
+  if (gameStarted_) return;
+  gameStarted_ = true;
   HideMenuUI();
   ShowGameUI();
   Invoke("ControllerStartGame", 0.25f);
@@ -206,6 +218,8 @@ void MenuUIScript::ControllerStartGame() {
 }
 
 void MenuUIScript::ContinueButton() {
+  if (leaving_) return;
+  leaving_ = true;
   Slide(finishText, Above(finishTextPos), 0.3f);
   Slide(finishButton, Below(finishButtonPos), 0.3f);
   StoreNextLevel(world().System<Prefs>());
@@ -213,16 +227,22 @@ void MenuUIScript::ContinueButton() {
 }
 
 void MenuUIScript::GameOverButton() {
+  if (leaving_) return;
+  leaving_ = true;
   Slide(gameOverButton, Below(gameOverButtonPos), 0.3f);
   Invoke("LoadNextScene", 0.3f);
 }
 
 void MenuUIScript::GoToMenu() {
+  if (leaving_) return;
+  leaving_ = true;
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Invoke("LoadNextScene", 0.4f);
 }
 
 void MenuUIScript::Restart() {
+  if (leaving_) return;
+  leaving_ = true;
   World& w = world();
   const std::string name(w.ActiveSceneName());
   w.LoadSceneByName(name);  // at once: this component is gone when the call returns
@@ -238,21 +258,36 @@ void MenuUIScript::ClickDown() {
     case ControlPanelState::Ball:
     case ControlPanelState::Laser:
       if (!isMovementEnabled) return;
-      onClick = true;
-      if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
-      startPos = world().System<UiSystem>().PointerPosition();
+      StartPress();
       return;
     case ControlPanelState::Pause:
       if (ControllerScript::Instance) ControllerScript::Instance->TryToSkipFinish();
       return;
     case ControlPanelState::Education:
-      onClick = true;
       if (educationStep == 1) {
-        if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
-        startPos = world().System<UiSystem>().PointerPosition();
+        StartPress();
+      } else {
+        onClick = true;
       }
       return;
   }
+}
+
+// An accepted press starts a drag where the finger is. The current position
+// starts there too: a press and release in one frame (a quick click, whose
+// events reach the same frame) is a tap, not a drag from wherever the last
+// drag ended.
+void MenuUIScript::StartPress() {
+  onClick = true;
+  if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
+  startPos = world().System<UiSystem>().PointerPosition();
+  currentPos = startPos;
+  deltaX = 0.f;
+}
+
+bool MenuUIScript::SurfaceHeld() const {
+  const TouchSurface* surface = playPanel ? playPanel->GetComponent<TouchSurface>() : nullptr;
+  return surface && surface->IsPressable();
 }
 
 void MenuUIScript::ClickUp() {

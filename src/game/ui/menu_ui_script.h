@@ -126,8 +126,13 @@ class MenuUIScript : public Component<MenuUIScript> {
 
  private:
   void Throw();
+  void StartPress();
+  bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
   static void SetLabel(const ObjectRef& widget, const std::string& text);
+
+  bool gameStarted_ = false;  // play (or the tutorial) has started the game: once per scene
+  bool leaving_ = false;      // a way out of the scene has been taken: once per scene
 };
 
 }  // namespace gs

@@ -8,6 +8,7 @@ namespace gs {
 void MenuUIScript::StartEducationMode() {
   isMovementEnabled = false;
   educationStep = 0;
+  gameStarted_ = true;  // the tutorial starts the level itself
   if (playButton) playButton->SetActive(false);
   HideMenuUI();
   ShowGameUI();

@@ -1,10 +1,14 @@
 // MenuUIScript: the settings screen and its switches, the progress bar and the
 // coin label.
 //
-// The progress bar's target is kept at 0 or more: thrown jewels that join the
-// chain can make it longer than the level began with, and a bar of negative
-// width has no sensible look.
-#include <algorithm>
+// The progress bar's target is the share of the level's jewels removed so far
+// times the full width. Thrown jewels that join the chain can make it longer
+// than the level began with, and the target then falls below zero; the fill
+// keeps that width, and the widget layout draws a negative width as an empty
+// bar (see UiSystem::WidgetRect).
+//
+// The settings screen opens only from the menu, and its switches act only
+// while it is open: they stay under the finger while the screen slides away.
 #include <cmath>
 #include <string>
 
@@ -35,7 +39,7 @@ void SetImageColor(GameObject* obj, glm::vec4 c) {
 }  // namespace
 
 void MenuUIScript::SettingButtonClick() {
-  if (inSettings) return;
+  if (inSettings || gameStarted_) return;
   inSettings = true;
   SetInteractable(playButton, false);
   SetInteractable(settingButton, false);
@@ -58,12 +62,14 @@ void MenuUIScript::CloseSettingsClick() {
 }
 
 void MenuUIScript::ChangeSoundClick() {
+  if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
   prefs.SetInt("Music", prefs.GetInt("Music") == 1 ? 0 : 1);
   UpdateSettingsScreen();
 }
 
 void MenuUIScript::ChangeVibrateClick() {
+  if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
   prefs.SetInt("Vibrate", prefs.GetInt("Vibrate") == 1 ? 0 : 1);
   UpdateSettingsScreen();
@@ -112,7 +118,6 @@ void MenuUIScript::ChangeProgressBar(int cur, int max, bool start) {
     target = (1.f - f) * full;
     rate = 0.08f;
   }
-  target = std::max(target, 0.f);
   auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
   progressCor = StartCoroutine(LerpFunctions::smoothChangeSizeDelta(rect, target, rate, 1.f));
 }

@@ -3,10 +3,10 @@
 // finger goes down on it, onRelease when that finger lifts, wherever it is by
 // then. Handlers are bound by the scene data.
 //
-// The release always reaches the surface that had the press, even when the
-// surface was switched off while the finger was down (a pause or a game over
-// hides the game's touch surface under a held finger): otherwise the press
-// handler's drag would never end and would follow the next tap elsewhere.
+// A surface that no longer takes touches when the finger lifts (a pause or a
+// game over switched it off under a held finger) gets no release: the finger
+// left it when it went. Whoever follows a drag from onPress ends that drag
+// when it sees the surface is no longer pressable.
 #include <functional>
 
 #include "platform/core/behaviour.h"

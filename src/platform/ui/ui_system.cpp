@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/ui/button.h"
@@ -42,7 +43,9 @@ CanvasRect UiSystem::WidgetRect(const GameObject& widget) const {
     const glm::vec2 offset(widget.LocalPosition());
     return {outer.min - rect->sizeDelta * 0.5f + offset, outer.max + rect->sizeDelta * 0.5f + offset};
   }
-  const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(0.f);
+  // A negative size (a bar whose target width fell below zero) is an empty
+  // rectangle at the pivot, not one mirrored to the other side.
+  const glm::vec2 size = rect ? glm::max(rect->sizeDelta, glm::vec2(0.f)) : glm::vec2(0.f);
   const glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);
   const glm::vec2 lo = -pivot * size;
   const glm::vec2 hi = (glm::vec2(1.f) - pivot) * size;
@@ -134,7 +137,8 @@ void UiSystem::Release(glm::vec2 px) {
   GameObject* target = pressed_.get();
   pressed_ = ObjectRef();
   if (!target) return;
-  if (TouchSurface* surface = target->GetComponent<TouchSurface>(); surface && surface->onRelease) {
+  if (TouchSurface* surface = target->GetComponent<TouchSurface>();
+      surface && surface->IsPressable() && surface->onRelease) {
     auto handler = surface->onRelease;
     handler();
     if (target->IsDestroyed()) return;
@@ -175,30 +179,43 @@ void UiSystem::HandleTouch(const TouchEvent& e) {
   }
 }
 
-bool UiSystem::PressNamed(std::string_view name) {
+std::string UiSystem::NamedPressRefusal(std::string_view name) const {
   GameObject* obj = world_.Find(name);
-  auto refuse = [&](const char* why) {
-    world_.GetLog().Write("Press of \"" + std::string(name) + "\" refused: " + why);
-    return false;
-  };
-  if (!obj) return refuse("no such widget");
-  if (!obj->ActiveInHierarchy()) return refuse("not active");
-  Button* button = obj->GetComponent<Button>();
-  TouchSurface* surface = obj->GetComponent<TouchSurface>();
+  if (!obj || obj->IsDestroyed()) return "no such widget";
+  if (!obj->ActiveInHierarchy()) return "not active";
+  const Button* button = obj->GetComponent<Button>();
+  const TouchSurface* surface = obj->GetComponent<TouchSurface>();
+  if (button && !button->Enabled()) button = nullptr;
+  if (!button && !(surface && surface->Enabled())) return "takes no presses";
+  const glm::vec2 centre = WidgetRect(*obj).Center();
+  const glm::vec2 half = VisibleCanvasSize() * 0.5f;
+  if (std::abs(centre.x) > half.x || std::abs(centre.y) > half.y) return "off screen";
+  if (const GameObject* taker = HandlerOf(WidgetAt(CanvasToScreen(centre))); taker != obj)
+    return taker ? "covered by \"" + taker->name + "\"" : "covered";
   if (button) {
-    if (!button->IsPressable()) return refuse("not interactable");
-    if (!button->onClick) return refuse("no handler");
-    return button->Click();
+    if (!button->IsPressable()) return "not interactable";
+    if (!button->onClick) return "no handler";
+  } else {
+    if (!surface->IsPressable()) return "not interactable";
+    if (!surface->onPress && !surface->onRelease) return "no handler";
   }
-  if (surface && surface->IsPressable()) {
-    if (!surface->onPress && !surface->onRelease) return refuse("no handler");
-    ObjectRef keep(obj);
-    if (auto press = surface->onPress) press();
-    if (!keep || obj->IsDestroyed()) return true;
-    if (auto release = surface->onRelease) release();
-    return true;
+  return {};
+}
+
+bool UiSystem::PressNamed(std::string_view name) {
+  const std::string refusal = NamedPressRefusal(name);
+  if (!refusal.empty()) {
+    world_.GetLog().Write("Press of \"" + std::string(name) + "\" refused: " + refusal);
+    return false;
   }
-  return refuse("takes no presses");
+  GameObject* obj = world_.Find(name);
+  if (Button* button = obj->GetComponent<Button>(); button && button->Enabled()) return button->Click();
+  TouchSurface* surface = obj->GetComponent<TouchSurface>();
+  ObjectRef keep(obj);
+  if (auto press = surface->onPress) press();
+  if (!keep || obj->IsDestroyed()) return true;
+  if (auto release = surface->onRelease; release && surface->IsPressable()) release();
+  return true;
 }
 
 void UiSystem::OnSceneUnload(World&) { pressed_ = ObjectRef(); }

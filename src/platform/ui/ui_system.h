@@ -20,11 +20,14 @@
 // and its ancestors, so a press on a button's label presses the button.
 //   - Button: fires onClick when the same finger lifts over the same button
 //     and the button is still pressable.
-//   - TouchSurface: onPress on the finger's down, onRelease on its up.
+//   - TouchSurface: onPress on the finger's down, onRelease on its up if the
+//     surface still takes touches (a surface switched off under the finger
+//     gets no release).
 // One finger is followed at a time: the first one down; the others are ignored
 // until it lifts. The pointer position follows that finger (and the mouse
 // hovering when no finger is down).
 #include <glm/glm.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,11 +70,16 @@ class UiSystem : public WorldSystem {
 
   // Input, delivered by the input system at the start of the frame.
   void HandleTouch(const TouchEvent& e);
-  // Presses a named widget's handler directly: a Button's onClick, or a
-  // TouchSurface's onPress then onRelease. Refused, with one log line, when no
-  // live widget has that name, when it is inactive, not interactable or has
-  // no handler. Returns whether a handler ran.
+  // Presses a named widget as a tap at its centre would: a Button's onClick,
+  // or a TouchSurface's onPress then onRelease. Refused, with one log line
+  // naming the widget and why, unless such a tap would act now (see
+  // NamedPressRefusal). Returns whether a handler ran.
   bool PressNamed(std::string_view name);
+  // Why a tap at the centre of the named widget would not act on it now, or
+  // an empty string when it would: the widget must be live and shown, its
+  // centre on the screen, the topmost thing there must hand the touch to it,
+  // and it must be pressable with a handler.
+  std::string NamedPressRefusal(std::string_view name) const;
 
   // Layout, for routing, the renderer and tests.
   CanvasRect WidgetRect(const GameObject& widget) const;

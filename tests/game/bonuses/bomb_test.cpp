@@ -3,12 +3,15 @@
 // closes up over what it lost and keeps its invariants.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "game/actors/thrown_jewel_script.h"
 #include "game/bonuses/bonus_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
+#include "game/tween/lerp_functions.h"
 #include "platform/physics/rigidbody.h"
 
 namespace gs {
@@ -55,7 +58,7 @@ TEST_F(BombTest, KnocksLooseTheNearbyChainRingsAndThrowButSparesTheRest) {
   GameObject* farRing = world.Instantiate(*spawn->ringPrefab, levelParent);
   farRing->SetPosition(glm::vec3(0.f, at.y + 5.f, 0.f));
   spawn->rings = {ring, farRing};
-  // The throw that touched the bomb, in flight.
+  // Another throw in flight, within reach.
   ObjectRef thrown = Thrown(1);
   thrown->SetPosition(at);
   // What must stay: a queued ball, the camera's contact volume, the column,
@@ -117,6 +120,30 @@ TEST_F(BombTest, KnocksLooseTheNearbyChainRingsAndThrowButSparesTheRest) {
   EXPECT_FALSE(thrown);
 }
 
+// The ball that sets the bomb off keeps flying up through the blast and
+// handles no further contact.
+TEST_F(BombTest, TheBallThatSetsItOffFliesOn) {
+  LoadBonusLevel();
+  const glm::vec3 at = ChainWithBomb(60, 30);
+  control->StartLevel();
+  world.Step();
+  ObjectRef ball = Thrown(1);
+  ball->SetPosition(at - glm::vec3(0.f, 0.3f, 0.f));
+  auto* rule = ball->GetComponent<ThrownJewelScript>();
+  rule->StartCoroutine(LerpFunctions::Throw(ball, ball->Position() + glm::vec3(0.f, 50.f, 0.f), 4.f));
+  const size_t before = Chain().size();
+  StepSeconds(0.1f);
+  ASSERT_LT(Chain().size(), before) << "the bomb went off";
+  ASSERT_TRUE(rule->isTriggered);
+  const size_t after = Chain().size();
+  const float y = ball->Position().y;
+  StepSeconds(0.5f);
+  ASSERT_TRUE(ball);
+  EXPECT_FALSE(Loose(*ball));
+  EXPECT_NEAR(ball->Position().y - y, 50.f / 4.f * 0.5f, 0.05f) << "still rising at its speed";
+  EXPECT_EQ(Chain().size(), after) << "no further contact: it joined nothing on its way up";
+}
+
 TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
   LoadBonusLevel();
   const glm::vec3 at = ChainWithBomb(6, 2);
@@ -125,17 +152,28 @@ TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
   EXPECT_TRUE(spawn->chest);
 }
 
-// With four bonus kinds the level's helix never holds a bomb (it draws
-// entries 0 to 3); the combo bonus draws from all five, the bomb included.
-TEST_F(BombTest, OnlyTheComboBonusBringsTheBomb) {
+// The bomb's template stands in the scene data (a fixture places it, as
+// above), but nothing in play draws it: the level's helix draws entries 0 to
+// 3 whatever its number of kinds, and so does the combo bonus, each of the
+// four about a quarter of the time.
+TEST_F(BombTest, NeitherTheHelixNorTheComboBonusDrawsTheBomb) {
   Load(30);
   for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, "Bomb");
-  std::set<std::string> tags;
-  for (int i = 0; i < 100; ++i) {
-    spawn->AddComboBonus(static_cast<int>(Chain().size()));
-    tags.insert(Chain().back().ball->tag);
+  constexpr int kDraws = 4000;
+  std::map<std::string, int> drawn;
+  for (int i = 0; i < kDraws; ++i) {
+    const int last = static_cast<int>(Chain().size());
+    spawn->AddComboBonus(last);
+    ++drawn[Chain().back().ball->tag];
+    spawn->RemoveFromList(last, /*dissapear=*/true);
   }
-  EXPECT_EQ(tags, (std::set<std::string>{"Laser", "PauseBall", "Transparent", "Pointer", "Bomb"}));
+  std::set<std::string> kinds;
+  for (const auto& [tag, count] : drawn) {
+    kinds.insert(tag);
+    // A quarter each; 0.03 is over four standard deviations of 4000 draws.
+    EXPECT_NEAR(static_cast<double>(count) / kDraws, 0.25, 0.03) << tag;
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"Laser", "PauseBall", "Transparent", "Pointer"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "game/actors/laser_script.h"
@@ -283,11 +284,16 @@ TEST_F(LaserInScene, TheBeamRisesWhereAThrowRisesAndEatsJewels) {
   StepSeconds(1.f);
   GameObject* fire = controller().laser->GetComponent<LaserScript>()->fire.get();
   const glm::vec3 start = fire->Position();
-  const glm::vec3 end = fire->GetComponent<LineRenderer>()->GetPosition(1);
   EXPECT_NEAR(glm::length(glm::vec2(start.x, start.z)), 0.5f, 0.02f) << "on the jewel line";
-  EXPECT_LT(end.y - start.y, 10.f) << "it meets something";
   EXPECT_LE(controller().ballsList.size(), before - 3) << "a jewel every 0.18 s";
-  StepSeconds(4.1f);
+  // It meets something in every frame: a beam that meets nothing is exactly
+  // 10 units long. (While the chain glides up over a gap the beam reaches
+  // past the gliding jewel, so its length is not always the lowest jewel's.)
+  for (int frame = 0; frame < 30; ++frame, Step()) {
+    const float length = fire->GetComponent<LineRenderer>()->GetPosition(1).y - fire->Position().y;
+    EXPECT_GT(std::fabs(length - 10.f), 1e-3f) << "frame " << frame;
+  }
+  StepSeconds(3.6f);
   EXPECT_EQ(ui().cps, ControlPanelState::Ball);
 }
 

@@ -190,24 +190,40 @@ TEST_F(ChainOps, RemovalOutsideTheChainDoesNothing) {
   ExpectInvariants();
 }
 
-// The combo bonus stands at the angle of slot i and, with ballCount still the
-// starting count, at the height of slot i - 1.
-TEST_F(ChainOps, ComboBonusIsAppendedAsTheLastEntry) {
-  Load(1);
-  MakeChain(Alternating(20));
-  spawn->ballCount = 35;
-  spawn->AddComboBonus(20);
-  ASSERT_EQ(Chain().size(), 21u);
+// The combo bonus stands in its own slot, at the angle and height of slot i,
+// whatever ballCount holds: still the starting count, or lowered to the
+// chain's length by a head removal (where a height worked out from ballCount
+// would put it far below the helix).
+struct ComboBonusCase {
+  const char* name;
+  int chain;
+  int ballCount;
+};
+
+class ComboBonusPlace : public ChainOps, public ::testing::WithParamInterface<ComboBonusCase> {};
+
+TEST_P(ComboBonusPlace, IsAppendedAsTheLastEntryInItsOwnSlot) {
+  const ComboBonusCase& c = GetParam();
+  Load(100);
+  const size_t built = Chain().size();
+  ASSERT_GT(built, static_cast<size_t>(c.chain));
+  MakeChain(Alternating(c.chain));
+  spawn->ballCount = c.ballCount == 0 ? static_cast<int>(built) : c.ballCount;
+  spawn->AddComboBonus(c.chain);
+  ASSERT_EQ(Chain().size(), static_cast<size_t>(c.chain) + 1);
   const auto& e = Chain().back();
   EXPECT_EQ(e.activeNum, -1);
-  EXPECT_EQ(e.ball->name, "20");
-  EXPECT_NEAR(e.ball->LocalPosition().x, spawn->deltaPos[20].x, 1e-5f);
-  EXPECT_NEAR(e.ball->LocalPosition().z, spawn->deltaPos[20].z, 1e-5f);
-  EXPECT_NEAR(e.ball->LocalPosition().y, spawn->deltaPos[19].y, 1e-5f);
+  EXPECT_EQ(e.ball->name, std::to_string(c.chain));
+  EXPECT_LT(glm::length(e.ball->LocalPosition() - spawn->deltaPos[static_cast<size_t>(c.chain)]), 1e-5f);
   const std::string tag = e.ball->tag;
-  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Transparent" || tag == "Pointer" || tag == "Bomb") << tag;
-  ExpectInvariants(/*checkSlots=*/false);
+  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Transparent" || tag == "Pointer") << tag;
+  ExpectInvariants();
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, ComboBonusPlace,
+                         ::testing::Values(ComboBonusCase{"StartingCount", 20, 0},
+                                           ComboBonusCase{"AfterAHeadRemoval", 10, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gs

@@ -169,5 +169,21 @@ TEST_P(LongRuns, BringABonusFromLevelSix) {
 INSTANTIATE_TEST_SUITE_P(Levels, LongRuns, ::testing::Values(BonusCase{5, 0, 0}, BonusCase{6, 20, 60}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
+// A long run that empties the chain starts the chest phase at once; the bonus
+// it may bring 0.3 s later would stand alone in the empty helix, out of reach,
+// and is not added. (30 runs of six: the bonus falls due 4 times in 10.)
+TEST_F(Removal, ALongRunThatEmptiesTheChainBringsNoBonus) {
+  Load(6);
+  control->StartLevel();
+  for (int trial = 0; trial < 30; ++trial) {
+    MakeChain({0, 0, 0, 0, 0, 0});
+    control->CheckMatchingOfNewBall(0);
+    ASSERT_TRUE(Chain().empty());
+    ASSERT_TRUE(spawn->chest);
+    world.StepFrames(20);
+    EXPECT_TRUE(Chain().empty()) << "trial " << trial;
+  }
+}
+
 }  // namespace
 }  // namespace gs

@@ -9,15 +9,16 @@ namespace {
 
 using test::RunGame;
 
-const char* kPressPlay = "{\"frame\": 5, \"type\": \"button\", \"name\": \"playButton\"}\n";
+// Once the menu has slid in: a press acts only on a button a finger could reach.
+const char* kPressPlay = "{\"frame\": 60, \"type\": \"button\", \"name\": \"playButton\"}\n";
 
 TEST(LevelScenario, ScriptedTapThrowsAJewelThatJoinsTheChain) {
   test::TempDir dir;
   // Play starts the level 0.25 s after the press; the tap comes well after.
   const std::string script = test::WriteScript(dir.Path(), "tap.jsonl",
                                                std::string(kPressPlay) +
-                                                   "{\"frame\": 90, \"type\": \"down\", \"x\": 540, \"y\": 1500}\n"
-                                                   "{\"frame\": 92, \"type\": \"up\", \"x\": 540, \"y\": 1500}\n");
+                                                   "{\"frame\": 145, \"type\": \"down\", \"x\": 540, \"y\": 1500}\n"
+                                                   "{\"frame\": 147, \"type\": \"up\", \"x\": 540, \"y\": 1500}\n");
   test::Run run = RunGame({"--skip-tutorial", "--seed", "4", "--input", script, "--frames", "240"}, dir.Path());
   ASSERT_EQ(run.result.exitCode, 0);
   ASSERT_EQ(run.result.levels.size(), 1u);

@@ -111,6 +111,35 @@ INSTANTIATE_TEST_SUITE_P(Drags, LessonOneTest,
                                            LessonOneCase{494.f, test::kFreeY, true},
                                            LessonOneCase{500.f, 300.f, false}));  // vertical only
 
+// A quick click puts its press and release in one frame, so no drag step
+// runs between them: it is a tap, not a drag from wherever the finger was
+// seen last (nowhere yet, or at the end of an earlier short drag).
+struct QuickClickCase {
+  const char* name;
+  float earlierDragTo;  // < 0: no earlier drag in this lesson
+};
+
+class QuickClickTest : public EducationTest, public ::testing::WithParamInterface<QuickClickCase> {};
+
+TEST_P(QuickClickTest, InLessonOneIsNotADrag) {
+  Load({});
+  PassLessonZero();
+  Step(10);
+  if (GetParam().earlierDragTo >= 0.f) Drag(500.f, GetParam().earlierDragTo);
+  Step(10);
+  Down(900.f);
+  Up(900.f);
+  Step(2);
+  EXPECT_EQ(ui().cps, ControlPanelState::Education);
+  EXPECT_EQ(prefs().GetInt("Education"), 0);
+  EXPECT_TRUE(FingerOn(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, QuickClickTest,
+                         ::testing::Values(QuickClickCase{"FirstInTheLesson", -1.f},
+                                           QuickClickCase{"AfterAShortDragElsewhere", 503.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(EducationTest, TheLessonComparesTheLastDragStepNotTheReleasePoint) {
   Load({});
   PassLessonZero();

@@ -74,8 +74,11 @@ class GameSceneFixture : public ::testing::Test {
     Step();
   }
 
-  // Presses play and waits until the level runs and the menu has slid away.
+  // Waits for the menu to slide in (a press acts only on a button a finger
+  // could reach), presses play and waits until the level runs and the menu
+  // has slid away.
   void Play() {
+    StepSeconds(1.f);
     Press("playButton");
     StepSeconds(1.1f);
     ASSERT_TRUE(controller().isGame);

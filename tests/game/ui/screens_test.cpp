@@ -8,6 +8,7 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/stored_level.h"
 #include "game_scene_fixture.h"
+#include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 
@@ -236,6 +237,106 @@ TEST_F(ScreensTest, LeavingOnTheFinishScreenWithoutContinuingReplaysTheLevel) {
   ui().ShowFinishUI();
   StepSeconds(1.f);
   EXPECT_EQ(prefs().GetInt("Level"), 4);
+}
+
+// A control still under the finger while it slides away is pressed a second
+// time by a quick double tap: starting the level and leaving the scene happen
+// once all the same.
+TEST_F(ScreensTest, ADoubleTapOnPlayStartsTheLevelOnce) {
+  Load();
+  StepSeconds(1.f);
+  const glm::vec2 at =
+      world.System<UiSystem>().CanvasToScreen(world.System<UiSystem>().WidgetRect(widget("playButton")).Center());
+  for (int tap = 0; tap < 2; ++tap) {
+    Down(at.x, at.y);
+    Step();
+    Up(at.x, at.y);
+    Step(5);
+  }
+  StepSeconds(1.f);
+  int starts = 0;
+  for (const AnalyticsEvent& e : world.System<Analytics>().Sent())
+    if (e.status == ProgressionStatus::Start) ++starts;
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(controller().thrownBallsList.size(), 2u);
+}
+
+enum class Screen { Finish, GameOver, Pause };
+
+struct LeaveCase {
+  const char* button;
+  Screen from;
+  int levelAfter;  // the level is 7 before
+};
+
+class LeaveOnceTest : public ScreensTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveOnceTest, ASecondPressOfAWayOutChangesNothing) {
+  const LeaveCase& c = GetParam();
+  Load({{"Level", 7}, {"Education", 1}});
+  Play();
+  if (c.from == Screen::Finish) ui().ShowFinishUI();
+  if (c.from == Screen::GameOver) controller().ShowGameOverUI();
+  if (c.from == Screen::Pause) Press("pauseButton");
+  StepSeconds(1.f);
+  const int scenes = world.ScenesLoaded();
+  Press(c.button);
+  Step();
+  Press(c.button);  // the button is still on screen, sliding away
+  StepSeconds(1.f);
+  EXPECT_EQ(world.ScenesLoaded(), scenes + 1);
+  EXPECT_EQ(prefs().GetInt("Level"), c.levelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LeaveOnceTest,
+                         ::testing::Values(LeaveCase{"finishButton", Screen::Finish, 8},
+                                           LeaveCase{"gameOverButton", Screen::GameOver, 7},
+                                           LeaveCase{"menuButton", Screen::Pause, 7},
+                                           LeaveCase{"restartButton", Screen::Pause, 7}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// The menu's settings button and the settings switches stay under the finger
+// while they slide away: the settings screen opens only from the menu, and the
+// switches act only while it is open.
+TEST_F(ScreensTest, SettingsActOnlyFromTheMenuAndWhileOpen) {
+  Load();
+  StepSeconds(1.f);
+  Press("settingButton");
+  StepSeconds(0.6f);
+  ASSERT_TRUE(ui().inSettings);
+  Press("closeSettingsButton");
+  Step(3);
+  Press("soundSwitch");
+  Step();
+  EXPECT_EQ(prefs().GetInt("Music"), 1) << "a switch sliding away with its closed screen";
+  StepSeconds(1.f);
+  Press("playButton");
+  Step(3);
+  Press("settingButton");
+  Step();
+  EXPECT_FALSE(ui().inSettings) << "the settings button sliding away as play starts";
+}
+
+// Named presses in input scripts act exactly when a tap at the widget's centre
+// would; otherwise a log line names the widget and the press does nothing.
+TEST_F(ScreensTest, NamedPressesMeetWhatAFingerWould) {
+  Load({{"Level", 3}, {"Education", 1}});
+  Press("playButton");  // still sliding in from below the screen
+  Step();
+  EXPECT_TRUE(world.GetLog().Contains("Press of \"playButton\" refused: off screen"));
+  Play();
+  Press("settingButton");  // slid off screen when play started
+  Step();
+  EXPECT_TRUE(world.GetLog().Contains("Press of \"settingButton\" refused: off screen"));
+  EXPECT_FALSE(ui().inSettings);
+  controller().ShowGameOverUI();
+  StepSeconds(1.f);
+  ASSERT_TRUE(AtHome("pauseButton")) << "left where it stands, under the game-over screen";
+  Press("pauseButton");
+  Step();
+  EXPECT_TRUE(world.GetLog().Contains("Press of \"pauseButton\" refused: covered"));
+  StepSeconds(1.f);
+  EXPECT_TRUE(AtHidden("pauseMenu"));
 }
 
 // The stored level is read through one accessor: a damaged or hand-edited

@@ -2,6 +2,7 @@
 // label.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game_scene_fixture.h"
@@ -161,15 +162,17 @@ TEST_P(ProgressTargetTest, TheBarMovesToItsShareOfTheStoredWidth) {
   ui().ChangeProgressBar(c.cur, c.max, c.start);
   Settle();
   EXPECT_NEAR(Width(), c.target, 1.f);
-  EXPECT_GE(Width(), 0.f);
   EXPECT_FLOAT_EQ(widget("progressRect").GetComponent<RectTransform>()->sizeDelta.y, 28.f) << "height untouched";
+  // What is drawn: an empty bar for a negative width, not one mirrored leftwards.
+  const CanvasRect drawn = world.System<UiSystem>().WidgetRect(widget("progressRect"));
+  EXPECT_NEAR(drawn.Size().x, std::max(c.target, 0.f), 1.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ProgressTargetTest,
                          ::testing::Values(ProgressCase{0, 40, true, 0.f}, ProgressCase{30, 40, false, 150.f},
                                            ProgressCase{10, 40, false, 450.f}, ProgressCase{0, 40, false, 600.f},
-                                           // A chain longer than the level began with: empty, never negative.
-                                           ProgressCase{50, 40, false, 0.f}));
+                                           // A chain longer than the level began with: (1 - 50 / 40) x 600.
+                                           ProgressCase{50, 40, false, -150.f}));
 
 TEST_F(ProgressTest, TheBarEmptiesAlmostAtOnceWhenTheLevelIsBuilt) {
   prefs().SetFolder(dir.Path());

@@ -123,24 +123,57 @@ TEST_F(TouchTest, LaserStateAimsWithoutThrowingAndItsEndHoldsThrowsForTheShotDel
 TEST_F(TouchTest, PauseStatePressesTryToSkipTheFinishAndReleasesDoNothing) {
   Load();
   Play();
-  controller().ShowGameOverUI();  // sets the panel to Pause
+  controller().ReadyToOpenChest(glm::vec3(0.f, 10.f, 0.f));  // the chest opens: the panel goes to Pause
   ASSERT_EQ(ui().cps, ControlPanelState::Pause);
   const float angle = camera().newAngle;
-  // The touch surface is off on the game-over screen; these are the handlers
+  // The touch surface is off once the chest opened; these are the handlers
   // the surface would call.
   ui().ClickDown();
   EXPECT_FALSE(ui().onClick) << "no drag in Pause";
   ui().ClickUp();
   EXPECT_EQ(camera().newAngle, angle);
   EXPECT_FALSE(widget("finishPanel").ActiveSelf()) << "skipping is not allowed yet";
-  controller().isFinishSkippable = true;
+  StepSeconds(0.6f);
   ui().ClickDown();
-  if (!widget("finishPanel").ActiveSelf()) {
-    controller().ShowFinishUI();
-    if (!widget("finishPanel").ActiveSelf()) GTEST_SKIP() << "the level's finish is not in the game yet";
-    ADD_FAILURE() << "the press did not skip to the finish";
-  }
+  EXPECT_TRUE(widget("finishPanel").ActiveSelf()) << "the press skips to the finish";
 }
+
+// Pausing or losing in the middle of a drag switches the touch surface off
+// under the finger: the camera stops following it there, and its release
+// neither throws, nor asks for a haptic impact, nor starts the shot delay.
+enum class Interrupt { Pause, GameOver };
+
+class HeldFingerTest : public TouchTest, public ::testing::WithParamInterface<Interrupt> {};
+
+TEST_P(HeldFingerTest, ASurfaceSwitchedOffUnderTheFingerEndsItsDrag) {
+  Load();
+  Play();
+  Down(500.f);
+  Step();
+  Move(600.f);
+  Step();
+  if (GetParam() == Interrupt::Pause) {
+    Press("pauseButton");  // as Escape or leaving the window does
+  } else {
+    controller().ShowGameOverUI();
+  }
+  Step();
+  ASSERT_FALSE(widget("playPanel").ActiveSelf());
+  const float angle = camera().newAngle;
+  const size_t impacts = Haptics();
+  Move(900.f);
+  Step(3);
+  EXPECT_EQ(camera().newAngle, angle) << "the camera no longer follows the finger";
+  Up(900.f);
+  Step();
+  EXPECT_EQ(Haptics(), impacts);
+  EXPECT_FALSE(ui().delayBwShots);
+  EXPECT_FALSE(ui().onClick);
+  EXPECT_EQ(throws, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, HeldFingerTest, ::testing::Values(Interrupt::Pause, Interrupt::GameOver),
+                         [](const auto& info) { return info.param == Interrupt::Pause ? "Pause" : "GameOver"; });
 
 TEST_F(TouchTest, NoDragWhileMovementIsDisabled) {
   Load();

@@ -219,14 +219,19 @@ TEST_F(PressRoutingTest, SurfaceHearsPressOnDownAndReleaseOnUpBeforeTheFrameStep
             (Trace{"update@1 x=0", "press@2", "update@2 x=100", "update@3 x=250", "release@4", "update@4 x=260"}));
 }
 
-TEST_F(PressRoutingTest, SurfaceSwitchedOffUnderAHeldFingerStillHearsTheRelease) {
-  // Otherwise the drag its press began would outlive the finger.
+// A pause or a game over switches the game's surface off under a held finger:
+// the lift that follows is not the surface's to hear, and the next press goes
+// wherever it lands.
+TEST_F(PressRoutingTest, SurfaceSwitchedOffUnderAHeldFingerHearsNoRelease) {
   const int64_t f = world.FrameCount();
   input->Feed({TouchEvent::Down(f, Screen({0, 0})), TouchEvent::Up(f + 2, Screen({0, 0}))});
   world.Step();
   world.Find("surface")->SetActive(false);
   world.StepFrames(2);
-  EXPECT_EQ(trace, (Trace{"surface.press", "surface.release"}));
+  EXPECT_EQ(trace, Trace{"surface.press"});
+  EXPECT_FALSE(ui().IsPointerDown());
+  TapAt({-150, -500});
+  EXPECT_EQ(trace, (Trace{"surface.press", "play.click"}));
 }
 
 TEST_F(PressRoutingTest, OnlyTheFirstFingerDownIsFollowed) {
@@ -309,14 +314,40 @@ INSTANTIATE_TEST_SUITE_P(
     Names, NamedPressTest,
     ::testing::Values(
         NamedCase{"an active button", "play", nullptr, true, {"play.click"}, nullptr},
-        NamedCase{"a button under another still presses",
+        NamedCase{"a button under another",
                   "play",
                   [](World& w) {
                     w.Find("cover")->SetLocalPosition({0, -500, 0});
                   },
-                  true,
-                  {"play.click"},
-                  nullptr},
+                  false,
+                  {},
+                  "Press of \"play\" refused: covered by \"cover\""},
+        NamedCase{"a button covered only beside its centre", "play", nullptr, true, {"play.click"}, nullptr},
+        NamedCase{"a button behind a picture",
+                  "inner",
+                  [](World& w) {
+                    GameObject* sheet = w.CreateObject("sheet", w.Find("Canvas"));
+                    sheet->SetLocalPosition({0, 500, 0});
+                    sheet->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+                    sheet->AddComponent<Image>();
+                  },
+                  false,
+                  {},
+                  "Press of \"inner\" refused: covered"},
+        NamedCase{"a button off screen",
+                  "play",
+                  [](World& w) {
+                    w.Find("play")->SetLocalPosition({0, -2500, 0});
+                  },
+                  false,
+                  {},
+                  "Press of \"play\" refused: off screen"},
+        NamedCase{"a touch surface switched off",
+                  "surface",
+                  [](World& w) { w.Find("surface")->GetComponent<TouchSurface>()->SetEnabled(false); },
+                  false,
+                  {},
+                  "Press of \"surface\" refused: takes no presses"},
         NamedCase{"a touch surface taps", "surface", nullptr, true, {"surface.press", "surface.release"}, nullptr},
         NamedCase{"an inactive button",
                   "cover",

@@ -5,7 +5,6 @@
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
-#include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 
 namespace gs {
@@ -64,19 +63,7 @@ void DesktopInput::FingerUp(int64_t id, glm::vec2 px) {
 }
 
 bool DesktopInput::WouldAct(std::string_view name) const {
-  GameObject* obj = world_.Find(name);
-  if (!obj || !obj->ActiveInHierarchy()) return false;
-  const Button* button = obj->GetComponent<Button>();
-  if (!button || !button->IsPressable() || !button->onClick) return false;
-  UiSystem& ui = world_.System<UiSystem>();
-  const CanvasRect rect = ui.WidgetRect(*obj);
-  const glm::vec2 half = ui.VisibleCanvasSize() * 0.5f;
-  const glm::vec2 centre = rect.Center();
-  if (centre.x < -half.x || centre.x > half.x || centre.y < -half.y || centre.y > half.y) return false;
-  // The topmost widget at the control's centre must be the control (or a part of it).
-  for (GameObject* hit = ui.WidgetAt(ui.CanvasToScreen(centre)); hit; hit = hit->Parent())
-    if (hit == obj) return true;
-  return false;
+  return world_.System<UiSystem>().NamedPressRefusal(name).empty();
 }
 
 bool DesktopInput::PressIfItWouldAct(std::string_view name) {

@@ -34,10 +34,11 @@ struct DesktopOptions {
   std::string screenshot;                        // the last drawn frame, as PNG, at the end of the run
   std::vector<DesktopScreenshot> screenshotsAt;  // chosen frames, as PNG
 
-  // Escape presses the first of these widgets that is shown and pressable
-  // right now (the pause button during play, the resume button in the pause
-  // menu); when none is, Escape does nothing.
-  std::vector<std::string> escapeControls{"pauseButton", "resumeButton"};
+  // Escape presses the first of these widgets that a tap at its centre would
+  // press right now; when none would, Escape does nothing. Resume comes first:
+  // the pause button stays shown beside the pause menu, so while paused it
+  // would otherwise be pressed again instead.
+  std::vector<std::string> escapeControls{"resumeButton", "pauseButton"};
   // Losing window focus after having had it presses this widget when it is
   // pressable, as a phone game pauses when the player leaves it.
   std::string focusPauseControl = "pauseButton";
