@@ -51,6 +51,16 @@ add_link_options(-fexceptions)
 # this toolchain's library has (platform/core/coroutine.h picks it).
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
+# --- Emscripten's optimizer runs under Node and needs Debian's acorn, which
+# Node finds only through NODE_PATH: every link gets it, so a plain
+# `cmake --build` works.
+find_path(GEMSPIRE_WEB_NODE_MODULES acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs
+          NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GEMSPIRE_WEB_NODE_MODULES)
+  message(FATAL_ERROR "Node's acorn module not found: install node-acorn (./scripts/deps)")
+endif()
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${GEMSPIRE_WEB_NODE_MODULES})
+
 # --- What goes into the bundle: "file-or-folder@path-in-bundle" pairs.
 set(GEMSPIRE_ASSETS_PATH "/assets")
 set(GEMSPIRE_WEB_FILES "${CMAKE_SOURCE_DIR}/assets/tuning@/assets/tuning")

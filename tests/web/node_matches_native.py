@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""The headless game built for Node plays exactly as the native build.
+
+Runs the same command lines through both executables, each in a fresh data
+folder, and compares what they leave: the same exit code, the same summary
+lines, and the same state dump. Numbers in the dumps may differ by 1e-4: the
+two C libraries' sin, cos and atan2 differ in the last bits, which shows in
+the camera's angles and in positions worked out from them. Everything else
+(names, tags, colours, counts, states, the store, the analytics events and the
+log) must be equal.
+
+  tests/web/node_matches_native.py --native build/test/gemspire \\
+      --node build/web-node/gemspire-node
+
+./scripts/test runs it after building the Node bundle with ./scripts/web --node.
+"""
+import argparse
+import concurrent.futures
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOLERANCE = 1e-4
+LEVEL_30 = ["--skip-tutorial", "--level", "30"]
+
+# (what the case plays, its command line). "{out}" is the run's own folder.
+CASES = [
+    ("three levels from a first run, tutorial and menu included", ["--autoplay", "--levels", "3", "--seed", "5"]),
+    ("level 30 played to its end, seed 5", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "5"]),
+    ("level 30 played to its end, seed 8", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "8"]),
+    ("level 30 stopped mid-game with a long chain", LEVEL_30 + ["--autoplay", "--frames", "400", "--seed", "5"]),
+    ("level 30 lost: PLAY pressed and nothing thrown",
+     LEVEL_30 + ["--input", os.path.join(HERE, "press_play.jsonl"), "--until-end", "--seed", "7"]),
+    ("two levels, their touches recorded",
+     ["--autoplay", "--levels", "2", "--seed", "9", "--record", "{out}/touches.jsonl"]),
+]
+# Replays the touches the Node build recorded above ("{recorded}").
+REPLAYS = [
+    ("the touches recorded under Node, replayed", ["--input", "{recorded}", "--levels", "2", "--seed", "9"]),
+]
+RECORDING_CASE = "two levels, their touches recorded"
+
+
+def run(executable, args, out):
+    args = [a.replace("{out}", out) for a in args]
+    data = os.path.join(out, "data")
+    dump = os.path.join(out, "state.json")
+    command = [executable, "--headless", "--data-dir", data, *args, "--dump-state", dump]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    result = {"command": " ".join(command), "code": done.returncode, "stderr": done.stderr, "summaries": None,
+              "dump": None}
+    try:
+        result["summaries"] = [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+        with open(dump) as f:
+            result["dump"] = json.load(f)
+    except (OSError, ValueError) as e:
+        result["error"] = str(e)
+    return result
+
+
+def differences(native, node, path="", found=None):
+    """Paths where two dumps differ; numbers within TOLERANCE count as equal."""
+    found = [] if found is None else found
+    if isinstance(native, bool) or isinstance(node, bool) or isinstance(native, str) or native is None:
+        if native != node:
+            found.append(f"{path}: {native!r} vs {node!r}")
+    elif isinstance(native, (int, float)):
+        if not isinstance(node, (int, float)) or not math.isclose(native, node, rel_tol=0, abs_tol=TOLERANCE):
+            found.append(f"{path}: {native!r} vs {node!r}")
+    elif isinstance(native, dict):
+        if not isinstance(node, dict) or native.keys() != node.keys():
+            found.append(f"{path}: fields {sorted(native)} vs {sorted(node) if isinstance(node, dict) else node!r}")
+        else:
+            for key in native:
+                differences(native[key], node[key], f"{path}.{key}", found)
+    elif isinstance(native, list):
+        if not isinstance(node, list) or len(native) != len(node):
+            found.append(f"{path}: {len(native)} entries vs {len(node) if isinstance(node, list) else node!r}")
+        else:
+            for i, (a, b) in enumerate(zip(native, node)):
+                differences(a, b, f"{path}[{i}]", found)
+    return found
+
+
+def compare(name, native, node):
+    """The reasons a case fails, empty when both builds agree."""
+    problems = []
+    for build, r in (("native", native), ("node", node)):
+        if r["code"] != 0 or "error" in r:
+            problems.append(f"{build} failed (exit {r['code']}, {r.get('error', '')}): {r['command']}\n"
+                            + r["stderr"][-2000:])
+    if problems:
+        return problems
+    if native["summaries"] != node["summaries"]:
+        problems.append("summaries differ:\n  native " + "\n         ".join(map(json.dumps, native["summaries"]))
+                        + "\n  node   " + "\n         ".join(map(json.dumps, node["summaries"])))
+    diff = differences(native["dump"], node["dump"])
+    if diff:
+        problems.append(f"state dumps differ in {len(diff)} places:\n  " + "\n  ".join(diff[:12]))
+    return problems
+
+
+def run_pairs(cases, executables, root, pool):
+    futures = {}
+    for name, args in cases:
+        for build, exe in executables.items():
+            out = tempfile.mkdtemp(prefix=build + "-", dir=root)
+            futures[(name, build)] = (out, pool.submit(run, exe, args, out))
+    results = {key: (out, f.result()) for key, (out, f) in futures.items()}
+    failed = False
+    for name, _ in cases:
+        problems = compare(name, results[(name, "native")][1], results[(name, "node")][1])
+        print(("ok    " if not problems else "FAIL  ") + name, flush=True)
+        for p in problems:
+            print("      " + p.replace("\n", "\n      "))
+        failed |= bool(problems)
+    return results, failed
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--native", required=True, help="the native gemspire executable")
+    parser.add_argument("--node", required=True, help="build/web-node/gemspire-node")
+    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    options = parser.parse_args()
+    for what, path, how in (("native", options.native, "cmake --build"), ("Node", options.node, "./scripts/web --node")):
+        if not os.access(path, os.X_OK):
+            sys.exit(f"node_matches_native: no {what} build at {path} (build it with {how})")
+    executables = {"native": os.path.abspath(options.native), "node": os.path.abspath(options.node)}
+
+    with tempfile.TemporaryDirectory(prefix="gemspire-web-") as root, \
+            concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
+        results, failed = run_pairs(CASES, executables, root, pool)
+        recorded = os.path.join(results[(RECORDING_CASE, "node")][0], "touches.jsonl")
+        replays = [(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
+        _, replay_failed = run_pairs(replays, executables, root, pool)
+    if failed or replay_failed:
+        sys.exit("node_matches_native: the Node build does not play as the native one")
+
+
+if __name__ == "__main__":
+    main()
