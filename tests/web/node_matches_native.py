@@ -7,7 +7,8 @@ lines, and the same state dump. Numbers in the dumps may differ by 1e-4: the
 two C libraries' sin, cos and atan2 differ in the last bits, which shows in
 the camera's angles and in positions worked out from them. Everything else
 (names, tags, colours, counts, states, the store, the analytics events and the
-log) must be equal.
+log) must be equal. Bad input and bad tuning files must fail alike, with the
+same exit code and message (the wasm build catches exceptions only when told).
 
   tests/web/node_matches_native.py --native build/test/gemspire \\
       --node build/web-node/gemspire-node
@@ -19,6 +20,7 @@ import concurrent.futures
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -28,7 +30,7 @@ TOLERANCE = 1e-4
 LEVEL_30 = ["--skip-tutorial", "--level", "30"]
 
 # (what the case plays, its command line). "{out}" is the run's own folder.
-CASES = [
+PLAYS = [
     ("three levels from a first run, tutorial and menu included", ["--autoplay", "--levels", "3", "--seed", "5"]),
     ("level 30 played to its end, seed 5", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "5"]),
     ("level 30 played to its end, seed 8", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "8"]),
@@ -43,16 +45,27 @@ REPLAYS = [
     ("the touches recorded under Node, replayed", ["--input", "{recorded}", "--levels", "2", "--seed", "9"]),
 ]
 RECORDING_CASE = "two levels, their touches recorded"
+# (what is wrong, command line, tuning file to break and how). The broken
+# tuning files are read from a copy of assets/ named by GEMSPIRE_ASSETS_DIR.
+FAILURES = [
+    ("an input file that is not there", ["--input", "/nonexistent/touches.jsonl"], None),
+    ("a touch line that is not JSON", ["--input", os.path.join(HERE, "broken_touch.jsonl")], None),
+    ("a tuning file that is not JSON", ["--frames", "5"], ("camera.json", lambda text: text[:40])),
+    ("a tuning value of the wrong kind", ["--frames", "5"],
+     ("level.json", lambda text: text.replace('"testMode": false', '"testMode": "no"'))),
+]
 
 
-def run(executable, args, out):
+def run(executable, args, out, env=None):
     args = [a.replace("{out}", out) for a in args]
     data = os.path.join(out, "data")
     dump = os.path.join(out, "state.json")
     command = [executable, "--headless", "--data-dir", data, *args, "--dump-state", dump]
-    done = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    done = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
     result = {"command": " ".join(command), "code": done.returncode, "stderr": done.stderr, "summaries": None,
               "dump": None}
+    if done.returncode != 0:
+        return result
     try:
         result["summaries"] = [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
         with open(dump) as f:
@@ -86,7 +99,7 @@ def differences(native, node, path="", found=None):
     return found
 
 
-def compare(name, native, node):
+def compare(native, node):
     """The reasons a case fails, empty when both builds agree."""
     problems = []
     for build, r in (("native", native), ("node", node)):
@@ -104,21 +117,50 @@ def compare(name, native, node):
     return problems
 
 
-def run_pairs(cases, executables, root, pool):
+def compare_failure(native, node):
+    """The reasons a failing case fails to fail alike."""
+    if native["code"] == 0:
+        return [f"native did not fail: {native['command']}"]
+    if (native["code"], native["stderr"]) != (node["code"], node["stderr"]):
+        return [f"native exits {native['code']}: {native['stderr'].strip()}\n"
+                f"node   exits {node['code']}: {node['stderr'].strip()}"]
+    return []
+
+
+def run_pairs(cases, executables, root, pool, check=compare):
+    """Runs each (name, args[, env]) case through both builds; results by (name, build)."""
     futures = {}
-    for name, args in cases:
+    for name, args, *env in cases:
         for build, exe in executables.items():
             out = tempfile.mkdtemp(prefix=build + "-", dir=root)
-            futures[(name, build)] = (out, pool.submit(run, exe, args, out))
+            futures[(name, build)] = (out, pool.submit(run, exe, args, out, *env))
     results = {key: (out, f.result()) for key, (out, f) in futures.items()}
     failed = False
-    for name, _ in cases:
-        problems = compare(name, results[(name, "native")][1], results[(name, "node")][1])
+    for name, *_ in cases:
+        problems = check(results[(name, "native")][1], results[(name, "node")][1])
         print(("ok    " if not problems else "FAIL  ") + name, flush=True)
         for p in problems:
             print("      " + p.replace("\n", "\n      "))
         failed |= bool(problems)
     return results, failed
+
+
+def failures(root):
+    """FAILURES as (name, args, environment) cases, their broken tuning copies made under root."""
+    cases = []
+    for name, args, broken in FAILURES:
+        env = dict(os.environ)
+        if broken:
+            assets = tempfile.mkdtemp(prefix="assets-", dir=root)
+            shutil.copytree(os.path.join(HERE, "..", "..", "assets", "tuning"), os.path.join(assets, "tuning"))
+            path = os.path.join(assets, "tuning", broken[0])
+            with open(path) as f:
+                text = broken[1](f.read())
+            with open(path, "w") as f:
+                f.write(text)
+            env["GEMSPIRE_ASSETS_DIR"] = assets
+        cases.append((name, args, env))
+    return cases
 
 
 def main():
@@ -134,11 +176,12 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="gemspire-web-") as root, \
             concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        results, failed = run_pairs(CASES, executables, root, pool)
+        results, failed = run_pairs(PLAYS, executables, root, pool)
         recorded = os.path.join(results[(RECORDING_CASE, "node")][0], "touches.jsonl")
         replays = [(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
         _, replay_failed = run_pairs(replays, executables, root, pool)
-    if failed or replay_failed:
+        _, failure_failed = run_pairs(failures(root), executables, root, pool, compare_failure)
+    if failed or replay_failed or failure_failed:
         sys.exit("node_matches_native: the Node build does not play as the native one")
 
 
