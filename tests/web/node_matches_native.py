@@ -24,19 +24,29 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import typing
+
+class Case(typing.NamedTuple):
+    name: str
+    args: list
+    ends: str = None  # how the last level must end, where the case's name promises it
+    env: dict = None  # the environment, when not this one
+
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOLERANCE = 1e-4
 LEVEL_30 = ["--skip-tutorial", "--level", "30"]
 
-# (what the case plays, its command line). "{out}" is the run's own folder.
+# (what the case plays, its command line[, how its last level must end]).
+# "{out}" is the run's own folder. The press comes once the PLAY button has
+# slid in and a finger could reach it.
 PLAYS = [
     ("three levels from a first run, tutorial and menu included", ["--autoplay", "--levels", "3", "--seed", "5"]),
     ("level 30 played to its end, seed 5", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "5"]),
     ("level 30 played to its end, seed 8", LEVEL_30 + ["--autoplay", "--until-end", "--seed", "8"]),
     ("level 30 stopped mid-game with a long chain", LEVEL_30 + ["--autoplay", "--frames", "400", "--seed", "5"]),
     ("level 30 lost: PLAY pressed and nothing thrown",
-     LEVEL_30 + ["--input", os.path.join(HERE, "press_play.jsonl"), "--until-end", "--seed", "7"]),
+     LEVEL_30 + ["--input", os.path.join(HERE, "press_play.jsonl"), "--until-end", "--seed", "7"], "lost"),
     ("two levels, their touches recorded",
      ["--autoplay", "--levels", "2", "--seed", "9", "--record", "{out}/touches.jsonl"]),
 ]
@@ -99,7 +109,7 @@ def differences(native, node, path="", found=None):
     return found
 
 
-def compare(native, node):
+def compare(native, node, case):
     """The reasons a case fails, empty when both builds agree."""
     problems = []
     for build, r in (("native", native), ("node", node)):
@@ -108,6 +118,8 @@ def compare(native, node):
                             + r["stderr"][-2000:])
     if problems:
         return problems
+    if case.ends and (not native["summaries"] or native["summaries"][-1]["result"] != case.ends):
+        problems.append(f"the case no longer plays what it says: its last level should end {case.ends}")
     if native["summaries"] != node["summaries"]:
         problems.append("summaries differ:\n  native " + "\n         ".join(map(json.dumps, native["summaries"]))
                         + "\n  node   " + "\n         ".join(map(json.dumps, node["summaries"])))
@@ -117,7 +129,7 @@ def compare(native, node):
     return problems
 
 
-def compare_failure(native, node):
+def compare_failure(native, node, case):
     """The reasons a failing case fails to fail alike."""
     if native["code"] == 0:
         return [f"native did not fail: {native['command']}"]
@@ -128,17 +140,17 @@ def compare_failure(native, node):
 
 
 def run_pairs(cases, executables, root, pool, check=compare):
-    """Runs each (name, args[, env]) case through both builds; results by (name, build)."""
+    """Runs each Case through both builds and checks the pair; results by (name, build)."""
     futures = {}
-    for name, args, *env in cases:
+    for case in cases:
         for build, exe in executables.items():
             out = tempfile.mkdtemp(prefix=build + "-", dir=root)
-            futures[(name, build)] = (out, pool.submit(run, exe, args, out, *env))
+            futures[(case.name, build)] = (out, pool.submit(run, exe, case.args, out, case.env))
     results = {key: (out, f.result()) for key, (out, f) in futures.items()}
     failed = False
-    for name, *_ in cases:
-        problems = check(results[(name, "native")][1], results[(name, "node")][1])
-        print(("ok    " if not problems else "FAIL  ") + name, flush=True)
+    for case in cases:
+        problems = check(results[(case.name, "native")][1], results[(case.name, "node")][1], case)
+        print(("ok    " if not problems else "FAIL  ") + case.name, flush=True)
         for p in problems:
             print("      " + p.replace("\n", "\n      "))
         failed |= bool(problems)
@@ -146,7 +158,7 @@ def run_pairs(cases, executables, root, pool, check=compare):
 
 
 def failures(root):
-    """FAILURES as (name, args, environment) cases, their broken tuning copies made under root."""
+    """FAILURES as cases, their broken tuning copies made under root."""
     cases = []
     for name, args, broken in FAILURES:
         env = dict(os.environ)
@@ -159,7 +171,7 @@ def failures(root):
             with open(path, "w") as f:
                 f.write(text)
             env["GEMSPIRE_ASSETS_DIR"] = assets
-        cases.append((name, args, env))
+        cases.append(Case(name, args, env=env))
     return cases
 
 
@@ -176,9 +188,9 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="gemspire-web-") as root, \
             concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
-        results, failed = run_pairs(PLAYS, executables, root, pool)
+        results, failed = run_pairs([Case(*play) for play in PLAYS], executables, root, pool)
         recorded = os.path.join(results[(RECORDING_CASE, "node")][0], "touches.jsonl")
-        replays = [(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
+        replays = [Case(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
         _, replay_failed = run_pairs(replays, executables, root, pool)
         _, failure_failed = run_pairs(failures(root), executables, root, pool, compare_failure)
     if failed or replay_failed or failure_failed:
