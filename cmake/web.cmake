@@ -91,10 +91,11 @@ function(gemspire_web_link)
   set_property(TARGET gemspire APPEND PROPERTY LINK_DEPENDS ${depends})
   set_target_properties(gemspire PROPERTIES SUFFIX ".js")
   if(GEMSPIRE_WEB_HOST STREQUAL "node")
-    # `gemspire` next to gemspire.js runs it with the native command line.
+    # gemspire-node, beside gemspire.js, runs it with gemspire's command line.
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/gemspire-node CONTENT
 "#!/bin/sh
-# Node 20's fetch confuses this Emscripten's loader: load the wasm from disk.
+# Node's fetch (on by default since Node 18) leads this Emscripten's loader to
+# fetch the .wasm by URL, which fails for a file: it must read it from disk.
 exec node --no-experimental-fetch \"$<TARGET_FILE:gemspire>\" \"$@\"
 " FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   endif()
