@@ -7,6 +7,12 @@
 //   co_await OtherTask(...);     run a sub-routine to its end
 // A task ends with its routine, when stopped through its handle, or when its
 // component is destroyed or switched off.
+//
+// Awaiters never resume a routine themselves: each names in the task's entry
+// the routine to run next, and the scheduler resumes them one after another
+// until the task waits (see TaskScheduler::Resume). Handing over by returning
+// a coroutine handle from await_suspend would need WebAssembly tail calls,
+// which only recent browsers have.
 #include <cstdint>
 
 #include "platform/core/coroutine.h"
@@ -21,12 +27,10 @@ class Task {
     co::coroutine_handle<> continuation;
     Task get_return_object() { return Task(co::coroutine_handle<promise_type>::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
+    // Hands the task back to the awaiting routine, if any.
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-        auto next = h.promise().continuation;
-        return next ? next : co::noop_coroutine();
-      }
+      void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -52,10 +56,7 @@ class Task {
 
   // Awaiting a task runs it as a sub-routine of the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  co::coroutine_handle<> await_suspend(co::coroutine_handle<> parent) noexcept {
-    handle_.promise().continuation = parent;
-    return handle_;
-  }
+  void await_suspend(co::coroutine_handle<> parent) noexcept;
   void await_resume() const noexcept {}
 
  private:

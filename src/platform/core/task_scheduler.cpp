@@ -36,6 +36,15 @@ Task::~Task() {
 
 bool TaskHandle::Running() const { return entry_ && entry_->serial == serial_ && entry_->alive; }
 
+void Task::await_suspend(co::coroutine_handle<> parent) noexcept {
+  handle_.promise().continuation = parent;
+  if (TaskEntry* e = g_current) e->current = handle_;
+}
+
+void Task::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+  if (TaskEntry* e = g_current) e->current = h.promise().continuation;
+}
+
 void NextFrame::await_suspend(co::coroutine_handle<> h) const noexcept {
   if (TaskEntry* e = g_current) {
     e->current = h;
@@ -84,7 +93,11 @@ void TaskScheduler::Resume(TaskEntry& e) {
   g_current = &e;
   g_now = &now_;
   ++depth_;
-  e.current.resume();
+  // Routine after routine of the chain while the task is due: a sub-routine
+  // starts at once, an awaiting routine goes on in the frame its sub-routine
+  // ends, and a wait sets a later tick. A task stopped from inside runs on to
+  // its next wait, as it would with no sub-routines.
+  while (e.current && e.wakeTick <= now_) e.current.resume();
   --depth_;
   g_current = previous;
   g_now = previousNow;

@@ -16,8 +16,8 @@ struct TaskEntry {
   Behaviour* owner = nullptr;
   ObjectRef ownerObject;
   Task::Handle root;
-  co::coroutine_handle<> current;  // innermost routine to resume
-  int64_t wakeTick = 0;
+  co::coroutine_handle<> current;  // the routine to resume next; empty once the task's routine ends
+  int64_t wakeTick = 0;            // the task is due while this is not after the current tick
   uint32_t serial = 0;
   bool alive = false;
 };
