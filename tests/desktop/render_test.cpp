@@ -10,10 +10,10 @@
 
 #include "desktop_scene.h"
 #include "platform/backend/sdl/desktop_options.h"
-#include "platform/backend/sdl/gl/gl_renderer.h"
-#include "platform/backend/sdl/png_writer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/png_writer.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
 
