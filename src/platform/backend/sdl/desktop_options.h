@@ -8,6 +8,8 @@
 
 namespace gs {
 
+using DesktopScreenshot = FrameScreenshot;  // the name the desktop's options gave it first
+
 struct DesktopOptions : BackendOptions {
   std::string title = "Gemspire";
   int windowWidth = 540;  // window points; the drawable may be larger on high-DPI screens
