@@ -5,7 +5,6 @@
 // memory, at 540 x 960 and 1080 x 1920, on levels 1 and 200. Figures only.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,9 +19,10 @@
 
 #include "game/runner/game_session.h"
 #include "platform/backend/sdl/desktop_options.h"
-#include "platform/backend/sdl/gl/gl_renderer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/input/input_system.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/ui/ui_system.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/scene/scene_looks.h"
 #include "platform/anim/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -26,6 +27,7 @@ MeshRenderer* AddMesh(GameObject* obj, const char* mesh, const MaterialRef& mate
 
 DesktopScene BuildDesktopScene(World& world, int jewelCount, bool bonuses) {
   DesktopScene scene;
+  RegisterSceneLooks(world);
   const float lowest = -0.18f * static_cast<float>(jewelCount - 1);
 
   // The camera sits on the orbit circle below the lowest jewel, looking up at the helix.
@@ -46,7 +48,7 @@ DesktopScene BuildDesktopScene(World& world, int jewelCount, bool bonuses) {
   AddMesh(column, "column", MakeMaterial("column", {0.98f, 0.93f, 0.85f, 1}));
 
   // Every jewel shares one material; the colour is each copy's own override.
-  MaterialRef jewel = MakeMaterial("jewel", glm::vec4(1.f));
+  MaterialRef jewel = MakeMaterial("jewel", glm::vec4(1.f), "gem");
   scene.jewels = world.CreateObject("Jewels");
   for (int k = 0; k < jewelCount; ++k) {
     GameObject* j = world.CreateObject(std::to_string(k), scene.jewels);

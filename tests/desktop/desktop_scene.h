@@ -1,6 +1,6 @@
 #pragma once
-// A small scene for the desktop tests and the render benchmark, built like the
-// game's: a camera orbiting a column at radius 2, a key light, a helix of
+// A small scene for the desktop render tests, built like the game's and drawn
+// with the game's meshes and looks: a camera orbiting a column at radius 2, a key light, a helix of
 // jewels in six colours, the 1 x 2 gradient behind it all, and a canvas with
 // a title label and a play button.
 #include <array>

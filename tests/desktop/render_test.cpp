@@ -10,10 +10,11 @@
 
 #include "desktop_scene.h"
 #include "platform/backend/sdl/desktop_options.h"
-#include "platform/backend/sdl/gl/gl_renderer.h"
-#include "platform/backend/sdl/png_writer.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/png_writer.h"
+#include "platform/render/look_registry.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
 
@@ -48,12 +49,16 @@ class RenderTest : public ::testing::Test {
   Picture Draw(World& world, const char* name) {
     auto renderer = GlRenderer::Create(world, window_->Gles());
     EXPECT_TRUE(renderer);
+    if (!renderer) return {};
+    return DrawWith(*renderer, world, name);
+  }
+
+  Picture DrawWith(GlRenderer& renderer, World& world, const char* name) {
     Picture p;
-    if (!renderer) return p;
     const glm::ivec2 size = window_->DrawableSize();
     world.System<UiSystem>().SetScreenSize(size.x, size.y);
-    renderer->Draw(world, size.x, size.y);
-    stats_ = renderer->Stats();
+    renderer.Draw(world, size.x, size.y);
+    stats_ = renderer.Stats();
     p.width = size.x;
     p.height = size.y;
     GlRenderer::ReadPixels(size.x, size.y, p.rgba);
@@ -69,6 +74,14 @@ class RenderTest : public ::testing::Test {
 };
 
 float Distance(glm::vec3 a, glm::vec3 b) { return glm::length(a - b); }
+
+// Pixels where two pictures of one size differ visibly.
+int Differing(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) n += Distance(a.At(x, y), b.At(x, y)) > 0.02f;
+  return n;
+}
 
 TEST_F(RenderTest, LevelShowsGradientJewelPaletteAndInterface) {
   TestWorld world;
@@ -125,6 +138,38 @@ TEST_F(RenderTest, LaserBeamGlowsAndBonusesDrawInFewCalls) {
   // Jewels, column, ring, four pickups, the beam, the burst, background and
   // interface: a handful of calls, not one per object.
   EXPECT_LT(stats_.drawCalls, 16);
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+TEST_F(RenderTest, WhatTheSceneRegistersAfterTheRendererWasMadeDrawsAtTheNextFrame) {
+  // The window makes its renderer before the first scene registers its meshes and looks.
+  TestWorld early;
+  auto renderer = GlRenderer::Create(early, window_->Gles());
+  ASSERT_TRUE(renderer);
+  BuildDesktopScene(early, 40);
+  const Picture late = DrawWith(*renderer, early, "registered_late");
+  TestWorld world;
+  BuildDesktopScene(world, 40);
+  const Picture first = Draw(world, "registered_first");
+  ASSERT_EQ(late.rgba.size(), first.rgba.size());
+  EXPECT_EQ(Differing(late, first), 0);
+}
+
+TEST_F(RenderTest, ALookThatDoesNotCompileIsNamedInTheLogAndTheSceneDrawsOn) {
+  TestWorld world;
+  BuildDesktopScene(world, 40);
+  auto renderer = GlRenderer::Create(world, window_->Gles());
+  ASSERT_TRUE(renderer);
+  const Picture before = DrawWith(*renderer, world, "before_broken_look");
+  world.System<LookRegistry>().Register({"broken", "c = nonsense;"});
+  const Picture after = DrawWith(*renderer, world, "after_broken_look");
+  EXPECT_TRUE(world.GetLog().Contains("Renderer: the looks \"broken\" do not compile; they draw as \"lit\""));
+  EXPECT_EQ(Differing(before, after), 0) << "the scene's own looks stopped drawing";
 }
 
 }  // namespace

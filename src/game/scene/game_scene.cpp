@@ -4,6 +4,7 @@
 #include "game/scene/interface_scene.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/level_tuning.h"
+#include "game/scene/scene_looks.h"
 
 namespace gs {
 
@@ -11,6 +12,7 @@ void BuildGameScene(World& world) {
   // Everything is read before anything is built, so a wrong value stops the
   // game with its message before half a scene exists.
   const LevelTuning tuning = LoadLevelTuning();
+  RegisterSceneLooks(world);
   // Scene-start steps run in creation order: the camera paints the background,
   // the interface lays out its screens, then the controller builds the level.
   const CameraRig rig = BuildCameraRig(world);

@@ -1,5 +1,6 @@
 #pragma once
-// The game scene: what an editor would have authored. Builds the level's
+// The game scene: what an editor would have authored. Registers the meshes
+// and looks it draws with (scene_looks.h), then builds the level's
 // templates (column, jewels, throwables, bonuses, ring, destroyer, chest, key),
 // the palettes, the sounds, the level parent with its column rotation, the
 // background particles, the player figure, the controller and the builder with

@@ -11,7 +11,7 @@ namespace gs {
 
 struct Material {
   std::string name;            // for logs and the state dump
-  std::string shader = "lit";  // "lit", "unlit", "additive", ... as the renderer knows them
+  std::string shader = "lit";  // a look in the world's LookRegistry: "lit", "unlit", "additive", ...
   glm::vec4 color{1.f};        // the "_Color" property
   std::string texture;         // optional named picture the renderer knows
 };

@@ -4,7 +4,7 @@
 // own copy of the block, so SetPropertyBlock on one copy leaves the others as
 // they were. The enabled flag (Behaviour::SetEnabled) hides the mesh.
 //
-// A skinned mesh (the jewels' colour models) is the same component with
+// A skinned mesh (one model's colour variants) is the same component with
 // `skinned` set: there are no bones here, the flag only tells the renderer
 // which mesh set to look the name up in.
 #include <glm/glm.hpp>
@@ -20,7 +20,7 @@ class MeshRenderer : public Component<MeshRenderer> {
  public:
   static constexpr std::string_view kColor = "_Color";
 
-  std::string mesh;  // "column", "jewel", "ring", "cube", "sphere", ... as the renderer knows them
+  std::string mesh;  // a name in the world's MeshLibrary: "sphere", "cube", ... or one the scene registered
   MaterialRef sharedMaterial;
   bool skinned = false;
 

@@ -11,6 +11,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/backend/sdl/desktop_options.h"
+#include "platform/render/gl/gl.h"
 
 namespace gs {
 namespace {
@@ -125,5 +126,10 @@ glm::vec2 SdlWindow::PointScale() const {
 }
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::Present() {
+  if (offscreen_) glFinish();
+  Swap();
+}
 
 }  // namespace gs

@@ -1,0 +1,61 @@
+#pragma once
+// What a backend supplies to put the game on a device. Each backend is one
+// folder beside this file: sdl/ for the desktop, headless/ for tests and the
+// runner (no surface: input comes from scripts), and the browser's next. A
+// backend opens its device, hands the platform the pieces below, and then
+// calls FrameLoop::Frame() once per display frame. We never block in a loop of
+// our own: the desktop backend calls Frame() from its `while`, the browser's
+// from requestAnimationFrame.
+//
+//  1. The drawing surface: a Surface (below), with a current GL 3.3 core,
+//     GLES 3.0 or WebGL2 context, and a GlRenderer (render/gl/gl_renderer.h)
+//     made for it.
+//  2. The input source: the device's events turned into ScreenInput calls
+//     (input/screen_input.h), which queue them on the world's InputQueue
+//     (input/input_queue.h) for the next frame. Mouse events the device makes
+//     up from touches are dropped; a back key is ScreenInput::Escape().
+//  3. The sound: an AudioBackend (audio/audio_backend.h) for
+//     AudioMixer::SetBackend, before the first scene starts:
+//     OpenAlAudioBackend (audio/openal/) where OpenAL is linked,
+//     SilentAudioBackend where there is no device or the run wants none.
+//  4. Haptics: a HapticDevice (services/haptic_device.h) for
+//     Haptics::SetDevice, or none: impacts are then only recorded.
+//  5. The data folder: DataDir::Use(folder) before anything reads it
+//     (store/data_dir.h), else its rule finds one. Saves are made durable by
+//     AtomicWriteFile (store/atomic_file.h): a temporary file, synced, renamed
+//     over the old one, the folder synced. A backend whose files are not
+//     durable by themselves (a browser's IndexedDB-backed folder) mounts the
+//     folder before the first read and flushes it after each save.
+//  6. Focus and visibility: ScreenInput::FocusGained() and FocusLost() as the
+//     player comes and goes; a hidden page or a minimised window counts as
+//     lost focus. While hidden, no Frame() is called: the frame pacer counts
+//     the gap as a quarter second at most, and the game resumes where it was.
+//  7. The frame: a FrameLoop (backend/frame_loop.h). Start() once the surface,
+//     sound and haptics are in place; Frame(seconds) once per display frame,
+//     with the wall time since the last one; Finish() at the end. The backend
+//     paces the calls (vsync, a frame cap of its own, or the browser) and
+//     stops when Frame() returns false or the player closes the game.
+#include <glm/glm.hpp>
+
+namespace gs {
+
+// How far the system's own bars and cut-outs reach into the surface from
+// each edge, in pixels. Zero on the desktop.
+struct SafeAreaInsets {
+  float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
+};
+
+// Where the frames go: a window's drawable, a browser's canvas.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  // The drawable's size in pixels (at least 1 x 1).
+  virtual glm::ivec2 PixelSize() const = 0;
+  // Pixels per window point (per CSS pixel in a browser): 2 on a high-DPI screen.
+  virtual float PixelRatio() const = 0;
+  virtual SafeAreaInsets SafeArea() const = 0;
+  // Shows the frame just drawn (a buffer swap).
+  virtual void Present() = 0;
+};
+
+}  // namespace gs

@@ -1,0 +1,78 @@
+#include "platform/backend/frame_loop.h"
+
+#include "platform/core/world.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+
+namespace gs {
+
+FrameLoop::FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer)
+    : world_(world),
+      options_(options),
+      surface_(surface),
+      renderer_(renderer),
+      taken_(options.screenshotsAt.size(), false) {}
+
+void FrameLoop::FollowSurface() {
+  const glm::ivec2 size = surface_.PixelSize();
+  if (size == size_) return;
+  size_ = size;
+  world_.System<UiSystem>().SetScreenSize(size.x, size.y);
+}
+
+bool FrameLoop::Start() {
+  FollowSurface();
+  if (options_.startScene && !options_.startScene(world_)) running_ = false;
+  return running_;
+}
+
+bool FrameLoop::Frame(double seconds) {
+  if (!running_) return false;
+  FollowSurface();
+  const int steps = options_.oneStepPerFrame ? 1 : pacer_.Advance(seconds);
+  for (int i = 0; i < steps && running_; ++i) {
+    if (options_.beforeStep) options_.beforeStep(world_);
+    world_.Step();
+    if (options_.finished && options_.finished(world_)) running_ = false;
+    if (options_.maxFrames > 0 && world_.FrameCount() >= options_.maxFrames) running_ = false;
+  }
+
+  renderer_.Draw(world_, size_.x, size_.y);
+  drewOnce_ = true;
+  for (size_t i = 0; i < options_.screenshotsAt.size(); ++i)
+    if (!taken_[i] && world_.FrameCount() >= options_.screenshotsAt[i].frame) {
+      Save(options_.screenshotsAt[i].path);
+      taken_[i] = true;
+    }
+  if (options_.screenshotNow) {
+    const std::string path = options_.screenshotNow(world_);
+    if (!path.empty()) Save(path);
+  }
+  surface_.Present();
+  return running_;
+}
+
+void FrameLoop::Finish() {
+  running_ = false;
+  if (!options_.screenshot.empty()) {
+    // The back buffer is undefined after a present: draw the last state once more.
+    if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
+    renderer_.Draw(world_, size_.x, size_.y);
+    Save(options_.screenshot);
+  }
+  for (size_t i = 0; i < taken_.size(); ++i)
+    if (!taken_[i])
+      world_.GetLog().Write("Screenshot not saved: the run ended before frame " +
+                            std::to_string(options_.screenshotsAt[i].frame) + " (" + options_.screenshotsAt[i].path +
+                            ")");
+}
+
+void FrameLoop::Save(const std::string& path) {
+  std::string error;
+  if (renderer_.SaveFrame(path, size_.x, size_.y, error))
+    world_.GetLog().Write("Screenshot saved: " + path);
+  else
+    world_.GetLog().Write("Screenshot not saved: " + error);
+}
+
+}  // namespace gs

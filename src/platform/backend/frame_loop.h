@@ -1,0 +1,55 @@
+#pragma once
+// The work of one display frame, for every backend: run as many fixed 1/60 s
+// simulation steps as the wall clock owes (or exactly one in a run without a
+// watcher), with the app's hooks around each step; draw the newest state;
+// save any screenshot due; present. The backend calls Frame() from its own
+// loop or from the browser's, and paces it; this object never waits.
+//
+// The scene's screen size follows the surface's: a resized window or canvas
+// is seen at the start of the next frame, before its steps.
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/backend_options.h"
+#include "platform/backend/frame_pacer.h"
+
+namespace gs {
+
+class Renderer;
+class World;
+
+class FrameLoop {
+ public:
+  // The references must outlive the loop.
+  FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer);
+
+  // Gives the scene the surface's size and starts the app's first scene.
+  // False when the app's start failed: the run ends.
+  bool Start();
+  // One display frame, `seconds` of wall time after the last. Returns whether
+  // the run goes on (false once the app's finished hook or maxFrames ended it).
+  bool Frame(double seconds);
+  // Ends the run from outside (the player closed the window).
+  void Stop() { running_ = false; }
+  bool Running() const { return running_; }
+  // After the last frame: the end-of-run screenshot, and a log line for each
+  // chosen frame the run never reached.
+  void Finish();
+
+ private:
+  void FollowSurface();
+  void Save(const std::string& path);
+
+  World& world_;
+  const BackendOptions& options_;
+  Surface& surface_;
+  Renderer& renderer_;
+  FramePacer pacer_;
+  glm::ivec2 size_{0};
+  std::vector<bool> taken_;  // per options_.screenshotsAt
+  bool running_ = true;
+  bool drewOnce_ = false;
+};
+
+}  // namespace gs

@@ -1,0 +1,81 @@
+#include "platform/input/screen_input.h"
+
+#include "platform/core/world.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace gs {
+
+void ScreenInput::Push(int type, glm::vec2 px, int finger) {
+  TouchEvent e;
+  e.type = static_cast<TouchEvent::Type>(type);
+  e.frame = world_.FrameCount();
+  e.position = px;
+  e.finger = finger;
+  world_.System<InputSystem>().Queue().Push(std::move(e));
+}
+
+void ScreenInput::MouseDown(glm::vec2 px) {
+  if (mouseDown_) return;
+  mouseDown_ = true;
+  Push(static_cast<int>(TouchEvent::Type::Down), px, 0);
+}
+
+void ScreenInput::MouseMove(glm::vec2 px) { Push(static_cast<int>(TouchEvent::Type::Move), px, 0); }
+
+void ScreenInput::MouseUp(glm::vec2 px) {
+  if (!mouseDown_) return;
+  mouseDown_ = false;
+  Push(static_cast<int>(TouchEvent::Type::Up), px, 0);
+}
+
+int ScreenInput::FingerSlot(int64_t id, bool add) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == id) return static_cast<int>(i);
+  if (!add) return -1;
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == kFree) {
+      fingers_[i] = id;
+      return static_cast<int>(i);
+    }
+  fingers_.push_back(id);
+  return static_cast<int>(fingers_.size() - 1);
+}
+
+void ScreenInput::FingerDown(int64_t id, glm::vec2 px) {
+  if (FingerSlot(id, false) >= 0) return;  // already down
+  Push(static_cast<int>(TouchEvent::Type::Down), px, FingerSlot(id, true) + 1);
+}
+
+void ScreenInput::FingerMove(int64_t id, glm::vec2 px) {
+  const int slot = FingerSlot(id, false);
+  if (slot >= 0) Push(static_cast<int>(TouchEvent::Type::Move), px, slot + 1);
+}
+
+void ScreenInput::FingerUp(int64_t id, glm::vec2 px) {
+  const int slot = FingerSlot(id, false);
+  if (slot < 0) return;
+  Push(static_cast<int>(TouchEvent::Type::Up), px, slot + 1);
+  fingers_[static_cast<size_t>(slot)] = kFree;
+}
+
+bool ScreenInput::WouldAct(std::string_view name) const {
+  return world_.System<UiSystem>().NamedPressRefusal(name).empty();
+}
+
+bool ScreenInput::PressIfItWouldAct(std::string_view name) {
+  if (name.empty() || !WouldAct(name)) return false;
+  world_.System<InputSystem>().Queue().Push(TouchEvent::Press(world_.FrameCount(), std::string(name)));
+  return true;
+}
+
+void ScreenInput::Escape() {
+  for (const std::string& name : controls_.escapeControls)
+    if (PressIfItWouldAct(name)) return;
+}
+
+void ScreenInput::FocusLost() {
+  if (hadFocus_ && controls_.pauseOnFocusLoss) PressIfItWouldAct(controls_.focusPauseControl);
+}
+
+}  // namespace gs

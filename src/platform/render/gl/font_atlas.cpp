@@ -1,0 +1,159 @@
+#include "platform/render/gl/font_atlas.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace gs {
+namespace {
+
+struct BakeRange {
+  uint32_t first, last;  // inclusive
+};
+constexpr BakeRange kRanges[] = {
+    {0x20, 0x7E},      // ASCII
+    {0xA0, 0x17F},     // Latin-1 and Extended-A
+    {0x400, 0x4FF},    // Cyrillic
+    {0x2000, 0x206F},  // general punctuation
+    {0xFFFD, 0xFFFD},  // replacement character
+};
+
+}  // namespace
+
+std::vector<std::string> FontAtlas::DefaultFontPaths() {
+  return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
+          "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+}
+
+bool FontAtlas::Load(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) continue;
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) continue;
+
+    pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, pixels_.data(), kWidth, kHeight, 0, 3, nullptr)) continue;
+    std::vector<stbtt_packedchar> packed;
+    std::vector<stbtt_pack_range> ranges;
+    size_t total = 0;
+    for (const BakeRange& r : kRanges) total += r.last - r.first + 1;
+    packed.resize(total);
+    size_t offset = 0;
+    ranges_.clear();
+    for (const BakeRange& r : kRanges) {
+      stbtt_pack_range pr{};
+      pr.font_size = STBTT_POINT_SIZE(kBakeSize);  // em size, as font sizes are meant
+      pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
+      pr.num_chars = static_cast<int>(r.last - r.first + 1);
+      pr.chardata_for_range = packed.data() + offset;
+      ranges.push_back(pr);
+      ranges_.push_back({r.first, r.last - r.first + 1, offset});
+      offset += r.last - r.first + 1;
+    }
+    const int ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    stbtt_PackEnd(&pack);
+    if (!ok) continue;
+
+    chars_.clear();
+    chars_.reserve(packed.size());
+    for (const auto& c : packed)
+      chars_.push_back({c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xadvance, c.xoff2, c.yoff2});
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, kBakeSize);
+    ascent_ = static_cast<float>(ascent) * scale;
+    descent_ = static_cast<float>(-descent) * scale;
+    lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
+    path_ = path;
+    return true;
+  }
+  pixels_.clear();
+  return false;
+}
+
+const FontAtlas::PackedChar* FontAtlas::Find(uint32_t codepoint) const {
+  for (const Range& r : ranges_)
+    if (codepoint >= r.first && codepoint < r.first + r.count) {
+      const PackedChar& c = chars_[r.offset + (codepoint - r.first)];
+      // Code points the font lacks were packed as empty boxes with no advance.
+      if (c.xadvance <= 0.f && codepoint != 0x20) return nullptr;
+      return &c;
+    }
+  return nullptr;
+}
+
+bool FontAtlas::Has(uint32_t codepoint) const { return Find(codepoint) != nullptr; }
+
+bool FontAtlas::Glyph(uint32_t codepoint, float size, GlyphQuad& quad, float& advance) const {
+  const PackedChar* c = Find(codepoint);
+  if (!c) c = Find('?');
+  if (!c) return false;
+  const float s = size / kBakeSize;
+  // Atlas offsets are y down from the baseline; canvas units are y up.
+  quad.min = glm::vec2(c->xoff * s, -c->yoff2 * s);
+  quad.max = glm::vec2(c->xoff2 * s, -c->yoff * s);
+  quad.uvMin = glm::vec2(static_cast<float>(c->x0) / kWidth, static_cast<float>(c->y1) / kHeight);
+  quad.uvMax = glm::vec2(static_cast<float>(c->x1) / kWidth, static_cast<float>(c->y0) / kHeight);
+  advance = c->xadvance * s;
+  return true;
+}
+
+float FontAtlas::LineWidth(std::string_view utf8, float size) const {
+  float width = 0.f;
+  GlyphQuad quad;
+  float advance = 0.f;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t cp = NextCodepoint(utf8, i);
+    if (Glyph(cp, size, quad, advance)) width += advance;
+  }
+  return width;
+}
+
+uint32_t FontAtlas::NextCodepoint(std::string_view s, size_t& i) {
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const uint8_t b0 = byte(i);
+  int extra = 0;
+  uint32_t cp = 0;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b0 & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) {
+    i = s.size();
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const uint8_t b = byte(i + static_cast<size_t>(k));
+    if ((b & 0xC0) != 0x80) {
+      i += static_cast<size_t>(k);
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace gs

@@ -1,0 +1,430 @@
+// GL submission. Meshes live in one vertex array each; all instances of a
+// frame go into one streamed buffer, and each batch points the instance
+// attributes at its slice before its single instanced draw (base-instance
+// draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
+#include "platform/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/core/world.h"
+#include "platform/render/gl/font_atlas.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/png_writer.h"
+#include "platform/render/gl/shader_sources.h"
+#include "platform/render/gl/ui_painter.h"
+#include "platform/render/look_registry.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/scene_collector.h"
+#include "platform/render/texture.h"
+#include "platform/ui/ui_system.h"
+
+namespace gs {
+
+struct GlRenderer::Impl {
+  Impl(World& world, bool gles)
+      : meshes(world.System<MeshLibrary>()), looks(world.System<LookRegistry>()), log(world.GetLog()), gles(gles) {}
+
+  MeshLibrary& meshes;
+  LookRegistry& looks;
+  Log& log;
+  bool gles;
+  FontAtlas font;
+  SceneCollector collector{meshes, looks};
+  UiPainter painter{font};
+  std::unique_ptr<GlProgram> meshProgram;
+  int meshProgramLooks = 0;  // the looks the mesh program was built with
+  GlProgram uiProgram;
+
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  std::vector<GpuMesh> gpuMeshes;
+  GLuint instanceBuffer = 0;
+  size_t instanceCapacity = 0;
+  std::vector<Instance> instanceScratch;
+
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  size_t uiQuadCapacity = 0;
+  GLuint atlasTexture = 0;
+  GLuint whiteTexture = 0;
+
+  struct GpuTexture {
+    GLuint id = 0;
+    uint32_t version = ~0u;
+    int width = 0, height = 0;
+    bool seen = false;
+    std::weak_ptr<Texture> owner;  // a texture at a reused address is a new one
+  };
+  std::unordered_map<const Texture*, GpuTexture> textures;
+
+  // Uniform locations.
+  GLint uViewProj = -1, uKind = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1,
+        uSkyBottom = -1, uViewport = -1, uFog = -1;
+  GLint uScale = -1, uAtlas = -1, uTex = -1;
+
+  ~Impl();
+  bool Init();
+  bool BuildMeshProgram();
+  void Refresh();
+  void UploadMeshes();
+  void DrawScene(int width, int height, RenderStats& stats);
+  void DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats);
+  GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+};
+
+GlRenderer::Impl::~Impl() {
+  for (GpuMesh& m : gpuMeshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteVertexArrays(1, &uiVao);
+  glDeleteBuffers(1, &uiVbo);
+  glDeleteBuffers(1, &uiIbo);
+  glDeleteTextures(1, &atlasTexture);
+  glDeleteTextures(1, &whiteTexture);
+  for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+}
+
+// The mesh program holds one branch per look, so looks registered after the
+// renderer was made (a scene that registers its own as it is built) rebuild
+// it. A look that does not compile leaves the program as it was: its meshes
+// draw as the first look until it is mended.
+bool GlRenderer::Impl::BuildMeshProgram() {
+  const int count = looks.Count();
+  auto program = std::make_unique<GlProgram>();
+  const bool built = program->Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(looks), gles, log);
+  meshProgramLooks = count;
+  if (!built) return false;
+  meshProgram = std::move(program);
+  uViewProj = meshProgram->Uniform("uViewProj");
+  uKind = meshProgram->Uniform("uKind");
+  uCamPos = meshProgram->Uniform("uCamPos");
+  uLightDir = meshProgram->Uniform("uLightDir");
+  uLightColor = meshProgram->Uniform("uLightColor");
+  uAmbient = meshProgram->Uniform("uAmbient");
+  uSkyTop = meshProgram->Uniform("uSkyTop");
+  uSkyBottom = meshProgram->Uniform("uSkyBottom");
+  uViewport = meshProgram->Uniform("uViewport");
+  uFog = meshProgram->Uniform("uFog");
+  return true;
+}
+
+void GlRenderer::Impl::Refresh() {
+  if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
+  if (meshProgramLooks == looks.Count()) return;
+  const int known = meshProgramLooks;
+  if (BuildMeshProgram()) return;
+  std::string names;
+  for (int kind = known; kind < looks.Count(); ++kind)
+    names += (names.empty() ? "\"" : ", \"") + looks.Get(kind).name + "\"";
+  log.Write("Renderer: the looks " + names + " do not compile; they draw as \"" + looks.Get(0).name + "\"");
+}
+
+bool GlRenderer::Impl::Init() {
+  if (!BuildMeshProgram()) return false;
+  if (!uiProgram.Build("interface", shaders::kUiVertex, shaders::kUiFragment, gles, log)) return false;
+  uScale = uiProgram.Uniform("uScale");
+  uAtlas = uiProgram.Uniform("uAtlas");
+  uTex = uiProgram.Uniform("uTex");
+
+  if (!font.Load(FontAtlas::DefaultFontPaths()))
+    log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
+
+  glGenBuffers(1, &instanceBuffer);
+  UploadMeshes();
+
+  // The interface: one streamed vertex buffer, a fixed quad index pattern.
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, local)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, params)));
+  glBindVertexArray(0);
+
+  // The font atlas, mipmapped so small labels stay smooth.
+  glGenTextures(1, &atlasTexture);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (!font.Pixels().empty())
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.Pixels().data());
+  else {
+    const uint8_t zero = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+  }
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return true;
+}
+
+// Uploads the meshes registered since the last upload.
+void GlRenderer::Impl::UploadMeshes() {
+  const int uploaded = static_cast<int>(gpuMeshes.size());
+  gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
+  for (int i = uploaded; i < meshes.Count(); ++i) {
+    const MeshData& data = meshes.Get(i);
+    GpuMesh& m = gpuMeshes[static_cast<size_t>(i)];
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
+    // Instance attributes 3..8; their pointers are set per batch.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 3; a <= 8; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+  }
+  glBindVertexArray(0);
+}
+
+GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& texture) {
+  const Texture& t = *texture;
+  GpuTexture& g = textures[&t];
+  g.seen = true;
+  if (g.id && g.owner.lock() == texture && g.version == t.version && g.width == t.width && g.height == t.height)
+    return g.id;
+  g.owner = texture;
+  if (!g.id) glGenTextures(1, &g.id);
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  if (t.width > 0 && t.height > 0 && t.pixels.size() >= static_cast<size_t>(t.width * t.height)) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+  } else {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  }
+  const GLint filter = t.bilinear ? GL_LINEAR : GL_NEAREST;
+  const GLint wrap = t.clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  g.version = t.version;
+  g.width = t.width;
+  g.height = t.height;
+  return g.id;
+}
+
+void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
+  const SceneFrame& frame = collector.Frame();
+  if (!frame.hasCamera) return;
+  const auto& ordered = collector.Ordered();
+  size_t total = 0;
+  for (const Batch* b : ordered) total += b->instances.size();
+  stats.meshInstances = static_cast<int>(total);
+  if (total == 0) return;
+
+  // One upload for every instance of the frame.
+  instanceScratch.clear();
+  instanceScratch.reserve(total);
+  for (const Batch* b : ordered)
+    instanceScratch.insert(instanceScratch.end(), b->instances.begin(), b->instances.end());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const size_t bytes = total * sizeof(Instance);
+  if (bytes > instanceCapacity) {
+    instanceCapacity = std::max(bytes, instanceCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
+
+  meshProgram->Use();
+  const glm::mat4 viewProj = frame.projection * frame.view;
+  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3fv(uCamPos, 1, &frame.cameraPosition[0]);
+  glUniform3fv(uLightDir, 1, &frame.lightDirection[0]);
+  glUniform3fv(uLightColor, 1, &frame.lightColor[0]);
+  glUniform3fv(uAmbient, 1, &frame.ambient[0]);
+  glUniform3fv(uSkyTop, 1, &frame.skyTop[0]);
+  glUniform3fv(uSkyBottom, 1, &frame.skyBottom[0]);
+  glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
+  glUniform3f(uFog, 7.f, 30.f, 0.65f);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // left-handed world seen through a left-handed projection
+  size_t offset = 0;
+  for (const Batch* b : ordered) {
+    const GpuMesh& m = gpuMeshes[static_cast<size_t>(b->mesh)];
+    const bool flat = b->kind == LookRegistry::kFlat;
+    if (b->blend == Blend::Opaque) {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    } else {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      if (b->blend == Blend::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    if (flat)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    glUniform1i(uKind, b->kind);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    const size_t base = offset * sizeof(Instance);
+    for (GLuint col = 0; col < 4; ++col)
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(glm::vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b->instances.size()));
+    ++stats.drawCalls;
+    offset += b->instances.size();
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats) {
+  painter.Paint(world, ui, behind);
+  const int quads = painter.QuadCount();
+  stats.uiQuads += quads;
+  if (quads == 0) return;
+  glBindVertexArray(uiVao);
+  if (static_cast<size_t>(quads) > uiQuadCapacity) {
+    uiQuadCapacity = std::max(static_cast<size_t>(quads), uiQuadCapacity * 2);
+    std::vector<uint32_t> indices;
+    indices.reserve(uiQuadCapacity * 6);
+    for (uint32_t q = 0; q < uiQuadCapacity; ++q)
+      indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(UiVertex)),
+                  painter.Vertices().data());
+
+  uiProgram.Use();
+  const float scale = ui.CanvasScale();
+  glUniform2f(uScale, 2.f * scale / static_cast<float>(ui.ScreenWidth()),
+              2.f * scale / static_cast<float>(ui.ScreenHeight()));
+  glUniform1i(uAtlas, 0);
+  glUniform1i(uTex, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  for (const UiRun& run : painter.Runs()) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, run.texture ? TextureFor(run.texture) : whiteTexture);
+    glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) {
+  auto impl = std::make_unique<Impl>(world, gles);
+  if (!impl->Init()) return nullptr;
+  return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+void GlRenderer::Draw(World& world, int width, int height) {
+  stats_ = {};
+  UiSystem& ui = world.System<UiSystem>();
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+  impl_->Refresh();
+  impl_->collector.Collect(world, aspect);
+  const glm::vec3 clear = impl_->collector.Frame().clearColor;
+
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(clear.r, clear.g, clear.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (auto& [key, t] : impl_->textures) t.seen = false;
+  impl_->DrawUi(world, ui, true, stats_);
+  impl_->DrawScene(width, height, stats_);
+  impl_->DrawUi(world, ui, false, stats_);
+  // Textures no longer shown (a reloaded scene's gradient) are let go.
+  for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+    if (!it->second.seen) {
+      glDeleteTextures(1, &it->second.id);
+      it = impl_->textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Batch* b : impl_->collector.Ordered())
+    if (b->kind == LookRegistry::kFlat) stats_.particles += static_cast<int>(b->instances.size());
+}
+
+bool GlRenderer::SaveFrame(const std::string& path, int width, int height, std::string& error) {
+  std::vector<uint8_t> pixels;
+  ReadPixels(width, height, pixels);
+  return WritePng(path, width, height, pixels, error);
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown) {
+  rgbaTopDown.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  std::vector<uint8_t> bottomUp(rgbaTopDown.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.data() + static_cast<size_t>(height - 1 - y) * row, row,
+                rgbaTopDown.data() + static_cast<size_t>(y) * row);
+}
+
+}  // namespace gs

@@ -1,0 +1,65 @@
+#pragma once
+// Draws a world with GL: the background canvases, the 3D scene, then the interface.
+//
+// Order of a frame:
+//   1. canvases with a negative sortingOrder (the full-screen background
+//      picture, e.g. the 1 x 2 gradient texture, clamped and bilinear);
+//   2. opaque meshes, one instanced draw per mesh and look;
+//   3. transparent and additive meshes, lines, sprites, particles;
+//   4. canvases with sortingOrder >= 0, scaled to the window keeping the
+//      1080 x 1920 canvas's aspect (UiSystem's mapping).
+// Draw calls therefore depend on how many kinds of things are on screen, not
+// on how many: a level of 500 meshes draws in as many calls as a level of 20.
+//
+// What it draws comes from the world: meshes by name from its MeshLibrary,
+// looks by the material's shader name from its LookRegistry (the colour is
+// "_Color" from the renderer's property block, else the material's).
+// Meshes and looks registered after the renderer was made are uploaded and
+// built into the mesh program at the next Draw. Everything 3D fades toward
+// the background with distance (depth fog) unless its look says otherwise.
+// Pictures (Image.sprite, SpriteRenderer.sprite) are drawn from their shape
+// (picture_shape.h).
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+
+namespace gs {
+
+class World;
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;
+  int particles = 0;
+  int uiQuads = 0;
+};
+
+class GlRenderer : public Renderer {
+ public:
+  // Needs a current GL 3.3 core or GLES 3.0 context. `gles` picks the shader
+  // dialect. Returns null (and logs why) when a shader fails to build. The
+  // renderer draws `world` and must not outlive it.
+  static std::unique_ptr<GlRenderer> Create(World& world, bool gles);
+  ~GlRenderer() override;
+
+  // Draws the world into the current framebuffer of the given size in pixels.
+  void Draw(World& world, int width, int height) override;
+  bool SaveFrame(const std::string& path, int width, int height, std::string& error) override;
+  const RenderStats& Stats() const { return stats_; }
+
+  // Reads the current framebuffer as RGBA rows from the top down.
+  static void ReadPixels(int width, int height, std::vector<uint8_t>& rgbaTopDown);
+
+  struct Impl;
+
+ private:
+  explicit GlRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+  RenderStats stats_;
+};
+
+}  // namespace gs

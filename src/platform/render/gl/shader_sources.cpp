@@ -1,0 +1,246 @@
+// Shader bodies. The picture shapes are signed distance functions evaluated
+// per pixel, so rounded buttons, rings and icons stay sharp at any window
+// size without a texture; fwidth() gives a one-pixel soft edge.
+#include "platform/render/gl/shader_sources.h"
+
+#include "platform/render/look_registry.h"
+
+namespace gs::shaders {
+
+#define GS_SHAPES                                                                                                      \
+  "float Edge(float d) { float w = max(fwidth(d), 1e-4); return clamp(0.5 - d / w, 0.0, 1.0); }\n"                     \
+  "float RoundBox(vec2 p, vec2 h, float r) { vec2 q = abs(p) - h + vec2(r);\n"                                         \
+  "  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r; }\n"                                                    \
+  "float Seg(vec2 p, vec2 a, vec2 b) { vec2 pa = p - a, ba = b - a;\n"                                                 \
+  "  float t = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0); return length(pa - ba * t); }\n"                            \
+  "// Coverage of a shape at local point p (units, centred) in a rect of half size h;\n"                               \
+  "// `shade` multiplies the colour for shapes with their own shading.\n"                                              \
+  "float ShapeMask(int shape, vec2 p, vec2 h, float radius, out vec3 shade) {\n"                                       \
+  "  shade = vec3(1.0);\n"                                                                                             \
+  "  float m = min(h.x, h.y);\n"                                                                                       \
+  "  vec2 n = p / max(h, vec2(1e-4));\n"                                                                               \
+  "  float rn = length(n);\n"                                                                                          \
+  "  if (shape == 0) return 1.0;\n"                                                                                    \
+  "  if (shape == 1) return Edge(RoundBox(p, h, min(radius, m)));\n"                                                   \
+  "  if (shape == 2) return Edge(RoundBox(p, h, m));\n"                                                                \
+  "  if (shape == 3) return Edge((rn - 1.0) * m);\n"                                                                   \
+  "  if (shape == 4) return Edge(abs((rn - 0.88) * m) - 0.12 * m);\n"                                                  \
+  "  if (shape == 5) { float g = clamp(1.0 - rn, 0.0, 1.0); return g * g; }\n"                                         \
+  "  if (shape == 6) {\n"                                                                                              \
+  "    float rim = smoothstep(0.70, 0.74, rn) * (1.0 - smoothstep(0.80, 0.84, rn));\n"                                 \
+  "    float light = 0.85 + 0.3 * clamp(-n.x * 0.5 + n.y * 0.7, -1.0, 1.0);\n"                                         \
+  "    shade = vec3(light * (1.0 - 0.25 * rim)) + vec3(0.25) * smoothstep(0.2, 0.0, length(n - vec2(-0.35, 0.4)));\n"  \
+  "    return Edge((rn - 1.0) * m);\n"                                                                                 \
+  "  }\n"                                                                                                              \
+  "  if (shape == 7) {\n"                                                                                              \
+  "    float disc = Edge((rn - 0.5) * m);\n"                                                                           \
+  "    float ring = Edge(abs((rn - 0.86) * m) - 0.1 * m) * 0.7;\n"                                                     \
+  "    return max(disc * 0.9, ring);\n"                                                                                \
+  "  }\n"                                                                                                              \
+  "  if (shape == 8) {\n"                                                                                              \
+  "    float ring = Edge(abs((rn - 0.8) * m) - 0.07 * m);\n"                                                           \
+  "    float dot_ = Edge((rn - 0.14) * m);\n"                                                                          \
+  "    float cross_ = Edge(min(Seg(n, vec2(-0.6, 0.0), vec2(-0.35, 0.0)), min(Seg(n, vec2(0.35, 0.0), vec2(0.6, "      \
+  "0.0)),\n"                                                                                                           \
+  "      min(Seg(n, vec2(0.0, -0.6), vec2(0.0, -0.35)), Seg(n, vec2(0.0, 0.35), vec2(0.0, 0.6))))) * m - 0.05 * m);\n" \
+  "    return max(max(ring, dot_), cross_);\n"                                                                         \
+  "  }\n"                                                                                                              \
+  "  if (shape == 9) {\n"                                                                                              \
+  "    float shaft = RoundBox(n - vec2(0.0, -0.35), vec2(0.18, 0.55), 0.06);\n"                                        \
+  "    vec2 q = vec2(abs(n.x), n.y - 0.15);\n"                                                                         \
+  "    float head = max(q.y - 0.8 + q.x * 1.1, -q.y);\n"                                                               \
+  "    return Edge(min(shaft, head) * m);\n"                                                                           \
+  "  }\n"                                                                                                              \
+  "  if (shape == 10) {\n"                                                                                             \
+  "    vec2 q = vec2(abs(n.x) - 0.32, n.y);\n"                                                                         \
+  "    return Edge(RoundBox(q, vec2(0.16, 0.62), 0.08) * m);\n"                                                        \
+  "  }\n"                                                                                                              \
+  "  if (shape == 11) {\n"                                                                                             \
+  "    float a = atan(n.y, n.x);\n"                                                                                    \
+  "    float teeth = 0.72 + 0.16 * smoothstep(-0.2, 0.2, cos(a * 8.0));\n"                                             \
+  "    float body = rn - teeth;\n"                                                                                     \
+  "    float hole = 0.28 - rn;\n"                                                                                      \
+  "    return Edge(max(body, hole) * m);\n"                                                                            \
+  "  }\n"                                                                                                              \
+  "  if (shape == 12) {\n"                                                                                             \
+  "    float v = abs(n.y);\n"                                                                                          \
+  "    float glow = pow(clamp(1.0 - v, 0.0, 1.0), 2.0) * 0.55;\n"                                                      \
+  "    float core = smoothstep(0.3, 0.1, v);\n"                                                                        \
+  "    shade = vec3(1.0) + vec3(1.5) * core;\n"                                                                        \
+  "    return clamp(glow + core, 0.0, 1.0);\n"                                                                         \
+  "  }\n"                                                                                                              \
+  "  if (shape == 16) {\n"                                                                                             \
+  "    float y = p.y / max(h.y, 1e-4);\n"                                                                              \
+  "    float lip = 1.0 - smoothstep(-0.95, -0.45, y);\n"                                                               \
+  "    float gloss = Edge(RoundBox(p - vec2(0.0, h.y * 0.42), vec2(h.x - m * 0.22, h.y * 0.4), m * 0.4));\n"           \
+  "    shade = vec3(1.0 + 0.1 * y - 0.22 * lip + 0.14 * gloss);\n"                                                     \
+  "    return Edge(RoundBox(p, h, min(radius, m)));\n"                                                                 \
+  "  }\n"                                                                                                              \
+  "  if (shape == 15) {\n"                                                                                             \
+  "    float g = clamp(1.0 - rn, 0.0, 1.0);\n"                                                                         \
+  "    shade = vec3(1.0) + vec3(0.8) * smoothstep(0.5, 1.0, g);\n"                                                     \
+  "    return g * sqrt(g);\n"                                                                                          \
+  "  }\n"                                                                                                              \
+  "  return Edge(RoundBox(p, h, min(radius, m)));\n"                                                                   \
+  "}\n"
+
+const std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aShade;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vShade;
+out vec2 vLocal;
+out vec4 vParams;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(m) * aNormal;
+  vColor = aColor;
+  vShade = aShade;
+  vLocal = aPos.xy;
+  vParams = aParams;
+  gl_Position = uViewProj * w;
+}
+)";
+
+namespace {
+
+// Inputs, uniforms and the background and fog every look shares.
+constexpr std::string_view kMeshFragmentHead = GS_SHAPES R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vShade;
+in vec2 vLocal;
+in vec4 vParams;
+uniform int uKind;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+uniform vec2 uViewport;
+uniform vec3 uFog;
+layout(location = 0) out vec4 fragColor;
+
+vec3 Background() {
+  float t = clamp((gl_FragCoord.y / uViewport.y - 0.25) * 2.0, 0.0, 1.0);
+  return mix(uSkyBottom, uSkyTop, t);
+}
+vec3 Fog(vec3 c, float amount) {
+  float d = length(vWorld - uCamPos);
+  float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z * amount;
+  return mix(c, Background(), f);
+}
+
+)";
+
+// The per-pixel terms every look reads, before its own shading.
+constexpr std::string_view kMeshFragmentTerms = R"(
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 V = normalize(uCamPos - vWorld);
+  vec3 L = -uLightDir;
+  vec3 H = normalize(L + V);
+  float ndl = max(dot(N, L), 0.0);
+  float ndv = max(dot(N, V), 0.0);
+  float ndh = max(dot(N, H), 0.0);
+  vec3 base = vColor.rgb * vShade;
+  vec3 R = reflect(-V, N);
+  vec3 sky = mix(uSkyBottom, uSkyTop, clamp(R.y * 0.5 + 0.5, 0.0, 1.0));
+  float window = smoothstep(0.45, 0.7, R.y) * smoothstep(0.0, 0.6, 1.0 - abs(R.x));
+  float fres = pow(1.0 - ndv, 3.0);
+  vec3 c;
+  float alpha = vColor.a;
+)";
+
+}  // namespace
+
+std::string MeshFragment(const LookRegistry& looks) {
+  std::string s(kMeshFragmentHead);
+  s += "void main() {\n";
+  // Flat pictures (kind -1) are drawn from their shape alone.
+  s += "  if (uKind < 0) {\n"
+       "    vec3 shade;\n"
+       "    float mask = ShapeMask(int(vParams.x + 0.5), vLocal, vec2(0.5), 0.15, shade);\n"
+       "    float a = vColor.a * mask;\n"
+       "    if (a < 0.004) discard;\n"
+       "    fragColor = vec4(Fog(vColor.rgb * shade, 0.5), a);\n"
+       "    return;\n"
+       "  }\n";
+  s += kMeshFragmentTerms;
+  // One branch per look; look 0 is the fallback for kinds the program does not know.
+  std::string unfogged;
+  for (int kind = 1; kind < looks.Count(); ++kind) {
+    s += kind == 1 ? "  if" : "  } else if";
+    s += " (uKind == " + std::to_string(kind) + ") {";
+    s += looks.Get(kind).shading;
+    if (!looks.Get(kind).fog) unfogged += (unfogged.empty() ? "" : " || ") + ("uKind == " + std::to_string(kind));
+  }
+  s += looks.Count() > 1 ? "  } else {" : "  {";
+  s += looks.Get(0).shading;
+  s += "  }\n";
+  if (!looks.Get(0).fog) unfogged = "true";
+  if (!unfogged.empty()) s += "  if (" + unfogged + ") {\n    fragColor = vec4(c, alpha);\n    return;\n  }\n";
+  s += "  fragColor = vec4(Fog(c, 1.0), alpha);\n}\n";
+  return s;
+}
+
+const std::string_view kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aParams;
+uniform vec2 uScale;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vLocal = aLocal;
+  vParams = aParams;
+  gl_Position = vec4(aPos * uScale, 0.0, 1.0);
+}
+)";
+
+const std::string_view kUiFragment = GS_SHAPES R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vParams;
+uniform sampler2D uAtlas;
+uniform sampler2D uTex;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  int shape = int(vParams.x + 0.5);
+  if (shape == 13) {
+    float a = texture(uAtlas, vUv).r;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+    return;
+  }
+  if (shape == 14) {
+    fragColor = texture(uTex, vUv) * vColor;
+    return;
+  }
+  vec3 shade;
+  float mask = ShapeMask(shape, vLocal, vParams.zw, vParams.y, shade);
+  fragColor = vec4(vColor.rgb * shade, vColor.a * mask);
+}
+)";
+
+}  // namespace gs::shaders

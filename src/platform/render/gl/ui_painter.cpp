@@ -1,0 +1,195 @@
+#include "platform/render/gl/ui_painter.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+#include "platform/render/gl/font_atlas.h"
+#include "platform/render/picture_shape.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+namespace {
+
+float Luma(glm::vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+void UiPainter::Paint(World& world, UiSystem& ui, bool behindScene) {
+  vertices_.clear();
+  runs_.clear();
+  ui.Canvases(canvases_);
+  for (GameObject* canvas : canvases_) {
+    if (!canvas->ActiveSelf()) continue;
+    const bool behind = canvas->GetComponent<Canvas>()->sortingOrder < 0;
+    if (behind == behindScene) PaintTree(*canvas, ui);
+  }
+  (void)world;
+}
+
+void UiPainter::PaintTree(GameObject& root, UiSystem& ui) {
+  stack_.clear();
+  for (auto it = root.Children().rbegin(); it != root.Children().rend(); ++it) stack_.push_back(*it);
+  while (!stack_.empty()) {
+    GameObject* obj = stack_.back();
+    stack_.pop_back();
+    if (!obj->ActiveSelf() || obj->IsDestroyed()) continue;
+    PaintObject(*obj, ui);
+    for (auto it = obj->Children().rbegin(); it != obj->Children().rend(); ++it) stack_.push_back(*it);
+  }
+}
+
+void UiPainter::PaintObject(GameObject& obj, UiSystem& ui) {
+  const Button* button = nullptr;
+  bool any = false;
+  for (const auto& c : obj.Components()) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(Button)) button = static_cast<const Button*>(c.get());
+    any = any || type == typeid(Image) || type == typeid(RawImage) || type == typeid(Text);
+  }
+  if (!any) return;
+  const CanvasRect rect = ui.WidgetRect(obj);
+  const glm::vec2 centre = rect.Center();
+  const glm::vec2 half = rect.Size() * 0.5f;
+  for (const auto& c : obj.Components()) {
+    if (!c->Enabled()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(Image)) {
+      const auto* image = static_cast<const Image*>(c.get());
+      glm::vec4 color = image->color;
+      if (button && !button->interactable) color *= button->disabledTint;
+      if (color.a <= 0.f || image->fillAmount <= 0.f) continue;
+      const int shape = ShapeOf(image->sprite);
+      const float radius = std::min(std::min(half.x, half.y) * 0.6f, 56.f);
+      const float fill = std::clamp(image->fillAmount, 0.f, 1.f);
+      glm::vec2 max = rect.max;
+      max.x = rect.min.x + rect.Size().x * fill;
+      if (button) {
+        // A soft drop shadow under buttons lifts them off the screen.
+        const glm::vec2 drop(0.f, -10.f);
+        Quad(rect.min + drop, max + drop, {0, 0}, {1, 1}, glm::vec4(0, 0, 0, 0.22f * color.a), shape, radius,
+             rect.min - centre, max - centre, half, none_);
+      }
+      Quad(rect.min, max, {0, 0}, {fill, 1}, color, shape, radius, rect.min - centre, max - centre, half, none_);
+    } else if (type == typeid(RawImage)) {
+      const auto* raw = static_cast<const RawImage*>(c.get());
+      if (raw->color.a <= 0.f) continue;
+      const int shape = raw->texture ? shapes::kTexture : shapes::kSolid;
+      Quad(rect.min, rect.max, {0, 0}, {1, 1}, raw->color, shape, 0.f, rect.min - centre, rect.max - centre, half,
+           raw->texture);
+    } else if (type == typeid(Text)) {
+      PaintText(*static_cast<const Text*>(c.get()), rect.min, rect.max);
+    }
+  }
+}
+
+void UiPainter::Quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, int shape,
+                     float radius, glm::vec2 localMin, glm::vec2 localMax, glm::vec2 half,
+                     const std::shared_ptr<Texture>& texture) {
+  if (runs_.empty() || (texture && runs_.back().texture && runs_.back().texture != texture)) {
+    runs_.push_back({texture, QuadCount(), 0});
+  } else if (texture && !runs_.back().texture) {
+    runs_.back().texture = texture;  // a run without a texture can take the first one
+  }
+  const glm::vec4 params(static_cast<float>(shape), radius, half.x, half.y);
+  vertices_.push_back({{min.x, min.y}, {uvMin.x, uvMin.y}, color, {localMin.x, localMin.y}, params});
+  vertices_.push_back({{max.x, min.y}, {uvMax.x, uvMin.y}, color, {localMax.x, localMin.y}, params});
+  vertices_.push_back({{max.x, max.y}, {uvMax.x, uvMax.y}, color, {localMax.x, localMax.y}, params});
+  vertices_.push_back({{min.x, max.y}, {uvMin.x, uvMax.y}, color, {localMin.x, localMax.y}, params});
+  ++runs_.back().quadCount;
+}
+
+void UiPainter::BreakLines(std::string_view s, float size, float maxWidth) {
+  lines_.clear();
+  size_t lineStart = 0;
+  while (lineStart <= s.size()) {
+    size_t lineEnd = s.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = s.size();
+    // Greedy word wrap inside one hard line.
+    size_t begin = lineStart;
+    while (true) {
+      float width = 0.f;
+      size_t lastBreak = std::string_view::npos;
+      float widthAtBreak = 0.f;
+      size_t i = begin;
+      bool wrapped = false;
+      while (i < lineEnd) {
+        if (IsSpace(s[i])) {
+          lastBreak = i;
+          widthAtBreak = width;
+        }
+        size_t next = i;
+        const uint32_t cp = FontAtlas::NextCodepoint(s, next);
+        GlyphQuad q;
+        float advance = 0.f;
+        if (font_.Glyph(cp, size, q, advance) && maxWidth > 0.f && width + advance > maxWidth &&
+            lastBreak != std::string_view::npos && lastBreak > begin) {
+          lines_.push_back({begin, lastBreak, widthAtBreak});
+          begin = lastBreak;
+          while (begin < lineEnd && IsSpace(s[begin])) ++begin;
+          wrapped = true;
+          break;
+        }
+        width += advance;
+        i = next;
+      }
+      if (!wrapped) {
+        lines_.push_back({begin, lineEnd, width});
+        break;
+      }
+    }
+    lineStart = lineEnd + 1;
+  }
+}
+
+void UiPainter::LayoutText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax, std::vector<glm::vec2>& lineStarts) {
+  const float size = text.fontSize;
+  BreakLines(text.text, size, rectMax.x - rectMin.x);
+  lineStarts.clear();
+  const float ascent = font_.Ascent(size), descent = font_.Descent(size), step = font_.LineHeight(size);
+  const float block = static_cast<float>(lines_.size() - 1) * step + ascent + descent;
+  const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
+  const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
+  float top = rectMax.y;
+  if (row == 1) top = (rectMin.y + rectMax.y) * 0.5f + block * 0.5f;
+  if (row == 2) top = rectMin.y + block;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    float x = rectMin.x;
+    if (column == 1) x = (rectMin.x + rectMax.x) * 0.5f - lines_[i].width * 0.5f;
+    if (column == 2) x = rectMax.x - lines_[i].width;
+    lineStarts.push_back({x, top - ascent - static_cast<float>(i) * step});
+  }
+}
+
+void UiPainter::PaintText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax) {
+  if (text.text.empty() || text.color.a <= 0.f || text.fontSize <= 0.f) return;
+  LayoutText(text, rectMin, rectMax, starts_);
+  const float size = text.fontSize;
+  const bool light = Luma(text.color) > 0.5f;
+  const glm::vec4 shadow =
+      light ? glm::vec4(0.f, 0.f, 0.f, 0.45f * text.color.a) : glm::vec4(1.f, 1.f, 1.f, 0.25f * text.color.a);
+  const glm::vec2 offset(size * 0.035f, -size * 0.055f);
+  const std::string_view s = text.text;
+  for (int pass = 0; pass < 2; ++pass) {
+    const glm::vec4 color = pass == 0 ? shadow : text.color;
+    const glm::vec2 shift = pass == 0 ? offset : glm::vec2(0.f);
+    for (size_t l = 0; l < lines_.size(); ++l) {
+      glm::vec2 pen = starts_[l] + shift;
+      for (size_t i = lines_[l].begin; i < lines_[l].end;) {
+        const uint32_t cp = FontAtlas::NextCodepoint(s, i);
+        GlyphQuad q;
+        float advance = 0.f;
+        if (!font_.Glyph(cp, size, q, advance)) continue;
+        if (q.max.x > q.min.x)
+          Quad(pen + q.min, pen + q.max, q.uvMin, q.uvMax, color, shapes::kText, 0.f, {0, 0}, {0, 0}, {0, 0}, none_);
+        pen.x += advance;
+      }
+    }
+  }
+}
+
+}  // namespace gs

@@ -1,0 +1,202 @@
+#include "platform/render/scene_collector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <type_traits>
+
+#include "platform/anim/particle_system.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/picture_shape.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/widgets.h"
+
+namespace gs {
+
+float FitFieldOfView(float verticalDegrees, float aspect) {
+  constexpr float kReferenceAspect = 9.f / 16.f;
+  if (aspect >= kReferenceAspect || aspect <= 0.f) return verticalDegrees;
+  const float halfV = glm::radians(verticalDegrees) * 0.5f;
+  const float halfH = std::atan(std::tan(halfV) * kReferenceAspect);
+  return glm::degrees(2.f * std::atan(std::tan(halfH) / aspect));
+}
+
+SceneCollector::SceneCollector(const MeshLibrary& meshes, const LookRegistry& looks)
+    : meshes_(meshes), looks_(looks), quad_(meshes.Find("quad")) {}
+
+int SceneCollector::MeshIndex(std::string_view name) {
+  if (lastMesh_ >= 0 && name == lastMeshName_) return lastMesh_;
+  if (!meshes_.Has(name) && std::find(unknownMeshes_.begin(), unknownMeshes_.end(), name) == unknownMeshes_.end()) {
+    unknownMeshes_.emplace_back(name);
+    DebugLog("Renderer: no mesh \"" + std::string(name) + "\", drawing a sphere");
+  }
+  lastMesh_ = meshes_.Find(name);
+  lastMeshName_.assign(name);
+  return lastMesh_;
+}
+
+Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend) {
+  for (Batch& b : batches_)
+    if (b.mesh == mesh && b.kind == kind && b.blend == blend) return b;
+  batches_.push_back({mesh, kind, blend, {}});
+  ordered_.reserve(batches_.size());
+  return batches_.back();
+}
+
+int SceneCollector::InstanceCount() const {
+  int n = 0;
+  for (const Batch* b : ordered_) n += static_cast<int>(b->instances.size());
+  return n;
+}
+
+void SceneCollector::FindBackground(World& world) {
+  // The background's colours come from a 1 x N texture on a canvas drawn
+  // behind the scene (the level's gradient); they tint fog and reflections.
+  for (GameObject* root : world.Roots()) {
+    const Canvas* canvas = root->GetComponent<Canvas>();
+    if (!canvas || canvas->sortingOrder >= 0 || !root->ActiveSelf()) continue;
+    images_.clear();
+    root->GetComponentsInChildren(images_, false);
+    for (const RawImage* image : images_) {
+      const Texture* t = image->texture.get();
+      if (!t || t->width < 1 || t->height < 2 || t->pixels.size() < static_cast<size_t>(t->width * t->height)) continue;
+      const glm::vec4 bottom = glm::vec4(t->pixels.front()) / 255.f * image->color;
+      const glm::vec4 top = glm::vec4(t->pixels.back()) / 255.f * image->color;
+      frame_.skyBottom = glm::vec3(bottom);
+      frame_.skyTop = glm::vec3(top);
+      return;
+    }
+  }
+  frame_.skyTop = frame_.skyBottom = frame_.clearColor;
+}
+
+template <class T>
+const T* SceneCollector::FindCached(World& world, ObjectRef& cache) {
+  if (GameObject* obj = cache.get(); obj && obj->ActiveInHierarchy())
+    if (const T* c = obj->GetComponent<T>(); c && c->Enabled()) return c;
+  cache = ObjectRef();
+  // A scene without one is searched again only after a new scene or a new object.
+  const int64_t stamp =
+      static_cast<int64_t>(world.ScenesLoaded()) * 1000003 + static_cast<int64_t>(world.ObjectCount());
+  int64_t& searched = std::is_same_v<T, Camera> ? cameraSearched_ : lightSearched_;
+  if (searched == stamp) return nullptr;
+  searched = stamp;
+  std::vector<T*> found;
+  for (GameObject* root : world.Roots()) {
+    if (root->GetComponent<Canvas>()) continue;
+    found.clear();
+    root->GetComponentsInChildren(found, false);
+    for (T* c : found)
+      if (c->Enabled()) {
+        cache = ObjectRef(&c->gameObject());
+        return c;
+      }
+  }
+  return nullptr;
+}
+
+void SceneCollector::Collect(World& world, float aspect) {
+  for (Batch& b : batches_) b.instances.clear();
+  frame_.hasCamera = false;
+
+  // The camera and the light first: billboards and fog need them. Both are
+  // remembered between frames and searched for only when they went away.
+  const Camera* camera = FindCached<Camera>(world, cameraObject_);
+  const Light* light = FindCached<Light>(world, lightObject_);
+  if (camera) {
+    frame_.hasCamera = true;
+    frame_.verticalFov = FitFieldOfView(camera->fieldOfView, aspect);
+    frame_.view = camera->ViewMatrix();
+    frame_.projection =
+        glm::perspectiveLH_NO(glm::radians(frame_.verticalFov), aspect, camera->nearClipPlane, camera->farClipPlane);
+    frame_.cameraPosition = camera->gameObject().Position();
+    frame_.clearColor = glm::vec3(camera->backgroundColor);
+    cameraRotation_ = glm::mat3_cast(camera->gameObject().Rotation());
+  }
+  if (light) {
+    frame_.lightDirection = light->Direction();
+    frame_.lightColor = glm::vec3(light->color) * light->intensity;
+    frame_.ambient = glm::vec3(light->ambientColor);
+  }
+  FindBackground(world);
+
+  for (GameObject* root : world.Roots())
+    if (!root->GetComponent<Canvas>()) Visit(*root);
+
+  ordered_.clear();
+  for (Blend blend : {Blend::Opaque, Blend::Alpha, Blend::Additive})
+    for (const Batch& b : batches_)
+      if (b.blend == blend && !b.instances.empty()) ordered_.push_back(&b);
+}
+
+void SceneCollector::Visit(GameObject& root) {
+  stack_.clear();
+  stack_.push_back(&root);
+  while (!stack_.empty()) {
+    GameObject* obj = stack_.back();
+    stack_.pop_back();
+    if (!obj->ActiveSelf() || obj->IsDestroyed()) continue;
+    for (auto it = obj->Children().rbegin(); it != obj->Children().rend(); ++it) stack_.push_back(*it);
+
+    for (const auto& component : obj->Components()) {
+      Behaviour* c = component.get();
+      if (!c->Enabled()) continue;
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(MeshRenderer)) {
+        const auto* r = static_cast<const MeshRenderer*>(c);
+        const glm::vec4 color = r->EffectiveColor();
+        const int mesh = MeshIndex(r->mesh);
+        const int kind = r->sharedMaterial ? looks_.Find(r->sharedMaterial->shader) : 0;
+        Blend blend = looks_.Get(kind).blend;
+        if (blend == Blend::Opaque && color.a < 0.999f) blend = Blend::Alpha;
+        if (color.a <= 0.f) continue;
+        BatchFor(mesh, kind, blend).instances.push_back({obj->LocalToWorld(), color, glm::vec4(0.f)});
+      } else if (type == typeid(SpriteRenderer)) {
+        const auto* s = static_cast<const SpriteRenderer*>(c);
+        if (s->color.a <= 0.f) continue;
+        glm::mat4 m = obj->LocalToWorld() * glm::scale(glm::mat4(1.f), glm::vec3(s->size, 1.f));
+        BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha)
+            .instances.push_back({m, s->color, glm::vec4(static_cast<float>(ShapeOf(s->sprite)), 0, 0, 0)});
+      } else if (type == typeid(LineRenderer)) {
+        const auto* l = static_cast<const LineRenderer*>(c);
+        const glm::vec3 a = l->WorldPosition(0), b = l->WorldPosition(1);
+        const glm::vec3 along = b - a;
+        if (glm::length(along) < 1e-6f || l->color.a <= 0.f) continue;
+        const glm::vec3 mid = (a + b) * 0.5f;
+        glm::vec3 toCamera = frame_.cameraPosition - mid;
+        glm::vec3 side = glm::cross(along, toCamera);
+        if (glm::length(side) < 1e-6f) side = glm::cross(along, glm::vec3(0, 0, 1));
+        if (glm::length(side) < 1e-6f) side = glm::cross(along, glm::vec3(1, 0, 0));
+        // The band is three times the line's width: a bright core in the
+        // middle third and a soft glow around it.
+        side = glm::normalize(side) * (l->width * 3.f);
+        const glm::vec3 normal = glm::normalize(glm::cross(side, along));
+        glm::mat4 m(glm::vec4(along, 0), glm::vec4(side, 0), glm::vec4(normal, 0), glm::vec4(mid, 1));
+        // A line without a material glows; with one, its look decides.
+        const bool additive = !l->material || looks_.Get(looks_.Find(l->material->shader)).blend == Blend::Additive;
+        const Blend blend = additive ? Blend::Additive : Blend::Alpha;
+        BatchFor(quad_, LookRegistry::kFlat, blend)
+            .instances.push_back({m, l->color, glm::vec4(static_cast<float>(shapes::kBeam), 0, 0, 0)});
+      } else if (type == typeid(ParticleSystem)) {
+        const auto* ps = static_cast<const ParticleSystem*>(c);
+        if (ps->Particles().empty()) continue;
+        Batch& batch = BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha);
+        for (const Particle& p : ps->Particles()) {
+          if (p.color.a <= 0.f || p.size <= 0.f) continue;
+          glm::mat4 m(cameraRotation_ * p.size);
+          m[3] = glm::vec4(ps->WorldPosition(p), 1.f);
+          batch.instances.push_back({m, p.color, glm::vec4(static_cast<float>(shapes::kSpark), 0, 0, 0)});
+        }
+      }
+    }
+  }
+}
+
+}  // namespace gs

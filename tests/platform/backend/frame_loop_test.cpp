@@ -1,0 +1,202 @@
+// One display frame at a time, as any backend drives it: the steps the wall
+// clock owes (or one a frame), the app's hooks around them, the end of the
+// run, the screenshots, and the scene's screen following the surface. A fake
+// surface and renderer stand in for the window and GL.
+#include "platform/backend/frame_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/renderer.h"
+#include "platform/ui/ui_system.h"
+#include "support/test_world.h"
+
+namespace gs::test {
+namespace {
+
+class FakeSurface : public Surface {
+ public:
+  glm::ivec2 size{270, 480};
+  int presents = 0;
+  glm::ivec2 PixelSize() const override { return size; }
+  float PixelRatio() const override { return 1.f; }
+  SafeAreaInsets SafeArea() const override { return {}; }
+  void Present() override { ++presents; }
+};
+
+class FakeRenderer : public Renderer {
+ public:
+  struct Drawn {
+    int64_t frame;
+    glm::ivec2 size;
+  };
+  struct Saved {
+    std::string path;
+    int64_t frame;
+  };
+  std::vector<Drawn> drawn;
+  std::vector<Saved> saved;
+  bool failSaves = false;
+
+  void Draw(World& world, int width, int height) override { drawn.push_back({world.FrameCount(), {width, height}}); }
+  bool SaveFrame(const std::string& path, int, int, std::string& error) override {
+    if (failSaves) {
+      error = "disk full";
+      return false;
+    }
+    saved.push_back({path, drawn.empty() ? -1 : drawn.back().frame});
+    return true;
+  }
+};
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  FrameLoop& Loop() {
+    if (!loop_) loop_ = std::make_unique<FrameLoop>(world, options, surface, renderer);
+    return *loop_;
+  }
+  // Frames of one step each until the run ends; returns how many were drawn.
+  int RunToTheEnd(int limit = 100) {
+    int frames = 0;
+    while (frames < limit && Loop().Frame(1.0 / 60.0)) ++frames;
+    return frames + 1;
+  }
+  bool Logged(const std::string& line) { return world.GetLog().Contains(line); }
+
+  TestWorld world;
+  BackendOptions options;
+  FakeSurface surface;
+  FakeRenderer renderer;
+
+ private:
+  std::unique_ptr<FrameLoop> loop_;
+};
+
+TEST_F(FrameLoopTest, TheAppsStartSeesTheSurfacesSize) {
+  glm::ivec2 seen{0};
+  options.startScene = [&](World& w) {
+    const UiSystem& ui = w.System<UiSystem>();
+    seen = {ui.ScreenWidth(), ui.ScreenHeight()};
+    return true;
+  };
+  EXPECT_TRUE(Loop().Start());
+  EXPECT_EQ(seen, surface.size);
+}
+
+TEST_F(FrameLoopTest, AFailedStartEndsTheRunBeforeAnyFrame) {
+  options.startScene = [](World&) { return false; };
+  EXPECT_FALSE(Loop().Start());
+  EXPECT_FALSE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(world.FrameCount(), 0);
+  EXPECT_TRUE(renderer.drawn.empty());
+}
+
+struct PaceCase {
+  const char* name;
+  bool oneStepPerFrame;
+  double seconds;  // wall time of the one display frame
+  int64_t steps;
+};
+
+class FramePaceTest : public FrameLoopTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(FramePaceTest, AFrameStepsWhatItOwesAndIsDrawnAndShown) {
+  options.oneStepPerFrame = GetParam().oneStepPerFrame;
+  ASSERT_TRUE(Loop().Start());
+  EXPECT_TRUE(Loop().Frame(GetParam().seconds));
+  EXPECT_EQ(world.FrameCount(), GetParam().steps);
+  ASSERT_EQ(renderer.drawn.size(), 1u);
+  EXPECT_EQ(renderer.drawn[0].frame, GetParam().steps);  // the newest state
+  EXPECT_EQ(renderer.drawn[0].size, surface.size);
+  EXPECT_EQ(surface.presents, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FramePaceTest,
+                         ::testing::Values(PaceCase{"thirtyHertz", false, 2.0 / 60.0, 2},
+                                           // 120 Hz: a frame with no step is drawn all the same.
+                                           PaceCase{"oneTwentyHertz", false, 0.5 / 60.0, 0},
+                                           PaceCase{"oneStepPerFrame", true, 2.0 / 60.0, 1},
+                                           PaceCase{"oneStepEvenIfTheClockStood", true, 0.0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameLoopTest, TheAppsHooksRunAroundEveryStepUntilItIsFinished) {
+  options.oneStepPerFrame = true;
+  std::vector<int64_t> before;
+  options.beforeStep = [&](World& w) { before.push_back(w.FrameCount()); };
+  options.finished = [](World& w) { return w.FrameCount() == 3; };
+  ASSERT_TRUE(Loop().Start());
+  EXPECT_EQ(RunToTheEnd(), 3);
+  EXPECT_EQ(before, (std::vector<int64_t>{0, 1, 2}));
+  EXPECT_EQ(renderer.drawn.size(), 3u);  // the frame that finished is still drawn
+  EXPECT_FALSE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(world.FrameCount(), 3);
+  EXPECT_EQ(renderer.drawn.size(), 3u);
+}
+
+TEST_F(FrameLoopTest, MaxFramesStopsTheStepsOfAFrameThatOwesMore) {
+  options.maxFrames = 3;
+  ASSERT_TRUE(Loop().Start());
+  EXPECT_FALSE(Loop().Frame(5.0 / 60.0));
+  EXPECT_EQ(world.FrameCount(), 3);
+  ASSERT_EQ(renderer.drawn.size(), 1u);
+  EXPECT_EQ(renderer.drawn[0].frame, 3);
+}
+
+TEST_F(FrameLoopTest, TheScreenFollowsAResizedSurfaceBeforeTheFramesSteps) {
+  options.oneStepPerFrame = true;
+  glm::ivec2 seen{0};
+  options.beforeStep = [&](World& w) {
+    seen = {w.System<UiSystem>().ScreenWidth(), w.System<UiSystem>().ScreenHeight()};
+  };
+  ASSERT_TRUE(Loop().Start());
+  surface.size = {1080, 1920};
+  Loop().Frame(1.0 / 60.0);
+  EXPECT_EQ(seen, surface.size);
+  EXPECT_EQ(renderer.drawn.back().size, surface.size);
+}
+
+TEST_F(FrameLoopTest, ChosenFramesAndMomentsAreSavedOnceAndMissedOnesAreLogged) {
+  options.oneStepPerFrame = true;
+  options.maxFrames = 3;
+  options.screenshotsAt = {{2, "two.png"}, {0, "first.png"}, {100, "never.png"}};
+  options.screenshotNow = [](World& w) { return w.FrameCount() == 1 ? std::string("moment.png") : std::string(); };
+  ASSERT_TRUE(Loop().Start());
+  RunToTheEnd();
+  Loop().Finish();
+  ASSERT_EQ(renderer.saved.size(), 3u);
+  EXPECT_EQ(renderer.saved[0].path, "first.png");
+  EXPECT_EQ(renderer.saved[0].frame, 1);  // the first frame drawn
+  EXPECT_EQ(renderer.saved[1].path, "moment.png");
+  EXPECT_EQ(renderer.saved[2].path, "two.png");
+  EXPECT_EQ(renderer.saved[2].frame, 2);
+  EXPECT_TRUE(Logged("Screenshot saved: two.png"));
+  EXPECT_TRUE(Logged("Screenshot not saved: the run ended before frame 100 (never.png)"));
+}
+
+TEST_F(FrameLoopTest, TheEndOfRunScreenshotDrawsTheLastStateAgain) {
+  options.oneStepPerFrame = true;
+  options.screenshot = "end.png";
+  ASSERT_TRUE(Loop().Start());
+  Loop().Frame(1.0 / 60.0);
+  Loop().Stop();  // the player closed the window
+  Loop().Finish();
+  ASSERT_EQ(renderer.drawn.size(), 2u) << "the back buffer is gone after a present";
+  ASSERT_EQ(renderer.saved.size(), 1u);
+  EXPECT_EQ(renderer.saved[0].path, "end.png");
+  EXPECT_EQ(renderer.saved[0].frame, 1);
+}
+
+TEST_F(FrameLoopTest, ScreenshotsOfARunThatDrewNothingOrCouldNotSaveAreLogged) {
+  options.screenshot = "end.png";
+  renderer.failSaves = true;
+  ASSERT_TRUE(Loop().Start());
+  Loop().Finish();
+  EXPECT_EQ(renderer.drawn.size(), 1u);
+  EXPECT_TRUE(Logged("Screenshot of a run that drew nothing: the first frame is drawn"));
+  EXPECT_TRUE(Logged("Screenshot not saved: disk full"));
+}
+
+}  // namespace
+}  // namespace gs::test
