@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/balance_main.h"
 #include "game/runner/headless_runner.h"
 #include "game/runner/runner_options.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     std::cout << gs::RunnerUsage();
     return 0;
   }
+  if (options.balance.Balancing() || options.balance.Merging())
+    return gs::RunBalance(options, argc > 0 ? argv[0] : "gemspire", std::cout, std::cerr);
 #ifdef GEMSPIRE_HAS_DESKTOP
   if (!options.headless) return gs::RunDesktopGame(options);
 #endif

@@ -3,6 +3,7 @@
 #include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/level/play_stats.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -29,6 +30,7 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   auto pickUp = [&](bool dissapear, void (ControllerScript::*hit)()) {
     w.Destroy(&self);
     if (!inChain) return;
+    ++w.System<PlayStats>().bonusesTaken;
     if (spawn) spawn->RemoveFromList(*index, dissapear);
     (control->*hit)();
     // A pickup that was the chain's last entry leaves nothing to clear: the
@@ -52,6 +54,7 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   } else if (other.tag == "Bomb") {
     // The ball that sets the bomb off keeps flying, handling no further
     // contact; the blast spares it.
+    ++w.System<PlayStats>().bonusesTaken;
     if (control) control->BlowBomb(self.Position(), &self);
   } else if (other.tag == "Laser") {
     pickUp(true, &ControllerScript::HitLaser);

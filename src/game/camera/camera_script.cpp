@@ -4,6 +4,7 @@
 
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
@@ -98,6 +99,9 @@ void CameraScript::ToTheSky() {
 
 void CameraScript::OnTriggerEnter(GameObject& other) {
   ControllerScript* controller = ControllerScript::Instance;
+  PlayStats& stats = world().System<PlayStats>();
+  const bool losing = other.tag == "Ball" || other.tag == "Ring";
+  if (losing && controller && !stats.gameOver && !stats.finished) stats.lostTo = other.tag;
   if (other.tag == "Ball") {
     DebugLog("Шар консулся камеры - гамовер");
     if (controller) controller->ShowGameOverUI();

@@ -4,6 +4,7 @@
 // reads it for the per-level summary lines and the state dump. Reset by each
 // new scene.
 #include <cstdint>
+#include <string>
 
 #include "platform/core/world.h"
 
@@ -18,6 +19,8 @@ class PlayStats : public WorldSystem {
   bool finished = false;  // ShowFinishUI ran in this scene
   bool gameOver = false;  // ShowGameOverUI ran in this scene
   int level = 0;          // the level this scene built
+  int bonusesTaken = 0;   // bonus pickups struck (laser, pause, pointer, transparent, bomb)
+  std::string lostTo;     // the tag of what touched the camera and lost the level ("Ball", "Ring")
 
   void OnSceneUnload(World&) override { *this = PlayStats(); }
   PlayStats& operator=(const PlayStats&) = default;

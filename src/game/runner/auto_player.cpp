@@ -33,7 +33,6 @@ constexpr float kLead = 2.f / 60.f;  // the drag and the release take two frames
 constexpr float kRobustTurn = 4.f;   // degrees an aim may be off and still strike the same object
 constexpr float kWasteStep = 5.f;    // degrees between the aims tried for a throw that strikes nothing
 constexpr int kButtonPatience = 45;  // frames between two presses of a screen's button
-constexpr int kLaserReaim = 4;       // frames between two drags of the laser beam
 constexpr int kSettlePatience = 12;  // frames to wait for the ready ball to reach its spot
 constexpr int kShotDelay = 10;       // frames from a throw until a release throws again (0.15 s, then the next frame)
 
@@ -98,7 +97,7 @@ float AzimuthOf(const glm::vec3& p) {
   return a < 0.f ? a + 360.f : a;
 }
 
-AutoPlayer::AutoPlayer(World& world) : world_(world) {
+AutoPlayer::AutoPlayer(World& world, Skill skill, uint32_t seed) : world_(world), hand_(skill, seed) {
   const char* trace = std::getenv("GEMSPIRE_AUTOPLAY_TRACE");
   trace_ = trace && *trace && *trace != '0';
 }
@@ -269,7 +268,14 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   ReadBoard(board);
   const Ball ready = BallOf(c->thrownBallsList[0].get());
   const Ball next = c->thrownBallsList.size() > 1 ? BallOf(c->thrownBallsList[1].get()) : Ball();
-  const int o = ChooseOption(board, options_, ready, next);
+  const SkillTraits& skill = hand_.Traits();
+  int o = -1;
+  if (skill.sightTurn > 0.f) {
+    const GameObject* cam = c->cameraTransform.get();
+    o = ChooseInSight(board, options_, ready, cam ? AzimuthOf(cam->Position()) : 0.f, skill.sightTurn);
+  } else {
+    o = ChooseOption(board, options_, ready, skill.weighsWaitingBall ? next : Ball());
+  }
   if (trace_) {
     std::fprintf(stderr, "autoplay frame %lld options (ready %d/%d, next %d/%d, lowest ring %d, margin %.2f):",
                  static_cast<long long>(world_.FrameCount()), ready.kind, ready.colour, next.kind, next.colour,
@@ -292,7 +298,7 @@ void AutoPlayer::AimLaser() {
   const int64_t f = world_.FrameCount();
   if (spawn->chest) {  // the beam knocks on the chest too
     DragAndRelease(AzimuthOf(spawn->chest->Position()), 0.f);
-    wakeFrame_ = f + kLaserReaim;
+    wakeFrame_ = f + hand_.Traits().laserReaim;
     return;
   }
   const auto& chain = c->ballsList;
@@ -301,7 +307,7 @@ void AutoPlayer::AimLaser() {
   const int perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
   // The beam is a line straight up: it meets the lowest object within a
   // jewel's radius of it, or a ring.
-  const float ahead = (1.f + kLaserReaim * 0.5f) / 60.f;
+  const float ahead = (1.f + static_cast<float>(hand_.Traits().laserReaim) * 0.5f) / 60.f;
   predicted_.clear();
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
@@ -361,7 +367,7 @@ void AutoPlayer::AimLaser() {
   }
   if (it == targets.end()) return;
   DragAndRelease(aims[static_cast<size_t>(it - targets.begin())], 0.f);
-  wakeFrame_ = f + kLaserReaim;
+  wakeFrame_ = f + hand_.Traits().laserReaim;
 }
 
 void AutoPlayer::Tap() {
@@ -439,7 +445,7 @@ void AutoPlayer::DragAndRelease(float azimuth, float minDrag) {
   UiSystem& screen = world_.System<UiSystem>();
   const float w = static_cast<float>(screen.ScreenWidth());
   const float h = static_cast<float>(screen.ScreenHeight());
-  const float turn = WrapDegrees(azimuth - from);
+  const float turn = WrapDegrees(azimuth + hand_.AimError() - from);
   // The turn follows the finger: powerOfRotation degrees per quarter screen width.
   const float quarter = std::floor(w / 4.f);
   float dx = turn / power * quarter;
@@ -458,6 +464,7 @@ void AutoPlayer::Think() {
   if (world_.ScenesLoaded() != scenes_) {  // a fresh scene: forget the old one
     scenes_ = world_.ScenesLoaded();
     wakeFrame_ = world_.FrameCount() + 10;
+    hand_.Reset();
     tracked_ = ObjectRef();
     turnPerFrame_ = 0.f;
     flying_ = ObjectRef();
@@ -501,6 +508,7 @@ void AutoPlayer::Think() {
       if (f < settleSince_ + kSettlePatience) return;
     }
     settleSince_ = -1;
+    if (!hand_.Reacted(f)) return;  // a person's hand takes its time
     if (state == "chestPhase") {
       ThrowAtChest();
     } else {

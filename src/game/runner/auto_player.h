@@ -18,12 +18,16 @@
 // While the laser runs, releases do not throw: the player drags the beam onto
 // the jewel whose loss leaves the best board, one jewel at a time.
 //
+// Its skill (player_skill.h) says how far it plans, what it looks at and how
+// its hand errs; the expert plans as above with an exact hand.
+//
 // Set GEMSPIRE_AUTOPLAY_TRACE=1 to have every throw's expected strike and what
 // really happened written to standard error.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "game/runner/player_skill.h"
 #include "platform/core/object_ref.h"
 
 namespace gs {
@@ -32,7 +36,8 @@ class World;
 
 class AutoPlayer {
  public:
-  explicit AutoPlayer(World& world);
+  // `seed` seeds the hand's errors: the run's seed, so a run replays.
+  explicit AutoPlayer(World& world, Skill skill = Skill::kExpert, uint32_t seed = 0);
   // Called before each frame: queues the input for this frame, if any.
   void Think();
 
@@ -94,6 +99,13 @@ class AutoPlayer {
   // it can harm), the one whose loss leaves the best board for `ready`, the
   // ball thrown once the laser is over.
   static int ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready);
+  // A player who sees only what stands in front of it: of the strikes within
+  // `sightTurn` degrees of `facing`, the biggest run for `ready`, else one
+  // beside a jewel of its colour, else the one nearest straight ahead (of all
+  // strikes when none is in sight; a throw into the air only when there is no
+  // strike at all); -1 when there are no options.
+  static int ChooseInSight(const Board& board, const std::vector<Option>& options, Ball ready, float facing,
+                           float sightTurn);
 
   // Where a low chain object will stand when a ball released now gets to it.
   struct Predicted {
@@ -134,6 +146,7 @@ class AutoPlayer {
   void TraceStrike();
 
   World& world_;
+  PlayerHand hand_;
   int64_t wakeFrame_ = 0;
   int64_t lastButtonFrame_ = -1000;
   int scenes_ = -1;

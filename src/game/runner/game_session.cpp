@@ -21,6 +21,13 @@ uint32_t ClockSeed() {
 
 GameSession::GameSession(const RunnerOptions& options)
     : options_(options), seed_(options.seed ? *options.seed : ClockSeed()) {
+  if (options_.noDataDir) {
+    // Everything in memory: the store keeps its values for this run only.
+    world_ = std::make_unique<World>(seed_);
+    world_->System<Prefs>().SetFolder("");
+    world_->System<Analytics>().SetFolder("");
+    return;
+  }
   if (!options_.dataDir.empty()) DataDir::Use(options_.dataDir);
   dataDir_ = DataDir::Path();
   world_ = std::make_unique<World>(seed_);

@@ -16,6 +16,8 @@ std::string LevelSummary::ToJson() const {
   j["runsRemoved"] = runsRemoved;
   j["coins"] = coins;
   j["seed"] = seed;
+  j["bonuses"] = bonuses;
+  j["lostTo"] = lostTo.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(lostTo);
   return j.dump();
 }
 
@@ -63,6 +65,8 @@ void LevelTracker::Close(const PlayStats& s) {
   l.runsRemoved = s.runsRemoved;
   l.coins = world_.System<Prefs>().GetInt("Money") - money_;
   l.seed = seed_;
+  l.bonuses = s.bonusesTaken;
+  if (s.gameOver && !s.finished) l.lostTo = s.lostTo == "Ring" ? "ring" : s.lostTo == "Ball" ? "jewel" : "";
   wins_ += s.finished;
   levels_.push_back(l);
 }

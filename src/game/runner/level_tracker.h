@@ -1,6 +1,7 @@
 #pragma once
 // Follows the levels as scenes come and go: one summary per level played (its
-// result, frames, throws, runs removed and coins), and the levels won. Every
+// result, frames, throws, runs removed, coins, bonuses taken and what lost
+// it), and the levels won. Every
 // front end counts through this one tracker, so `--levels K` stops after the
 // same wins in the window as headless.
 #include <cstdint>
@@ -21,6 +22,8 @@ struct LevelSummary {
   int runsRemoved = 0;
   int coins = 0;
   uint32_t seed = 0;
+  int bonuses = 0;     // bonus pickups struck
+  std::string lostTo;  // what touched the camera: "jewel" or "ring"; empty unless lost
   // One line of JSON; tools read these lines, so the field order is fixed.
   std::string ToJson() const;
 };

@@ -42,7 +42,7 @@ std::string RunnerUsage() {
   --screenshot-on S:FILE  save the screen once state S (menu, tutorial, playing,
                           paused, chestPhase, finished, gameOver) has settled (repeatable)
   --help                  show this help
-)";
+)" + BalanceUsage();
 }
 
 ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
@@ -119,11 +119,14 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);
       if (!known || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
       o.screenshotsOn.push_back({state, v.substr(colon + 1)});
+    } else if (ParseBalanceOption(args, i, o.balance, r.error)) {
+      if (!r.error.empty()) return r;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
   if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input cannot be used together");
+  if (std::string e = CheckBalanceOptions(o); !e.empty()) return fail(e);
   return r;
 }
 

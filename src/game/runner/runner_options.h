@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/runner/balance_options.h"
+
 namespace gs {
 
 struct ScreenshotAt {
@@ -43,6 +45,12 @@ struct RunnerOptions {
   std::string screenshot;
   std::vector<ScreenshotAt> screenshotsAt;
   std::vector<ScreenshotOn> screenshotsOn;
+
+  // The built-in player's skill and the balancing report (balance_options.h).
+  BalanceOptions balance;
+  // Keep the preferences in memory and write no file at all (no data folder):
+  // the balancing report's runs, which must leave the player's folder alone.
+  bool noDataDir = false;
 };
 
 struct ParseResult {

@@ -107,7 +107,8 @@ bool SessionDriver::Start() {
     return false;
   }
   started_ = true;
-  if (options_.autoplay) player_ = std::make_unique<AutoPlayer>(world);
+  if (options_.autoplay)
+    player_ = std::make_unique<AutoPlayer>(world, options_.balance.skills.front(), session_.Seed());
   tracker_.emplace(world, session_.Seed());
   state_ = ScreenState(world);
   stateFrames_ = 0;

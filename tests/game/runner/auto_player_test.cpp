@@ -1,7 +1,8 @@
 // The built-in player's planning: a strike played on a board gives the chain
 // the game's own rules would leave, and the strike chosen is the one a good
 // player makes (the biggest run, a ring dropped rather than stranded above,
-// a pair built under a ring for the waiting ball, a fireball at the top).
+// a pair built under a ring for the waiting ball, a fireball at the top), and
+// the novice takes what it sees in front of it.
 #include "game/runner/auto_player.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Taking the last entry as a pickup empties the chain without a chest.
         ChoiceCase{"LeavesALoneBonus", "L", {}, Jewel(0), Jewel(0), true, {-1}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
+
+// The novice, facing azimuth 0 and seeing 45 degrees either way. Each option
+// is a strike at a chain index (-1: into the air) at an azimuth in degrees.
+struct SightCase {
+  const char* name;
+  std::string chain;
+  Ball ready;
+  std::vector<std::pair<int, float>> options;
+  int struck;  // the strike it makes
+};
+
+class NoviceSight : public ::testing::TestWithParam<SightCase> {};
+
+TEST_P(NoviceSight, TakesWhatItSeesInFrontOfIt) {
+  const SightCase& c = GetParam();
+  std::vector<Option> options;
+  for (const auto& [k, azimuth] : c.options) options.push_back({k, azimuth, 0.3f, true});
+  const int o = AutoPlayer::ChooseInSight(MakeBoard(c.chain), options, c.ready, 0.f, 45.f);
+  ASSERT_GE(o, 0);
+  EXPECT_EQ(options[static_cast<size_t>(o)].struck, c.struck);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AutoPlayer, NoviceSight,
+    ::testing::Values(
+        // A 2 at 4 or 5 of 110022 makes a run of three; at 0 nothing.
+        SightCase{"TakesARunInSight", "110022", Jewel(2), {{0, 0.f}, {4, 30.f}}, 4},
+        SightCase{"MissesARunOutOfSight", "110022", Jewel(2), {{0, 0.f}, {4, 90.f}}, 0},
+        // A 1 at 2 of 110011 takes the whole chain, at 5 only the last three.
+        SightCase{"TakesTheBiggestRunInSight", "110011", Jewel(1), {{5, 0.f}, {2, -40.f}}, 2},
+        // A 2 at 3 of 0123 joins just below the 2.
+        SightCase{"BuildsAPair", "0123", Jewel(2), {{0, 0.f}, {3, 25.f}}, 3},
+        SightCase{"ThrowsStraightAheadWithNothingToMatch", "0101", Jewel(3), {{0, 30.f}, {1, 5.f}, {2, -20.f}}, 1},
+        // Air in front and the jewels behind: it turns to the nearest of them.
+        SightCase{"TurnsToTheNearestJewel", "0101", Jewel(3), {{-1, 0.f}, {2, 100.f}, {3, -70.f}}, 3},
+        SightCase{"IntoTheAirOnlyWithNoStrike", "0101", Jewel(3), {{-1, 0.f}}, -1}),
+    [](const ::testing::TestParamInfo<SightCase>& i) { return std::string(i.param.name); });
 
 struct LaserCase {
   const char* name;

@@ -1,0 +1,107 @@
+// The balancing report through the gemspire executable: the same runs give the
+// same report, byte for byte, whether played in one process, in two, or in two
+// slices merged afterwards, and none of it touches the player's data folder.
+// Folders that make no report are refused with one line and status 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/runner/balance_report.h"
+#include "support/temp_dir.h"
+
+namespace gs {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Result {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the executable with `args` in a fresh player's folder `player`.
+Result Gemspire(const std::string& args, const std::string& player, const std::string& scratch) {
+  const std::string err = scratch + "/stderr.txt";
+  const std::string command =
+      "GEMSPIRE_DATA_DIR='" + player + "' '" GEMSPIRE_BINARY "' --headless " + args + " >/dev/null 2>'" + err + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(err)};
+}
+
+TEST(Balance, TheReportIsTheSameInOneProcessInTwoAndMergedFromSlices) {
+  test::TempDir dir;
+  const std::string d = dir.Path(), player = d + "/player";
+  std::filesystem::create_directories(player);
+  const std::string runs = "--balance 1-3 --seeds 2 --skill casual --no-plot ";
+  for (const std::string& args :
+       {runs + "--jobs 1 --report " + d + "/one", runs + "--jobs 2 --report " + d + "/two",
+        runs + "--shard 1/2 --report " + d + "/half1", runs + "--shard 2/2 --report " + d + "/half2",
+        "--merge " + d + "/half1 " + d + "/half2 --no-plot --report " + d + "/merged"}) {
+    const Result r = Gemspire(args, player, d);
+    ASSERT_EQ(r.status, 0) << args << "\n" << r.err;
+  }
+  for (const char* file : {"runs.csv", "balance.csv", "balance.json"}) {
+    SCOPED_TRACE(file);
+    const std::string one = ReadAll(d + "/one/" + file);
+    EXPECT_NE(one, "");
+    EXPECT_EQ(ReadAll(d + "/two/" + file), one);
+    EXPECT_EQ(ReadAll(d + "/merged/" + file), one);
+  }
+  EXPECT_NE(ReadAll(d + "/half1/runs.csv"), ReadAll(d + "/half2/runs.csv"));
+  EXPECT_TRUE(std::filesystem::is_empty(player));
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string args;  // "D" stands for the test's folder
+  std::string err;   // likewise
+};
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+std::string WithFolder(std::string s, const std::string& d) {
+  for (size_t at; (at = s.find("D/")) != std::string::npos;) s.replace(at, 1, d);
+  return s;
+}
+
+TEST_P(Refused, WithOneLineAndStatus2) {
+  test::TempDir dir;
+  const std::string d = dir.Path();
+  std::filesystem::create_directories(d + "/empty");
+  std::filesystem::create_directories(d + "/player");
+  // Two one-run reports of different levels, written as the game writes them.
+  for (int level : {1, 2}) {
+    BalanceReport r;
+    r.setup.firstLevel = r.setup.lastLevel = level;
+    r.runs = {{level, Skill::kExpert, 1, "won", "", 9, 500, 1, 0}};
+    ASSERT_EQ(WriteReport(d + "/level" + std::to_string(level), r), "");
+  }
+  const Result r = Gemspire(WithFolder(GetParam().args, d), d + "/player", d);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, WithFolder(GetParam().err, d) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balance, Refused,
+    ::testing::Values(
+        RefusedCase{"ABackwardRange", "--balance 5-2 --report D/out",
+                    "gemspire: --balance needs levels like 1-200 (from 1 to 1000000, the first not above the last)"},
+        RefusedCase{"AFolderWithNoReport", "--merge D/level1 D/empty --report D/out",
+                    "gemspire: --merge: D/empty holds no balancing report (balance.json and runs.csv)"},
+        RefusedCase{"ReportsOfOtherLevels", "--merge D/level1 D/level2 --report D/out",
+                    "gemspire: --merge: D/level2 covers levels 2-2, seeds 1-1, expert, 36000 frames a run, but "
+                    "D/level1 covers levels 1-1, seeds 1-1, expert, 36000 frames a run"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace gs
