@@ -3,6 +3,7 @@
 #include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/ui/stored_money.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -69,7 +70,7 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     isTriggered = false;
     if (spawn) spawn->GetKey();
     Prefs& prefs = w.System<Prefs>();
-    prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+    AddMoney(prefs);
   }
 }
 

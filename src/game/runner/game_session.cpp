@@ -24,8 +24,8 @@ GameSession::GameSession(const RunnerOptions& options)
   if (!options_.dataDir.empty()) DataDir::Use(options_.dataDir);
   dataDir_ = DataDir::Path();
   world_ = std::make_unique<World>(seed_);
-  DataDir::Ensure(dataDir_);
-  world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
+  // Without a usable folder nothing is persisted; the store says so once.
+  if (DataDir::Ensure(dataDir_)) world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
   world_->System<Prefs>().SetFolder(dataDir_);
   world_->System<Analytics>().SetFolder(dataDir_);
 }

@@ -9,15 +9,15 @@ namespace gs {
 namespace {
 
 TEST(RunnerOptions, ParsesTheRunnerOptions) {
-  auto r = ParseRunnerOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "5", "--level", "0", "--skip-tutorial",
-                               "--frames", "100", "--until-end", "--dump-state", "-", "--levels", "3",
-                               "--screenshot-at", "120:menu.png", "--window", "720x1280"});
+  auto r = ParseRunnerOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "5", "--level", "2147483647",
+                               "--skip-tutorial", "--frames", "100", "--until-end", "--dump-state", "-", "--levels",
+                               "3", "--screenshot-at", "120:menu.png", "--window", "720x1280"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.seed, 5u);
-  EXPECT_EQ(o.level, 1);  // a level below 1 becomes 1
+  EXPECT_EQ(o.level, 2147483647);  // kept as given; the curve stops growing at its ceiling
   EXPECT_TRUE(o.skipTutorial);
   EXPECT_EQ(o.frames, 100);
   EXPECT_TRUE(o.untilEnd);
@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
                       BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 to 4294967295"},
                       BadCase{{"--frames", "0"}, "--frames needs a positive whole number"},
-                      BadCase{{"--level", "x"}, "--level needs a whole number"},
+                      BadCase{{"--level", "x"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "0"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "-1"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "2147483648"}, "--level needs a whole number from 1 to 2147483647"},
                       BadCase{{"--window", "540"}, "--window needs a size like 540x960"},
                       BadCase{{"--screenshot-at", "menu.png"}, "--screenshot-at needs FRAME:FILE, like 120:menu.png"},
                       BadCase{{"--screenshot-on", "lobby:a.png"},
