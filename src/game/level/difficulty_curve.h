@@ -20,6 +20,7 @@ struct LevelParams {
   int countOfRings = 0;
   float bonusChance = 0.f;
   float speed = 0.f;  // climb, world units per frame
+  bool operator==(const LevelParams&) const = default;
 };
 
 // The parameters of `level`, or of kLevelCeiling above it.

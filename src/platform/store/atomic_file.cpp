@@ -38,14 +38,13 @@ std::string AtomicTempPrefix(const std::string& path) { return path + ".tmp-"; }
 
 AtomicWriteResult AtomicWriteFile(const std::string& path, std::string_view contents) {
   // A fresh temporary file of this process: O_EXCL never opens a file that is
-  // already there (a planted symlink included, which O_EXCL refuses to follow),
-  // and the process id keeps two processes apart. A name left behind by a
-  // killed writer of the same id is skipped, not reused.
-  static unsigned counter = 0;
+  // already there (a planted symlink included, which O_EXCL refuses to
+  // follow), and the process id keeps two processes apart. A name that is
+  // taken (left by a killed writer, or planted) is passed over for the next.
   std::string temp;
   int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  for (int attempt = 0; attempt < kAtomicTempAttempts && fd < 0; ++attempt) {
+    temp = AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
