@@ -222,7 +222,15 @@ bool Prefs::Save() {
   if (!DataDir::Ensure(folder_)) {
     result.error = "cannot create the folder " + folder_;
   } else {
-    result = AtomicWriteFile(path, WritePrefsText(contents_));
+    std::string text = WritePrefsText(contents_);
+    if (text.size() > kMaxPrefsFileBytes && !contents_.kept.empty()) {
+      // Past the cap the next run would call the file damaged: the values
+      // this release plays with matter more than fields it does not know.
+      Write(path + ": the fields this release does not know take more than 1 MB; dropped");
+      contents_.kept = nlohmann::json::object();
+      text = WritePrefsText(contents_);
+    }
+    result = AtomicWriteFile(path, text);
   }
   if (!result.ok) {
     ++failedSaves_;

@@ -127,7 +127,10 @@ std::string WritePrefsText(const PrefsContents& contents) {
   // A float widens to double exactly, and JSON's double text reads back to
   // that same double, so the float comes back bit for bit.
   for (const auto& [key, value] : contents.floats) doc["floats"][key] = static_cast<double>(value);
-  return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  // Kept fields read from a compact file can grow past the cap once indented.
+  if (text.size() > kMaxPrefsFileBytes) text = doc.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  return text;
 }
 
 }  // namespace gs

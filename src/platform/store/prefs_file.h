@@ -47,7 +47,8 @@ struct PrefsText {
 };
 
 PrefsText ReadPrefsText(std::string_view text);
-// Always a file ReadPrefsText reads back to the same contents.
+// A file ReadPrefsText reads back to the same contents, as long as it is
+// within kMaxPrefsFileBytes (indented, or on one line when that is too long).
 std::string WritePrefsText(const PrefsContents& contents);
 
 }  // namespace gs

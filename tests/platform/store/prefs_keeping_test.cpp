@@ -51,6 +51,23 @@ TEST_F(PrefsKeeping, FieldsThisReleaseDoesNotKnowSurviveASave) {
   EXPECT_EQ(saved["note"], "hi");
 }
 
+TEST_F(PrefsKeeping, KeptFieldsThatWouldOutgrowTheFileAreDroppedNotTheValues) {
+  // Under the cap as written ("1e9" is 3 bytes), past it as the store writes
+  // numbers back ("1000000000.0"): saved as they are, the file would be damaged.
+  std::string big = R"({"ints": {"Level": 3}, "floats": {}, "history": [1e9)";
+  while (big.size() < kMaxPrefsFileBytes - 100) big += ",1e9";
+  WriteFile(FilePath(), big + "]}");
+  Prefs& p = Open(world);
+  ASSERT_EQ(p.GetInt("Level"), 3);
+  ASSERT_TRUE(p.SetInt("Money", 1));
+  EXPECT_EQ(LogLinesContaining(world, "take more than 1 MB; dropped"), 1u);
+  test::TestWorld next;
+  Prefs& q = Open(next);
+  EXPECT_EQ(q.GetInt("Level"), 3);
+  EXPECT_EQ(q.GetInt("Money"), 1);
+  EXPECT_EQ(LogLinesContaining(next, "damaged"), 0u);
+}
+
 TEST_F(PrefsKeeping, AFileOfANewerFormatIsReadAndKeepsItsVersion) {
   WriteFile(FilePath(), R"({"version": 7, "ints": {"Level": 3}, "floats": {}, "extra": true})");
   Prefs& p = Open(world);
