@@ -22,7 +22,6 @@
 // until a write succeeds again. Setting a key to the value it already has on
 // disk writes nothing.
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <variant>
