@@ -1,14 +1,19 @@
-// A run with no data folder at all (no HOME, no passwd entry): the game plays
-// on with nothing persisted, says so once, and writes nowhere else instead.
+// The data folder as a run leaves it: with no folder at all (no HOME, no
+// passwd entry) the game plays on with nothing persisted, says so once and
+// writes nowhere else instead; a run refused over a bad input file leaves no
+// trace in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "game/runner/game_session.h"
+#include "game/runner/headless_runner.h"
 #include "platform/services/analytics.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
 #include "support/data_files.h"
+#include "support/temp_dir.h"
 
 namespace gs {
 namespace {
@@ -32,6 +37,19 @@ TEST(DataFolder, WithoutOneTheGamePlaysOnAndSaysSoOnce) {
   EXPECT_EQ(test::LogLinesContaining(world, "Analytics:"), 0u);
   EXPECT_EQ(test::LogLinesContaining(world, "Log:"), 0u);
   EXPECT_EQ(std::filesystem::exists("/gemspire.log"), rootLogBefore);
+}
+
+TEST(DataFolder, ARunRefusedOverABadInputFileLeavesNoTraceInIt) {
+  test::TempDir dir;
+  RunnerOptions options;
+  options.headless = true;
+  options.dataDir = dir.Path() + "/data";
+  options.inputFile = dir.Path() + "/in.jsonl";
+  test::WriteFile(options.inputFile, "{\"frame\": 1, \"type\": \"down\", \"x\": 1e300, \"y\": 1}\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(options, out, err).exitCode, 2);
+  EXPECT_EQ(err.str(), options.inputFile + ":1: \"x\" is 1e+300, more than 100000 pixels off the screen\n");
+  EXPECT_FALSE(std::filesystem::exists(options.dataDir));
 }
 
 }  // namespace
