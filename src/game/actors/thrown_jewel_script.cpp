@@ -4,6 +4,7 @@
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/ui/stored_money.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -76,7 +77,7 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     isTriggered = false;
     if (spawn) spawn->GetKey();
     Prefs& prefs = w.System<Prefs>();
-    prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+    AddMoney(prefs);
   }
 }
 

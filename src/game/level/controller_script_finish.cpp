@@ -23,6 +23,7 @@
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"
+#include "game/ui/stored_money.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
@@ -55,7 +56,7 @@ void ControllerScript::ReadyToOpenChest(glm::vec3 chestPos) {
   if (CameraScript::Instance) CameraScript::Instance->GoToChest(chestPos);
   if (MenuUIScript::Instance) MenuUIScript::Instance->cps = ControlPanelState::Pause;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+  AddMoney(prefs);
   Invoke("EnableSkipAnimation", 0.5f);
   Invoke("ShowFinishUI", 3.f);
 }

@@ -32,6 +32,7 @@ int BonusKindsFor(int level) {
 }  // namespace
 
 LevelParams ComputeLevelParams(int level) {
+  if (level > kLevelCeiling) level = kLevelCeiling;
   const float lf = static_cast<float>(level);
   LevelParams p;
   p.speed = level >= 2 ? Round(0.0023f * std::log(lf)) - 0.0011f : 0.f;

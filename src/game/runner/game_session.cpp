@@ -31,8 +31,6 @@ GameSession::GameSession(const RunnerOptions& options)
   if (!options_.dataDir.empty()) DataDir::Use(options_.dataDir);
   dataDir_ = DataDir::Path();
   world_ = std::make_unique<World>(seed_);
-  DataDir::Ensure(dataDir_);
-  world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
   world_->System<Prefs>().SetFolder(dataDir_);
   world_->System<Analytics>().SetFolder(dataDir_);
 }
@@ -40,6 +38,10 @@ GameSession::GameSession(const RunnerOptions& options)
 GameSession::~GameSession() = default;
 
 bool GameSession::Start() {
+  // Nothing touches the data folder before this, so a run refused over a bad
+  // option or input file leaves no trace there. Without a usable folder
+  // nothing is persisted; the store says so once.
+  if (DataDir::Ensure(dataDir_)) world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
   Prefs& prefs = world_->System<Prefs>();
   if (options_.level || options_.skipTutorial) {
     // As if the player had got there: a first run's keys first, then the level

@@ -1,10 +1,97 @@
 #include "game/runner/input_script.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace gs {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The line's JSON, or an error naming what is wrong with it.
+std::string ParseLine(const std::string& line, Json& j) {
+  try {
+    j = Json::parse(line);
+  } catch (const Json::parse_error&) {
+    return "not a JSON object";
+  } catch (const Json::exception& e) {
+    return std::string("not valid JSON (") + e.what() + ")";  // a number too large for a double
+  }
+  return j.is_object() ? std::string() : "not a JSON object";
+}
+
+std::string ReadScreen(const Json& s, glm::vec2& screen) {
+  const std::string error = "\"screen\" must be [width, height], each from 1 to 16384 pixels";
+  if (!s.is_array() || s.size() != 2) return error;
+  for (int i = 0; i < 2; ++i) {
+    if (!s[i].is_number()) return error;
+    const double v = s[i].get<double>();
+    if (!(v >= 1.0 && v <= kMaxScriptScreen)) return error;
+    screen[i] = static_cast<float>(v);
+  }
+  return {};
+}
+
+std::string ReadFrame(const Json& j, int64_t& frame) {
+  const std::string error = "\"frame\" must be a whole number of at least 0";
+  auto it = j.find("frame");
+  if (it == j.end() || !it->is_number_integer()) return error;
+  if (it->is_number_unsigned()) {
+    if (it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return error;
+    frame = static_cast<int64_t>(it->get<uint64_t>());
+    return {};
+  }
+  frame = it->get<int64_t>();
+  return frame < 0 ? error : std::string();
+}
+
+std::string ReadCoordinate(const Json& j, const char* field, float& out) {
+  auto it = j.find(field);
+  if (it == j.end() || !it->is_number()) return "a touch event needs numbers \"x\" and \"y\"";
+  const double v = it->get<double>();
+  if (!(std::fabs(v) <= kMaxScriptCoordinate)) {
+    std::ostringstream os;
+    os << '"' << field << "\" is " << v << ", more than " << kMaxScriptCoordinate << " pixels off the screen";
+    return os.str();
+  }
+  out = static_cast<float>(v);
+  return {};
+}
+
+// One event line into `e`; an error names the field that is wrong.
+std::string ReadEvent(const Json& j, ScriptEvent& e) {
+  if (std::string error = ReadFrame(j, e.frame); !error.empty()) return error;
+  auto type = j.find("type");
+  const std::string name = type != j.end() && type->is_string() ? type->get<std::string>() : std::string();
+  if (name == "button") {
+    e.type = ScriptEvent::Type::Button;
+    auto n = j.find("name");
+    if (n == j.end() || !n->is_string() || n->get<std::string>().empty()) return "a button event needs a \"name\"";
+    e.name = n->get<std::string>();
+    return {};
+  }
+  if (name == "down" || name == "move" || name == "up") {
+    e.type = name == "down"   ? ScriptEvent::Type::Down
+             : name == "move" ? ScriptEvent::Type::Move
+                              : ScriptEvent::Type::Up;
+    if (std::string error = ReadCoordinate(j, "x", e.position.x); !error.empty()) return error;
+    return ReadCoordinate(j, "y", e.position.y);
+  }
+  return "\"type\" must be down, move, up or button";
+}
+
+float Clamp(float v, float lo, float hi) {
+  if (std::isnan(v)) return 0.f < lo ? lo : 0.f;
+  return std::clamp(v, lo, hi);
+}
+
+}  // namespace
 
 InputScriptResult ParseInputScript(const std::string& text, const std::string& fileName) {
   InputScriptResult r;
@@ -15,70 +102,61 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
   bool sawEvent = false;
   auto fail = [&](const std::string& what) {
     r.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+    r.script = {};
     return r;
   };
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    nlohmann::json j;
+    // The checks below name every field; this is the boundary that no error
+    // of the JSON library crosses, whatever a line holds.
     try {
-      j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error&) {
-      return fail("not a JSON object");
+      Json j;
+      if (std::string error = ParseLine(line, j); !error.empty()) return fail(error);
+      if (auto s = j.find("screen"); s != j.end()) {
+        if (sawEvent || r.script.screen) return fail("the screen line must come first");
+        glm::vec2 screen;
+        if (std::string error = ReadScreen(*s, screen); !error.empty()) return fail(error);
+        r.script.screen = screen;
+        continue;
+      }
+      ScriptEvent e;
+      if (std::string error = ReadEvent(j, e); !error.empty()) return fail(error);
+      if (e.frame < lastFrame) return fail("frames must not go backwards");
+      lastFrame = e.frame;
+      sawEvent = true;
+      r.script.events.push_back(std::move(e));
+    } catch (const Json::exception& e) {
+      return fail(std::string("a field has the wrong type (") + e.what() + ")");
     }
-    if (!j.is_object()) return fail("not a JSON object");
-    if (j.contains("screen")) {
-      const auto& s = j["screen"];
-      if (sawEvent || r.script.screen) return fail("the screen line must come first");
-      if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() || s[0].get<double>() <= 0 ||
-          s[1].get<double>() <= 0)
-        return fail("\"screen\" must be [width, height] in pixels");
-      r.script.screen = glm::vec2(s[0].get<float>(), s[1].get<float>());
-      continue;
-    }
-    ScriptEvent e;
-    if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 0)
-      return fail("\"frame\" must be a whole number of at least 0");
-    e.frame = j["frame"].get<int64_t>();
-    if (e.frame < lastFrame) return fail("frames must not go backwards");
-    lastFrame = e.frame;
-    const std::string type = j.value("type", std::string());
-    if (type == "button") {
-      e.type = ScriptEvent::Type::Button;
-      if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-        return fail("a button event needs a \"name\"");
-      e.name = j["name"].get<std::string>();
-    } else if (type == "down" || type == "move" || type == "up") {
-      e.type = type == "down"   ? ScriptEvent::Type::Down
-               : type == "move" ? ScriptEvent::Type::Move
-                                : ScriptEvent::Type::Up;
-      if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
-        return fail("a touch event needs numbers \"x\" and \"y\"");
-      e.position = glm::vec2(j["x"].get<float>(), j["y"].get<float>());
-    } else {
-      return fail("\"type\" must be down, move, up or button");
-    }
-    sawEvent = true;
-    r.script.events.push_back(std::move(e));
   }
   return r;
 }
 
 InputScriptResult LoadInputScript(const std::string& path) {
-  std::ifstream in(path);
+  InputScriptResult r;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    r.error = path + ": a folder, not an input file";
+    return r;
+  }
+  std::ifstream in(path, std::ios::binary);
   if (!in) {
-    InputScriptResult r;
     r.error = path + ": cannot open the input file";
     return r;
   }
   std::stringstream ss;
   ss << in.rdbuf();
+  if (in.bad()) {
+    r.error = path + ": cannot read the input file";
+    return r;
+  }
   return ParseInputScript(ss.str(), path);
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
-  nlohmann::json j;
-  j["frame"] = e.frame;
+  Json j;
+  j["frame"] = e.frame < 0 ? 0 : e.frame;
   switch (e.type) {
     case ScriptEvent::Type::Button:
       j["type"] = "button";
@@ -86,15 +164,15 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
       break;
     default:
       j["type"] = e.type == ScriptEvent::Type::Down ? "down" : e.type == ScriptEvent::Type::Move ? "move" : "up";
-      j["x"] = e.position.x;
-      j["y"] = e.position.y;
+      j["x"] = Clamp(e.position.x, -kMaxScriptCoordinate, kMaxScriptCoordinate);
+      j["y"] = Clamp(e.position.y, -kMaxScriptCoordinate, kMaxScriptCoordinate);
   }
-  return j.dump();
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string FormatScreenLine(glm::vec2 screen) {
-  nlohmann::json j;
-  j["screen"] = {screen.x, screen.y};
+  Json j;
+  j["screen"] = {Clamp(screen.x, 1.f, kMaxScriptScreen), Clamp(screen.y, 1.f, kMaxScriptScreen)};
   return j.dump();
 }
 

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <limits>
 
+#include "game/level/difficulty_curve.h"
+
 namespace gs {
 
 namespace {
@@ -21,11 +23,14 @@ bool ParseNumber(const std::string& s, T& out, T min, T max) {
 }  // namespace
 
 std::string RunnerUsage() {
+  const std::string ceiling = std::to_string(kLevelCeiling);
   return R"(Usage: gemspire [options]
   --headless              run the game without a window, at full speed
   --data-dir DIR          folder for preferences, analytics and logs
   --seed N                seed of the game's random source (default: from the clock)
-  --level N               start at level N (as if the player had got there)
+  --level N               start at level N, 1 or more (as if the player had got there);
+                          levels above )" +
+         ceiling + " are built like level " + ceiling + R"(
   --skip-tutorial         mark the tutorial as done before the scene starts
   --frames N              number of frames to run (default bound 36000, times K with
                           --levels K; none when a person plays in the window)
@@ -89,9 +94,9 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       o.seed = s;
     } else if (a == "--level") {
       int n = 0;
-      if (!value(v) || !ParseNumber<int>(v, n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))
-        return fail("--level needs a whole number");
-      o.level = n < 1 ? 1 : n;
+      if (!value(v) || !ParseNumber<int>(v, n, 1, std::numeric_limits<int>::max()))
+        return fail("--level needs a whole number from 1 to 2147483647");
+      o.level = n;
     } else if (a == "--frames") {
       if (!value(v) || !ParseNumber<int64_t>(v, o.frames, 1, int64_t{1} << 40))
         return fail("--frames needs a positive whole number");

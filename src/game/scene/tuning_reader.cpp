@@ -1,20 +1,70 @@
 #include "game/scene/tuning_reader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace gs {
 
-TuningReader::TuningReader(const std::string& path) : source_(path) {
-  std::ifstream in(path);
-  if (!in) throw TuningError(path + ": cannot open the tuning file");
-  try {
-    doc_ = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw TuningError(path + ": not valid JSON (" + e.what() + ")");
+namespace {
+
+using Json = nlohmann::json;
+
+// A parse that only finds where the text stops being JSON: the library's
+// range errors (a number like 1e400) carry no position of their own.
+class ErrorOffset : public nlohmann::json_sax<Json> {
+ public:
+  size_t offset = 0;
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string&, const Json::exception&) override {
+    offset = position;
+    return false;
   }
-  if (!doc_.is_object()) throw TuningError(path + ": the top level must be an object");
+};
+
+int LineOfError(std::string_view text) {
+  ErrorOffset sax;
+  Json::sax_parse(text, &sax);
+  const size_t end = sax.offset < text.size() ? sax.offset : text.size();
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+std::string NumberText(const Json& v) { return v.dump(); }
+
+}  // namespace
+
+TuningReader::TuningReader(const std::string& path) : source_(path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TuningError(path + ": cannot open the tuning file");
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) throw TuningError(path + ": cannot read the tuning file");
+  *this = FromText(text.str(), path);
+}
+
+TuningReader TuningReader::FromText(std::string_view text, std::string source) {
+  Json doc;
+  try {
+    doc = Json::parse(text);
+  } catch (const Json::exception& e) {
+    throw TuningError(source + ":" + std::to_string(LineOfError(text)) + ": not valid JSON (" + e.what() + ")");
+  }
+  if (!doc.is_object()) throw TuningError(source + ": the top level must be an object");
+  return TuningReader(std::move(doc), std::move(source));
 }
 
 TuningReader::TuningReader(nlohmann::json doc, std::string source) : doc_(std::move(doc)), source_(std::move(source)) {}
@@ -32,10 +82,12 @@ const nlohmann::json& TuningReader::Get(const std::string& field) const {
 float TuningReader::Float(const std::string& field, float min, float max) const {
   const auto& v = Get(field);
   if (!v.is_number()) Fail(field, "must be a number");
-  const float f = v.get<float>();
-  if (f < min || f > max) {
+  // Checked as a double first: a number past the float range has no float.
+  const double d = v.get<double>();
+  const float f = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : NAN;
+  if (!(f >= min && f <= max)) {
     std::ostringstream os;
-    os << "is " << f << ", outside " << min << ".." << max;
+    os << "is " << NumberText(v) << ", outside " << min << ".." << max;
     Fail(field, os.str());
   }
   return f;
@@ -44,9 +96,12 @@ float TuningReader::Float(const std::string& field, float min, float max) const 
 int TuningReader::Int(const std::string& field, int min, int max) const {
   const auto& v = Get(field);
   if (!v.is_number_integer()) Fail(field, "must be an integer");
-  const long long i = v.get<long long>();
+  // An unsigned number past the int64 range must not wrap into range.
+  constexpr int64_t kTop = std::numeric_limits<int64_t>::max();
+  const bool fits = !v.is_number_unsigned() || v.get<uint64_t>() <= static_cast<uint64_t>(kTop);
+  const int64_t i = fits ? v.get<int64_t>() : kTop;
   if (i < min || i > max)
-    Fail(field, "is " + std::to_string(i) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
+    Fail(field, "is " + NumberText(v) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
   return static_cast<int>(i);
 }
 
@@ -62,11 +117,24 @@ std::string TuningReader::String(const std::string& field) const {
   return v.get<std::string>();
 }
 
+float TuningReader::Coordinate(const nlohmann::json& v, const std::string& field) const {
+  if (!v.is_number()) Fail(field, "must be a number");
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= kMaxMagnitude)) {
+    std::ostringstream os;
+    os << "is " << NumberText(v) << ", outside " << -kMaxMagnitude << ".." << kMaxMagnitude;
+    Fail(field, os.str());
+  }
+  return static_cast<float>(d);
+}
+
 glm::vec3 TuningReader::Vec3(const std::string& field) const {
   const auto& v = Get(field);
   if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
     Fail(field, "must be an array of three numbers");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i) out[i] = Coordinate(v[static_cast<size_t>(i)], field + "[" + std::to_string(i) + "]");
+  return out;
 }
 
 namespace {
@@ -90,7 +158,7 @@ bool ParseColor(const nlohmann::json& v, glm::vec4& out) {
   }
   if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
   for (const auto& c : v)
-    if (!c.is_number() || c.get<float>() < 0.f || c.get<float>() > 1.f) return false;
+    if (!c.is_number() || !(c.get<double>() >= 0.0 && c.get<double>() <= 1.0)) return false;
   out = glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f);
   return true;
 }
@@ -122,8 +190,7 @@ std::vector<float> TuningReader::Floats(const std::string& field, size_t minCoun
     Fail(field, "must be an array of at least " + std::to_string(minCount) + " numbers");
   std::vector<float> out;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) Fail(field + "[" + std::to_string(i) + "]", "must be a number");
-    out.push_back(v[i].get<float>());
+    out.push_back(Coordinate(v[i], field + "[" + std::to_string(i) + "]"));
   }
   return out;
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Reads tuning values from a JSON data file and checks them. Every problem is
-// reported as one clear message naming the file and the field, so a wrong or
-// missing value stops the game at start instead of crashing it later.
+// reported as one clear message naming the file and the field (and the line,
+// for text that is not JSON), so a wrong or missing value stops the game at
+// start instead of crashing it later. No error of the JSON library gets past
+// this class: each getter returns a value of its kind, finite and in its
+// range, or throws TuningError.
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gs {
@@ -17,10 +21,16 @@ class TuningError : public std::runtime_error {
 
 class TuningReader {
  public:
+  // Any coordinate of a vector or entry of a list of numbers lies within this
+  // of 0: a tuning value beyond it is a typing slip, not a layout.
+  static constexpr double kMaxMagnitude = 1e6;
+
   // Throws TuningError when the file is missing or is not valid JSON.
   explicit TuningReader(const std::string& path);
   // Reads from an already parsed document (for tests); `source` names it in messages.
   TuningReader(nlohmann::json doc, std::string source);
+  // Parses `text` as the file `source`; throws TuningError when it is not a JSON object.
+  static TuningReader FromText(std::string_view text, std::string source);
 
   float Float(const std::string& field, float min = -1e30f, float max = 1e30f) const;
   int Int(const std::string& field, int min = -2147483647, int max = 2147483647) const;
@@ -38,6 +48,8 @@ class TuningReader {
 
  private:
   const nlohmann::json& Get(const std::string& field) const;
+  // The number `v`, read for `field`, checked to lie within ±kMaxMagnitude.
+  float Coordinate(const nlohmann::json& v, const std::string& field) const;
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
 
   nlohmann::json doc_;

@@ -54,12 +54,8 @@ void MenuUIScript::Awake() {
   } else {
     DebugLog("Warning: multiple " + DisplayText() + " in scene!");
   }
-  Prefs& prefs = world().System<Prefs>();
-  if (!prefs.HasKey("ProgressWidth")) {
-    const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
-    prefs.SetFloat("ProgressWidth", rect ? rect->sizeDelta.x : 0.f);
-  }
-  CreateFirstRunKeys(prefs);
+  const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
+  CreateFirstRunKeys(world().System<Prefs>(), rect ? rect->sizeDelta.x : 0.f);
   world().SetTargetFrameRate(60);
 }
 

@@ -5,6 +5,9 @@
 namespace gs {
 
 void HeadlessAudioBackend::Play(const AudioClipRef& clip, float volume, int64_t frame) {
+  // Dropping the older half now and then keeps the latest kKeptPlays at a
+  // cost of one move per play.
+  if (plays_.size() >= 2 * kKeptPlays) plays_.erase(plays_.begin(), plays_.begin() + kKeptPlays);
   plays_.push_back(SoundPlay{clip ? clip->name : std::string(), volume, frame, clip});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The backend without a sound device: it records every play, so tests and the
+// The backend without a sound device: it records the plays, so tests and the
 // headless runner can see which sound was played, how loud, and in which frame.
+// It keeps a window of the latest plays (at least kKeptPlays), not every play
+// ever made, so a headless run of any number of levels stays within bounds.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,8 +21,11 @@ struct SoundPlay {
 
 class HeadlessAudioBackend : public AudioBackend {
  public:
+  static constexpr size_t kKeptPlays = 4096;
+
   void Play(const AudioClipRef& clip, float volume, int64_t frame) override;
 
+  // The kept plays, oldest first; CountOf counts among them.
   const std::vector<SoundPlay>& Plays() const { return plays_; }
   size_t CountOf(std::string_view clipName) const;
   void Clear() { plays_.clear(); }

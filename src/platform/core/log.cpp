@@ -1,27 +1,29 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/core/world.h"
 
 namespace gs {
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
-}
-
-void Log::Write(std::string_view line) {
+void Log::Keep(std::string_view line) {
   if (recent_.size() >= kKeptLines) recent_.pop_front();
   recent_.emplace_back(line);
   if (echo_) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
   }
-  if (file_) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);
+}
+
+void Log::Write(std::string_view line) {
+  Keep(line);
+  if (!file_.IsOpen() || fileFailed_) return;
+  if (std::string error = file_.Append(line); !error.empty()) {
+    // Said once; the lines go on being kept in memory.
+    fileFailed_ = true;
+    Keep("Log: " + error + "; the log is kept in memory only");
   }
 }
 
@@ -31,10 +33,13 @@ size_t Log::Count(std::string_view line) const {
   return static_cast<size_t>(std::count(recent_.begin(), recent_.end(), line));
 }
 
-bool Log::OpenFile(const std::string& path) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "a");
-  return file_ != nullptr;
+bool Log::OpenFile(const std::string& path, int64_t rotateAt) {
+  fileFailed_ = false;
+  if (std::string error = file_.Open(path, rotateAt); !error.empty()) {
+    Keep("Log: " + error + "; the log is kept in memory only");
+    return false;
+  }
+  return true;
 }
 
 void DebugLog(std::string_view line) {

@@ -1,29 +1,37 @@
 #pragma once
 // The debug log: UTF-8 lines to standard error, the recent lines kept in memory
-// for tests and the state dump, and optionally a log file.
-#include <cstdio>
+// for tests and the state dump, and optionally a log file in the data folder.
+// The file is opened as data_files.h says (a symlink or a FIFO under its name is
+// refused with a line in the log, never followed or waited on) and rotated at
+// 1 MB into "<name>.1", so it never fills the disk.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+
+#include "platform/store/line_file.h"
 
 namespace gs {
 
 class Log {
  public:
   static constexpr size_t kKeptLines = 1000;
-  ~Log();
   void Write(std::string_view line);
   const std::deque<std::string>& Recent() const { return recent_; }
   bool Contains(std::string_view line) const;
   size_t Count(std::string_view line) const;
   void Clear() { recent_.clear(); }
   void SetEcho(bool echo) { echo_ = echo; }
-  bool OpenFile(const std::string& path);
+  // False, with a line in the log saying why, when the file cannot be used.
+  bool OpenFile(const std::string& path, int64_t rotateAt = LineFile::kDefaultLimit);
 
  private:
+  void Keep(std::string_view line);
+
   std::deque<std::string> recent_;
   bool echo_ = true;
-  std::FILE* file_ = nullptr;
+  LineFile file_;
+  bool fileFailed_ = false;
 };
 
 // Writes to the current world's log (or standard error when there is none).

@@ -1,11 +1,7 @@
 #include "platform/services/analytics.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -38,13 +34,10 @@ std::string_view ToString(ProgressionStatus status) {
 
 Analytics::Analytics(World& world) : world_(world) {}
 
-Analytics::~Analytics() {
-  if (file_) std::fclose(file_);
-}
-
-void Analytics::SetFolder(std::string folder) {
+void Analytics::SetFolder(std::string folder, int64_t rotateAt) {
   folder_ = std::move(folder);
   folderSet_ = true;
+  rotateAt_ = rotateAt;
 }
 
 std::string Analytics::FilePath() const {
@@ -55,49 +48,33 @@ void Analytics::Initialize() {
   if (initialized_) return;
   initialized_ = true;
   if (!folderSet_) folder_ = DataDir::Path();
-  if (folder_.empty()) return Fail("no data folder found");
+  if (folder_.empty()) return;  // nothing is persisted this run, and the store has said so
   if (!DataDir::Ensure(folder_)) return Fail("cannot create the folder " + folder_);
-  const std::string path = FilePath();
-  const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail("cannot open " + path + ": " + std::strerror(errno));
-  // A run that was killed mid-line leaves the file without its last newline;
-  // end that line so the next event starts on its own.
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  char last = '\n';
-  if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
-    if (::write(fd, "\n", 1) != 1) {
-      ::close(fd);
-      return Fail("cannot write " + path + ": " + std::strerror(errno));
-    }
-  }
-  file_ = ::fdopen(fd, "a");
-  if (!file_) {
-    ::close(fd);
-    return Fail("cannot open " + path + ": " + std::strerror(errno));
-  }
+  if (std::string error = file_.Open(FilePath(), rotateAt_); !error.empty()) Fail(error);
 }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view label) {
   Initialize();
   const int64_t frame = world_.FrameCount();
+  // Dropping the older half now and then keeps the latest kKeptEvents at a
+  // cost of one move per event.
+  if (sent_.size() >= 2 * kKeptEvents) sent_.erase(sent_.begin(), sent_.begin() + kKeptEvents);
   sent_.push_back({frame, status, std::string(label)});
-  if (!file_) return;
+  if (!file_.IsOpen()) return;
   nlohmann::ordered_json line;
   line["time"] = WallClockUtc();
   line["frame"] = frame;
   line["event"] = "progression";
   line["status"] = ToString(status);
   line["label"] = label;
-  const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0)
-    Fail("cannot write " + FilePath() + ": " + std::strerror(errno));
+  if (std::string error = file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      !error.empty())
+    Fail(error);
 }
 
 void Analytics::Fail(const std::string& what) {
   world_.GetLog().Write(std::string(kLogPrefix) + what + "; events are kept in memory only");
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  file_.Close();
 }
 
 }  // namespace gs

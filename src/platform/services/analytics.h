@@ -5,14 +5,17 @@
 // The wall-clock time is only in the file; what tests and the state dump read
 // back (Sent) is frame, status and label, so two runs of the same input compare
 // equal. When the folder cannot be written the client logs one line and goes on
-// keeping the events in memory.
+// keeping the events in memory; with no data folder at all it says nothing
+// (the preferences store has said so). The file is opened as data_files.h says
+// and rotated at 1 MB into "analytics.jsonl.1"; the events kept in memory are
+// the latest kKeptEvents at least, so a run of any length stays within bounds.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/store/line_file.h"
 
 namespace gs {
 
@@ -29,12 +32,13 @@ struct AnalyticsEvent {
 class Analytics : public WorldSystem {
  public:
   static constexpr std::string_view kFileName = "analytics.jsonl";
+  static constexpr size_t kKeptEvents = 1000;
 
   explicit Analytics(World& world);
-  ~Analytics() override;
 
-  // Before Initialize; otherwise DataDir::Path().
-  void SetFolder(std::string folder);
+  // Before Initialize; otherwise DataDir::Path(). `rotateAt` is the file's
+  // size limit (tests make it small).
+  void SetFolder(std::string folder, int64_t rotateAt = LineFile::kDefaultLimit);
   std::string FilePath() const;
 
   // Opens the event file. Called at every scene start; only the first call
@@ -44,9 +48,11 @@ class Analytics : public WorldSystem {
 
   void ProgressionEvent(ProgressionStatus status, std::string_view label);
 
+  // The events this run sent, oldest first: all of them, or at least the
+  // latest kKeptEvents of a long run.
   const std::vector<AnalyticsEvent>& Sent() const { return sent_; }
   // Whether events are reaching the file.
-  bool Writing() const { return file_ != nullptr; }
+  bool Writing() const { return file_.IsOpen(); }
 
  private:
   void Fail(const std::string& what);
@@ -55,7 +61,8 @@ class Analytics : public WorldSystem {
   std::string folder_;
   bool folderSet_ = false;
   bool initialized_ = false;
-  std::FILE* file_ = nullptr;
+  int64_t rotateAt_ = LineFile::kDefaultLimit;
+  LineFile file_;
   std::vector<AnalyticsEvent> sent_;
 };
 

@@ -37,10 +37,17 @@ bool WriteAll(int fd, std::string_view data) {
 std::string AtomicTempPrefix(const std::string& path) { return path + ".tmp-"; }
 
 AtomicWriteResult AtomicWriteFile(const std::string& path, std::string_view contents) {
-  // One temporary name per process, so two processes never write into the
-  // same temporary file.
-  const std::string temp = AtomicTempPrefix(path) + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh temporary file of this process: O_EXCL never opens a file that is
+  // already there (a planted symlink included, which O_EXCL refuses to
+  // follow), and the process id keeps two processes apart. A name that is
+  // taken (left by a killed writer, or planted) is passed over for the next.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kAtomicTempAttempts && fd < 0; ++attempt) {
+    temp = AtomicTempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return {false, Errno(("cannot create " + temp).c_str())};
   std::string error;
   if (!WriteAll(fd, contents)) {

@@ -3,13 +3,10 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/data_files.h"
 
 namespace gs {
 
@@ -26,13 +23,18 @@ std::string TimeStamp() {
   return buffer;
 }
 
+// Equal as stored: -0 and 0 are different floats to keep.
+bool SameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
+
 }  // namespace
 
 Prefs::Prefs(World& world) : world_(world) {}
 
+void Prefs::Write(const std::string& line) { world_.GetLog().Write(kLogPrefix + line); }
+
 void Prefs::SetFolder(std::string folder) {
   if (loaded_) {
-    world_.GetLog().Write(std::string(kLogPrefix) + "already using " + FilePath() + "; folder " + folder + " ignored");
+    Write("already using " + FilePath() + "; folder " + folder + " ignored");
     return;
   }
   folder_ = std::move(folder);
@@ -46,90 +48,60 @@ void Prefs::EnsureLoaded() {
   loaded_ = true;
   if (!folderSet_) folder_ = DataDir::Path();
   if (folder_.empty()) {
-    world_.GetLog().Write(std::string(kLogPrefix) + "no data folder found; values are kept for this run only");
-    failureLogged_ = true;
+    saving_ = Saving::NoFolder;
+    saveError_ = "no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is saved this run";
+    Write(saveError_);
     return;
   }
   Load();
 }
 
-void Prefs::Load() {
+void Prefs::SweepTemporaryFiles() {
   namespace fs = std::filesystem;
-  const std::string path = FilePath();
-  std::error_code ec;
-  // Temporary files of a writer that was killed mid-write: never the real data.
+  // Temporary files of a writer that was killed mid-write: never the real
+  // data. Removing a name removes a link itself, never what it points at.
   const std::string tempPrefix = AtomicTempPrefix(std::string(kFileName));
+  std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().starts_with(tempPrefix)) fs::remove(it->path(), ec);
+    std::error_code ignored;
+    if (it->path().filename().string().starts_with(tempPrefix) && !it->is_directory(ignored))
+      fs::remove(it->path(), ignored);
   }
+}
 
-  ec.clear();
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return;  // first run
-  if (status.type() != fs::file_type::regular) {
-    MoveAside(path, "not a regular file");
-    return;
+void Prefs::Load() {
+  SweepTemporaryFiles();
+  const std::string path = FilePath();
+  const DataFileRead file = ReadDataFile(path, kMaxPrefsFileBytes);
+  switch (file.status) {
+    case DataFileRead::Status::Missing:
+      return;  // first run
+    case DataFileRead::Status::Refused:
+    case DataFileRead::Status::Failed:
+      return LeaveAlone(file.error);
+    case DataFileRead::Status::Read:
+      break;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  if (!in || in.bad()) {
-    MoveAside(path, "cannot be read");
-    return;
-  }
-  const nlohmann::json doc = nlohmann::json::parse(contents.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    MoveAside(path, "not valid JSON");
-    return;
-  }
-  if (!doc.is_object()) {
-    MoveAside(path, "not a JSON object");
-    return;
-  }
-  for (const char* section : {"ints", "floats"}) {
-    auto it = doc.find(section);
-    if (it != doc.end() && !it->is_object()) {
-      MoveAside(path, std::string("\"") + section + "\" is not an object");
-      return;
-    }
-  }
-  auto drop = [&](const std::string& where, const std::string& why) {
-    world_.GetLog().Write(std::string(kLogPrefix) + path + ": " + where + " " + why + "; dropped");
+  PrefsText text = ReadPrefsText(file.bytes);
+  if (!text.damage.empty()) return MoveAside(path, text.damage);
+  contents_ = std::move(text.contents);
+  for (const std::string& what : text.dropped) {
+    Write(path + ": " + what + "; dropped");
     dirty_ = true;  // the next write leaves it out
-  };
-  if (auto it = doc.find("ints"); it != doc.end()) {
-    for (const auto& [key, value] : it->items()) {
-      if (value.is_number_unsigned()) {
-        if (value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-          ints_[key] = static_cast<int>(value.get<uint64_t>());
-          continue;
-        }
-      } else if (value.is_number_integer()) {
-        const int64_t v = value.get<int64_t>();
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-          ints_[key] = static_cast<int>(v);
-          continue;
-        }
-      }
-      drop("ints." + key, "is not a 32-bit integer");
-    }
   }
-  if (auto it = doc.find("floats"); it != doc.end()) {
-    for (const auto& [key, value] : it->items()) {
-      if (ints_.contains(key)) {
-        drop("floats." + key, "is also an integer");
-        continue;
-      }
-      if (value.is_number()) {
-        const double v = value.get<double>();
-        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) {
-          floats_[key] = static_cast<float>(v);
-          continue;
-        }
-      }
-      drop("floats." + key, "is not a finite float");
-    }
+  if (text.flat) {
+    Write(path + " has no \"ints\" or \"floats\" section; read its numbers as the values");
+    dirty_ = true;
   }
+  if (contents_.version > kPrefsFormatVersion)
+    Write(path + " was written by a newer release (format " + std::to_string(contents_.version) +
+          "); reading the values this release knows and keeping the rest");
+}
+
+void Prefs::LeaveAlone(const std::string& why) {
+  saving_ = Saving::LeftAlone;
+  saveError_ = why + "; left as it is, and this run plays on first-run values without saving";
+  Write(saveError_);
 }
 
 void Prefs::MoveAside(const std::string& path, const std::string& reason) {
@@ -137,76 +109,94 @@ void Prefs::MoveAside(const std::string& path, const std::string& reason) {
   const std::string base = path + ".damaged-" + TimeStamp();
   std::string target = base;
   std::error_code ec;
-  for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
+  for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
+    target = base + "-" + std::to_string(n);
   fs::rename(path, target, ec);
   if (ec) {
-    world_.GetLog().Write(std::string(kLogPrefix) + path + " is damaged (" + reason +
-                          ") and could not be moved aside (" + ec.message() + "); starting with first-run values");
-  } else {
-    world_.GetLog().Write(std::string(kLogPrefix) + path + " is damaged (" + reason + "); moved it to " + target +
-                          " and starting with first-run values");
+    // Saving now would write over the damaged file before anyone has seen it.
+    LeaveAlone(path + " is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")");
+    return;
   }
+  Write(path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values");
 }
 
-bool Prefs::HasKey(std::string_view key) {
+bool Prefs::HasKey(std::string_view key) { return HasInt(key) || HasFloat(key); }
+
+bool Prefs::HasInt(std::string_view key) {
   EnsureLoaded();
-  return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+  return contents_.ints.find(key) != contents_.ints.end();
+}
+
+bool Prefs::HasFloat(std::string_view key) {
+  EnsureLoaded();
+  return contents_.floats.find(key) != contents_.floats.end();
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
   EnsureLoaded();
-  auto it = ints_.find(key);
-  return it != ints_.end() ? it->second : defaultValue;
+  auto it = contents_.ints.find(key);
+  return it != contents_.ints.end() ? it->second : defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
   EnsureLoaded();
-  auto it = floats_.find(key);
-  return it != floats_.end() ? it->second : defaultValue;
+  auto it = contents_.floats.find(key);
+  return it != contents_.floats.end() ? it->second : defaultValue;
 }
 
-bool Prefs::SetInt(std::string_view key, int value) {
-  EnsureLoaded();
-  auto it = ints_.find(key);
-  if (it != ints_.end() && it->second == value && !dirty_) return true;
-  if (it != ints_.end()) {
-    it->second = value;
-  } else {
-    ints_.emplace(std::string(key), value);
-    if (auto f = floats_.find(key); f != floats_.end()) floats_.erase(f);
-  }
-  return Save();
-}
-
-bool Prefs::SetFloat(std::string_view key, float value) {
-  EnsureLoaded();
-  if (!std::isfinite(value)) {
-    world_.GetLog().Write(std::string(kLogPrefix) + "refused a non-finite value for \"" + std::string(key) + "\"");
-    return false;
-  }
-  auto it = floats_.find(key);
-  // Compared bit for bit through the stored value: -0 and 0 are different
-  // values to keep, and NaN never gets here.
-  if (it != floats_.end() && std::signbit(it->second) == std::signbit(value) && it->second == value && !dirty_)
+bool Prefs::Store(std::string_view key, std::variant<int, float> value) {
+  auto& ints = contents_.ints;
+  auto& floats = contents_.floats;
+  if (const int* i = std::get_if<int>(&value)) {
+    auto it = ints.find(key);
+    if (it != ints.end()) {
+      if (it->second == *i) return false;
+      it->second = *i;
+    } else {
+      ints.emplace(std::string(key), *i);
+      if (auto f = floats.find(key); f != floats.end()) floats.erase(f);
+    }
     return true;
-  if (it != floats_.end()) {
-    it->second = value;
-  } else {
-    floats_.emplace(std::string(key), value);
-    if (auto i = ints_.find(key); i != ints_.end()) ints_.erase(i);
   }
+  const float f = std::get<float>(value);
+  auto it = floats.find(key);
+  if (it != floats.end()) {
+    if (SameFloat(it->second, f)) return false;
+    it->second = f;
+  } else {
+    floats.emplace(std::string(key), f);
+    if (auto i = ints.find(key); i != ints.end()) ints.erase(i);
+  }
+  return true;
+}
+
+bool Prefs::SetInt(std::string_view key, int value) { return SetAll({{std::string(key), value}}); }
+
+bool Prefs::SetFloat(std::string_view key, float value) { return SetAll({{std::string(key), value}}); }
+
+bool Prefs::SetAll(const std::vector<Entry>& entries) {
+  EnsureLoaded();
+  for (const Entry& e : entries) {
+    if (const float* f = std::get_if<float>(&e.value); f && !std::isfinite(*f)) {
+      Write("refused a non-finite value for \"" + e.key + "\"");
+      return false;
+    }
+  }
+  bool changed = false;
+  for (const Entry& e : entries) changed = Store(e.key, e.value) || changed;
+  if (!changed && !dirty_) return true;
   return Save();
 }
 
 bool Prefs::DeleteKey(std::string_view key) {
   EnsureLoaded();
   bool removed = false;
-  if (auto i = ints_.find(key); i != ints_.end()) {
-    ints_.erase(i);
+  if (auto i = contents_.ints.find(key); i != contents_.ints.end()) {
+    contents_.ints.erase(i);
     removed = true;
   }
-  if (auto f = floats_.find(key); f != floats_.end()) {
-    floats_.erase(f);
+  if (auto f = contents_.floats.find(key); f != contents_.floats.end()) {
+    contents_.floats.erase(f);
     removed = true;
   }
   if (!removed && !dirty_) return true;
@@ -215,40 +205,45 @@ bool Prefs::DeleteKey(std::string_view key) {
 
 bool Prefs::DeleteAll() {
   EnsureLoaded();
-  if (ints_.empty() && floats_.empty() && !dirty_) return true;
-  ints_.clear();
-  floats_.clear();
+  if (contents_.ints.empty() && contents_.floats.empty() && !dirty_) return true;
+  contents_.ints.clear();
+  contents_.floats.clear();
   return Save();
 }
 
 bool Prefs::Save() {
   dirty_ = true;
-  if (folder_.empty()) return false;  // said so once, when loading
-  nlohmann::json doc = nlohmann::json::object();
-  doc["version"] = 1;
-  doc["ints"] = nlohmann::json::object();
-  doc["floats"] = nlohmann::json::object();
-  for (const auto& [key, value] : ints_) doc["ints"][key] = value;
-  // A float widens to double exactly, and JSON's double text reads back to
-  // that same double, so the float comes back bit for bit.
-  for (const auto& [key, value] : floats_) doc["floats"][key] = static_cast<double>(value);
+  if (saving_ != Saving::Yes) {
+    ++failedSaves_;  // said once, when loading
+    return false;
+  }
   const std::string path = FilePath();
   AtomicWriteResult result;
   if (!DataDir::Ensure(folder_)) {
     result.error = "cannot create the folder " + folder_;
   } else {
-    result = AtomicWriteFile(path, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    std::string text = WritePrefsText(contents_);
+    if (text.size() > kMaxPrefsFileBytes && !contents_.kept.empty()) {
+      // Past the cap the next run would call the file damaged: the values
+      // this release plays with matter more than fields it does not know.
+      Write(path + ": the fields this release does not know take more than 1 MB; dropped");
+      contents_.kept = nlohmann::json::object();
+      text = WritePrefsText(contents_);
+    }
+    result = AtomicWriteFile(path, text);
   }
   if (!result.ok) {
+    ++failedSaves_;
+    saveError_ = "could not save " + path + " (" + result.error + "); the values are kept for this run";
     if (!failureLogged_) {
-      world_.GetLog().Write(std::string(kLogPrefix) + "could not save " + path + " (" + result.error +
-                            "); the values are kept for this run");
+      Write(saveError_);
       failureLogged_ = true;
     }
     return false;
   }
   dirty_ = false;
   failureLogged_ = false;
+  if (afterSave_) afterSave_(path);
   return true;
 }
 

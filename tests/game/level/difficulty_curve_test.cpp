@@ -56,6 +56,19 @@ TEST(DifficultyCurve, StepsChangeAtTheirBoundaries) {
   EXPECT_LT(ComputeLevelParams(201).bonusChance, 0.f);  // negative beyond 200: never a bonus object
 }
 
+// The curve grows at every level a person could reach; past its ceiling a
+// level is built with the ceiling's parameters (level 2147483647 would ask for
+// 90,046 jewels and 141 million rings).
+TEST(DifficultyCurve, LevelsPastTheCeilingAreBuiltLikeIt) {
+  const LevelParams top = ComputeLevelParams(kLevelCeiling);
+  EXPECT_EQ(ComputeLevelParams(kLevelCeiling + 1), top);
+  EXPECT_EQ(ComputeLevelParams(2147483647), top);
+  const LevelParams far = ComputeLevelParams(100000);
+  EXPECT_LT(far.countOfBalls, top.countOfBalls);
+  EXPECT_LT(far.countOfRings, top.countOfRings);
+  EXPECT_LT(far.speed, top.speed);
+}
+
 using ControllerLevels = test::LevelFixture;
 
 TEST_F(ControllerLevels, BuildsTheStoredLevel) {
@@ -77,6 +90,17 @@ TEST_F(ControllerLevels, StoredLevelBelowOneBuildsLevelOne) {
   EXPECT_EQ(control->countOfBalls, 35);
   EXPECT_EQ(control->countOfColors, 2);
   EXPECT_EQ(control->speed, 0.f);
+}
+
+// A hand-edited save at the largest level builds a playable level and keeps its number.
+TEST_F(ControllerLevels, TheLargestStoredLevelBuildsTheCeilingsLevel) {
+  Load(2147483647);
+  const LevelParams top = ComputeLevelParams(kLevelCeiling);
+  EXPECT_EQ(control->countOfBalls, top.countOfBalls);
+  EXPECT_EQ(control->countOfRings, top.countOfRings);
+  EXPECT_EQ(Chain().size(), static_cast<size_t>(top.countOfBalls));
+  EXPECT_EQ(world.System<Prefs>().GetInt("Level"), 2147483647);
+  ExpectInvariants();
 }
 
 TEST_F(ControllerLevels, TestModeBuildsTwentyJewelsAgainstFifty) {

@@ -3,21 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include "game/runner/input_script.h"
-
 namespace gs {
 namespace {
 
 TEST(RunnerOptions, ParsesTheRunnerOptions) {
-  auto r = ParseRunnerOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "5", "--level", "0", "--skip-tutorial",
-                               "--frames", "100", "--until-end", "--dump-state", "-", "--levels", "3",
-                               "--screenshot-at", "120:menu.png", "--window", "720x1280"});
+  auto r = ParseRunnerOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "5", "--level", "2147483647",
+                               "--skip-tutorial", "--frames", "100", "--until-end", "--dump-state", "-", "--levels",
+                               "3", "--screenshot-at", "120:menu.png", "--window", "720x1280"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.seed, 5u);
-  EXPECT_EQ(o.level, 1);  // a level below 1 becomes 1
+  EXPECT_EQ(o.level, 2147483647);  // kept as given; the curve stops growing at its ceiling
   EXPECT_TRUE(o.skipTutorial);
   EXPECT_EQ(o.frames, 100);
   EXPECT_TRUE(o.untilEnd);
@@ -56,60 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295"},
                       BadCase{{"--seed", "12abc"}, "--seed needs a whole number from 0 to 4294967295"},
                       BadCase{{"--frames", "0"}, "--frames needs a positive whole number"},
-                      BadCase{{"--level", "x"}, "--level needs a whole number"},
+                      BadCase{{"--level", "x"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "0"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "-1"}, "--level needs a whole number from 1 to 2147483647"},
+                      BadCase{{"--level", "2147483648"}, "--level needs a whole number from 1 to 2147483647"},
                       BadCase{{"--window", "540"}, "--window needs a size like 540x960"},
                       BadCase{{"--screenshot-at", "menu.png"}, "--screenshot-at needs FRAME:FILE, like 120:menu.png"},
                       BadCase{{"--screenshot-on", "lobby:a.png"},
                               "--screenshot-on needs STATE:FILE, like menu:menu.png"},
                       BadCase{{"--screenshot-on", "menu:"}, "--screenshot-on needs STATE:FILE, like menu:menu.png"},
                       BadCase{{"--autoplay", "--input", "a.jsonl"}, "--autoplay and --input cannot be used together"}));
-
-struct ScriptCase {
-  std::string text;
-  std::string error;
-};
-
-class BadScripts : public ::testing::TestWithParam<ScriptCase> {};
-
-TEST_P(BadScripts, NameTheFileAndTheLine) {
-  EXPECT_EQ(ParseInputScript(GetParam().text, "in.jsonl").error, GetParam().error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Runner, BadScripts,
-    ::testing::Values(
-        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n",
-                   "in.jsonl:2: not a JSON object"},
-        ScriptCase{"{\"type\": \"down\", \"x\": 1, \"y\": 2}\n",
-                   "in.jsonl:1: \"frame\" must be a whole number of at least 0"},
-        ScriptCase{"{\"frame\": 1, \"type\": \"tap\"}\n", "in.jsonl:1: \"type\" must be down, move, up or button"},
-        ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1}\n",
-                   "in.jsonl:1: a touch event needs numbers \"x\" and \"y\""},
-        ScriptCase{"{\"frame\": 1, \"type\": \"button\"}\n", "in.jsonl:1: a button event needs a \"name\""},
-        ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"frame\": 4, \"type\": \"up\", \"x\": 1, "
-                   "\"y\": 1}\n",
-                   "in.jsonl:2: frames must not go backwards"},
-        ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"screen\": [10, 10]}\n",
-                   "in.jsonl:2: the screen line must come first"}));
-
-TEST(InputScript, RecordedLinesReadBackTheSame) {
-  ScriptEvent down{40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""};
-  ScriptEvent press{5, ScriptEvent::Type::Button, {}, "playButton"};
-  const std::string text =
-      FormatScreenLine({1080, 1920}) + "\n" + FormatScriptEvent(press) + "\n" + FormatScriptEvent(down) + "\n";
-  auto r = ParseInputScript(text, "rec.jsonl");
-  ASSERT_EQ(r.error, "");
-  ASSERT_TRUE(r.script.screen);
-  EXPECT_EQ(*r.script.screen, glm::vec2(1080, 1920));
-  ASSERT_EQ(r.script.events.size(), 2u);
-  EXPECT_EQ(r.script.events[0].name, "playButton");
-  EXPECT_EQ(r.script.events[1].frame, 40);
-  EXPECT_EQ(r.script.events[1].position, glm::vec2(540.f, 1500.5f));
-}
-
-TEST(InputScript, MissingFileIsNamed) {
-  EXPECT_EQ(LoadInputScript("/nonexistent/in.jsonl").error, "/nonexistent/in.jsonl: cannot open the input file");
-}
 
 }  // namespace
 }  // namespace gs

@@ -132,5 +132,19 @@ TEST_F(AudioMixerTest, RecordsSurviveASceneReload) {
   EXPECT_EQ(Plays().size(), 2u);
 }
 
+TEST_F(AudioMixerTest, TheRecordIsAWindowOfTheLatestPlays) {
+  // A headless run of any number of levels must not keep every sound ever played.
+  const AudioClipRef clip = Clip("stack");
+  const int plays = 5 * static_cast<int>(HeadlessAudioBackend::kKeptPlays);
+  for (int i = 0; i < plays; ++i) {
+    source->PlayOneShot(clip, 0.5f);
+    if (i % 64 == 0) world.Step();
+  }
+  world.Step();
+  EXPECT_GE(Plays().size(), HeadlessAudioBackend::kKeptPlays);
+  EXPECT_LE(Plays().size(), 2 * HeadlessAudioBackend::kKeptPlays);
+  EXPECT_EQ(Plays().back().frame, world.FrameCount() - 1);  // the latest play is there
+}
+
 }  // namespace
 }  // namespace gs

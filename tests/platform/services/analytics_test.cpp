@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -113,6 +114,38 @@ TEST_F(AnalyticsTest, AnUnwritableFolderIsReportedOnceAndEventsStayInMemory) {
   size_t lines = 0;
   for (const std::string& l : world.GetLog().Recent()) lines += l.starts_with("Analytics: ");
   EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(AnalyticsTest, ALinkPlantedAsTheEventFileIsNotFollowed) {
+  const std::string outside = dir.Path() + "-outside";
+  std::ofstream(outside) << "keep me";
+  std::filesystem::create_symlink(outside, FilePath());
+  Analytics& a = Open(world);
+  a.ProgressionEvent(ProgressionStatus::Start, "1");
+  EXPECT_FALSE(a.Writing());
+  EXPECT_EQ(a.Sent().size(), 1u);
+  EXPECT_EQ(Lines(outside), std::vector<std::string>{"keep me"});
+  size_t lines = 0;
+  for (const std::string& l : world.GetLog().Recent()) lines += l.find("symbolic link") != std::string::npos;
+  EXPECT_EQ(lines, 1u);
+  std::filesystem::remove(outside);
+}
+
+TEST_F(AnalyticsTest, ALongRunKeepsBoundedFilesAndMemory) {
+  Analytics& a = world.System<Analytics>();
+  a.SetFolder(dir.Path(), /*rotateAt=*/4096);
+  const int events = 3 * static_cast<int>(Analytics::kKeptEvents);
+  for (int i = 0; i < events; ++i) a.ProgressionEvent(ProgressionStatus::Start, std::to_string(i));
+  EXPECT_TRUE(a.Writing());
+  EXPECT_LE(std::filesystem::file_size(FilePath()), 4096u);
+  EXPECT_LE(std::filesystem::file_size(FilePath() + ".1"), 4096u);
+  EXPECT_EQ(nlohmann::json::parse(Lines(FilePath()).back())["label"], std::to_string(events - 1));
+  // The latest events at least, oldest first, and not every one ever sent.
+  EXPECT_GE(a.Sent().size(), Analytics::kKeptEvents);
+  EXPECT_LE(a.Sent().size(), 2 * Analytics::kKeptEvents);
+  EXPECT_EQ(a.Sent().back().label, std::to_string(events - 1));
+  EXPECT_EQ(std::stoi(a.Sent().back().label) - std::stoi(a.Sent().front().label) + 1,
+            static_cast<int>(a.Sent().size()));
 }
 
 TEST_F(AnalyticsTest, EventsOutliveASceneLoad) {

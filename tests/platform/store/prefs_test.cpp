@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 
+#include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -28,29 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const std::string& path, const std::string& contents) {
-  std::ofstream(path, std::ios::binary) << contents;
-}
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-size_t LogLinesContaining(World& w, std::string_view part) {
-  size_t n = 0;
-  for (const std::string& line : w.GetLog().Recent()) n += line.find(part) != std::string::npos;
-  return n;
-}
+using test::FilesIn;
+using test::LogLinesContaining;
+using test::ReadFile;
+using test::WriteFile;
 
 // Runs `body` in a child process with its own world and store on `folder`;
 // returns the child's exit code (or 128 + signal).
@@ -190,18 +172,25 @@ TEST_P(PrefsDamaged, IsMovedAsideReportedOnceAndTheGameStartsFresh) {
   EXPECT_EQ(LogLinesContaining(next, "damaged"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, PrefsDamaged,
-                         ::testing::Values(DamagedCase{"empty", ""},
-                                           DamagedCase{"cut short", R"({"version": 1, "ints": {"Level": 3)"},
-                                           DamagedCase{"garbage", std::string("\x00\xff\x13garbage", 10)},
-                                           DamagedCase{"not an object", "[1, 2, 3]"},
-                                           DamagedCase{"section of the wrong kind", R"({"ints": [3], "floats": {}})"}),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Store, PrefsDamaged,
+    ::testing::Values(DamagedCase{"empty", ""}, DamagedCase{"cut short", R"({"version": 1, "ints": {"Level": 3)"},
+                      DamagedCase{"garbage", std::string("\x00\xff\x13garbage", 10)},
+                      DamagedCase{"not an object", "[1, 2, 3]"},
+                      DamagedCase{"section of the wrong kind", R"({"ints": [3], "floats": {}})"},
+                      DamagedCase{"a number too large for a double", R"({"ints": {"Level": 1e400}})"},
+                      DamagedCase{"version of the wrong kind", R"({"version": "2", "ints": {}})"},
+                      DamagedCase{"version below one", R"({"version": 0, "ints": {}})"},
+                      DamagedCase{"nested too deeply",
+                                  "{\"x\": " + std::string(100, '[') + std::string(100, ']') + "}"},
+                      // A 200 MB file is refused the same way without being loaded.
+                      DamagedCase{"over the size cap", R"({"ints": {}})" + std::string(kMaxPrefsFileBytes, ' ')}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 TEST_F(PrefsTest, TwoDamagedFilesInOneSecondAreBothKept) {
   WriteFile(FilePath(), "first");
@@ -233,6 +222,9 @@ TEST_F(PrefsTest, AFailedWriteKeepsTheValueSaysSoOnceAndIsRetried) {
   EXPECT_EQ(p.GetInt("Money"), 5);
   EXPECT_FALSE(p.Persisted());
   EXPECT_EQ(LogLinesContaining(w, "could not save"), 1u);
+  // What a front end reads to tell the player once.
+  EXPECT_EQ(p.FailedSaves(), 2);
+  EXPECT_NE(p.SaveError().find("could not save"), std::string::npos) << p.SaveError();
 
   // Once the folder can be made, setting even an unchanged value writes it all.
   fs::remove(blocker);

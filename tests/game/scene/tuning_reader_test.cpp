@@ -1,0 +1,79 @@
+// The tuning reader: no error of the JSON library gets past it, and every
+// refusal names the file, the field, and for text that is not JSON the line.
+#include "game/scene/tuning_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace gs {
+namespace {
+
+std::string ErrorOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const TuningError& e) {
+    return e.what();
+  }
+  return "(accepted)";
+}
+
+TEST(TuningReader, TextThatIsNotJsonNamesTheLine) {
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {"{\n  \"a\": 1,\n  \"b\": 1e400\n}\n",
+       "t.json:3: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"},
+      {"{\n  \"a\": [1,\n", "t.json:3: not valid JSON"},
+      {"[1, 2]", "t.json: the top level must be an object"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = ErrorOf([&] { TuningReader::FromText(c.text, "t.json"); });
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+  }
+}
+
+struct ValueCase {
+  const char* what;
+  const char* doc;  // the value under "v"
+  std::function<void(const TuningReader&)> read;
+  const char* error;  // what follows `t.json: field "...`
+};
+
+class TuningValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(TuningValues, AreRefusedWithTheFieldNamed) {
+  const ValueCase& c = GetParam();
+  const std::string error = ErrorOf([&] { c.read(TuningReader::FromText(c.doc, "t.json")); });
+  EXPECT_EQ(error, std::string("t.json: field \"") + c.error) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, TuningValues,
+    ::testing::Values(ValueCase{"a float past the float range", R"({"v": 1e39})", [](auto& t) { t.Float("v"); },
+                                "v\" is 1e+39, outside -1e+30..1e+30"},
+                      ValueCase{"a float far past it", R"({"v": {"w": -1e300}})",
+                                [](auto& t) { t.Section("v").Float("w", 0.f, 1.f); }, "v.w\" is -1e+300, outside 0..1"},
+                      ValueCase{"an integer too large for any integer type", R"({"v": 18446744073709551615})",
+                                [](auto& t) { t.Int("v", 0, 1000); }, "v\" is 18446744073709551615, outside 0..1000"},
+                      ValueCase{"an integer past int", R"({"v": -9223372036854775808})", [](auto& t) { t.Int("v"); },
+                                "v\" is -9223372036854775808, outside -2147483647..2147483647"},
+                      ValueCase{"a coordinate of a vector", R"({"v": [0, 1e300, 0]})", [](auto& t) { t.Vec3("v"); },
+                                "v[1]\" is 1e+300, outside -1e+06..1e+06"},
+                      ValueCase{"an entry of a list", R"({"v": [1, 2e7]})", [](auto& t) { t.Floats("v"); },
+                                "v[1]\" is 20000000.0, outside -1e+06..1e+06"},
+                      ValueCase{"a colour channel", R"({"v": [[0, 0, 1e300]]})", [](auto& t) { t.Colors("v"); },
+                                "v[0]\" must be a colour: \"#rrggbb\" or [r, g, b(, a)] in 0..1"},
+                      ValueCase{"a string for a vector", R"({"v": "up"})", [](auto& t) { t.Vec3("v"); },
+                                "v\" must be an array of three numbers"},
+                      ValueCase{"null for a number", R"({"v": null})", [](auto& t) { t.Float("v"); },
+                                "v\" must be a number"}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+}  // namespace
+}  // namespace gs

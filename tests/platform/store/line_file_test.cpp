@@ -1,0 +1,121 @@
+// Line files (the log, the analytics events): rotated so they never fill the
+// disk, and never opened through a symlink or onto a FIFO.
+#include "platform/store/line_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/core/log.h"
+#include "support/data_files.h"
+#include "support/temp_dir.h"
+
+namespace gs {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(LineFile, RotatesIntoOneOlderFileAndKeepsEveryLineWhole) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  LineFile file;
+  ASSERT_EQ(file.Open(path, 100), "");
+  std::vector<std::string> written;
+  for (int i = 0; i < 40; ++i) {
+    written.push_back("line " + std::to_string(1000 + i));  // 9 bytes and a newline: 10 lines a file
+    ASSERT_EQ(file.Append(written.back()), "");
+    EXPECT_LE(fs::file_size(path), 100u);
+  }
+  EXPECT_EQ(test::FilesIn(dir.Path()), (std::vector<std::string>{"gemspire.log", "gemspire.log.1"}));
+  // The older file then the current one: the latest lines, in order, whole.
+  const std::vector<std::string> kept = Lines(ReadFile(path + ".1") + ReadFile(path));
+  ASSERT_EQ(kept.size(), 20u);
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), written.end() - 20));
+}
+
+TEST(LineFile, ALaterRunAppendsAndRotatesByTheSizeOnDisk) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/analytics.jsonl";
+  test::WriteFile(path, std::string(95, 'x') + "\n");
+  LineFile file;
+  ASSERT_EQ(file.Open(path, 100), "");
+  ASSERT_EQ(file.Append("next"), "");
+  EXPECT_EQ(ReadFile(path), "next\n");
+  EXPECT_EQ(ReadFile(path + ".1"), std::string(95, 'x') + "\n");
+}
+
+struct RefusedCase {
+  const char* what;
+  std::function<void(const std::string& path, const std::string& outside)> make;
+};
+
+class LineFileRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(LineFileRefuses, ANameThatIsNotARegularFile) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  const std::string outside = dir.Path() + "/elsewhere/outside.txt";
+  fs::create_directory(dir.Path() + "/elsewhere");
+  test::WriteFile(outside, "keep me");
+  GetParam().make(path, outside);
+
+  LineFile file;
+  const std::string error = file.Open(path);
+  EXPECT_NE(error, "");
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(ReadFile(outside), "keep me");
+
+  // The log says so in a line of its own and goes on in memory.
+  Log log;
+  log.SetEcho(false);
+  EXPECT_FALSE(log.OpenFile(path));
+  log.Write("after");
+  ASSERT_EQ(log.Recent().size(), 2u);
+  EXPECT_TRUE(log.Recent()[0].starts_with("Log: " + path)) << log.Recent()[0];
+  EXPECT_EQ(ReadFile(outside), "keep me");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, LineFileRefuses,
+    ::testing::Values(
+        RefusedCase{"a symbolic link",
+                    [](const std::string& path, const std::string& outside) { fs::create_symlink(outside, path); }},
+        RefusedCase{
+            "a dangling symbolic link",
+            [](const std::string& path, const std::string& outside) { fs::create_symlink(outside + ".new", path); }},
+        // Opening a FIFO for writing would wait for a reader for ever.
+        RefusedCase{"a FIFO",
+                    [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        RefusedCase{"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(LineFile, TheLogRotatesToo) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  Log log;
+  log.SetEcho(false);
+  ASSERT_TRUE(log.OpenFile(path, 1000));
+  for (int i = 0; i < 1000; ++i) log.Write("Удалён ряд " + std::to_string(i));
+  EXPECT_LE(fs::file_size(path), 1000u);
+  EXPECT_LE(fs::file_size(path + ".1"), 1000u);
+  EXPECT_EQ(Lines(ReadFile(path)).back(), "Удалён ряд 999");
+}
+
+}  // namespace
+}  // namespace gs
