@@ -4,14 +4,13 @@
 #include <charconv>
 #include <limits>
 
+#include "game/level/difficulty_curve.h"
 #include "game/runner/runner_options.h"
 
 namespace gs {
 
 namespace {
 
-// The largest level a report plays: levels beyond it build like it.
-constexpr int kLastLevel = 1000000;
 constexpr int kMostSeeds = 1000000;
 constexpr int kMostJobs = 1024;
 
@@ -25,8 +24,8 @@ bool Number(std::string_view s, int& out, int min, int max) {
 
 bool ParseRange(std::string_view s, int& first, int& last) {
   const size_t dash = s.find('-');
-  if (dash == std::string_view::npos) return Number(s, first, 1, kLastLevel) && Number(s, last, 1, kLastLevel);
-  return Number(s.substr(0, dash), first, 1, kLastLevel) && Number(s.substr(dash + 1), last, first, kLastLevel);
+  if (dash == std::string_view::npos) return Number(s, first, 1, kLevelCeiling) && Number(s, last, 1, kLevelCeiling);
+  return Number(s.substr(0, dash), first, 1, kLevelCeiling) && Number(s.substr(dash + 1), last, first, kLevelCeiling);
 }
 
 bool ParseSkills(std::string_view s, std::vector<Skill>& out) {
