@@ -150,12 +150,13 @@ class ControllerScript : public Component<ControllerScript> {
   void EmptyThrownList();
   void StopBeam();
 
-  bool started_ = false;      // the level starts once per scene
-  bool paused_ = false;       // the pause menu is up; only then does resume act
-  bool chestPhase_ = false;   // the chain has emptied and the chest is placed
-  bool gameOver_ = false;     // the level is lost
-  bool finishShown_ = false;  // the finish runs once per level
-  bool queueSunk_ = false;    // the queued balls stand 2 below their spots, out of the laser's way
+  bool started_ = false;         // the level starts once per scene
+  bool paused_ = false;          // the pause menu is up; only then does resume act
+  bool chestPhase_ = false;      // the chain has emptied and the chest is placed
+  bool gameOver_ = false;        // the level is lost
+  bool finishShown_ = false;     // the finish runs once per level
+  bool queueSunk_ = false;       // the queued balls stand 2 below their spots, out of the laser's way
+  int pauseBonusesRunning_ = 0;  // pause pickups whose end has not come yet
 };
 
 }  // namespace gs

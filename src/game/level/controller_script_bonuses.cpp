@@ -310,9 +310,13 @@ void ControllerScript::LaserDestroyBall(int n) {
 // ---------------------------------------------------------------------------
 // Pause and pointer
 
+// Pause pickups overlap: only the first saves the climb speed, and the climb
+// comes back when the last one's end falls due. (Saving the speed a running
+// pause has already stopped would keep the climb at 0 for the rest of the
+// level, which could then never be lost.)
 void ControllerScript::HitPause() {
   if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
-  memorySpeed = speed;
+  if (pauseBonusesRunning_++ == 0) memorySpeed = speed;
   speed = 0.f;
   Invoke("DisablePauseBonus", pauseBonusTime);
 }
@@ -322,6 +326,7 @@ void ControllerScript::DisablePauseBonus() {
     Invoke("DisablePauseBonus", 0.3f);
     return;
   }
+  if (--pauseBonusesRunning_ > 0) return;
   if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(true);
   speed = memorySpeed;
 }

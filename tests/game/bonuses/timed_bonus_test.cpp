@@ -99,17 +99,25 @@ TEST_F(TimedBonuses, ResumingDuringThePauseBonusTurnsTheColumnButKeepsTheClimbSt
   EXPECT_EQ(control->speed, 0.f);
 }
 
-// A second pause pickup while one runs saves the stopped speed: the normal
-// climb stays at 0 for the rest of the level.
-TEST_F(TimedBonuses, ASecondPausePickupKeepsTheClimbStopped) {
+// A second pause pickup while one runs keeps the climb stopped until its own
+// end, 6 s after it, and then the level's speed comes back (it used to save
+// the stopped speed and leave the climb at 0 for the rest of the level).
+TEST_F(TimedBonuses, OverlappingPausePickupsStopTheClimbUntilTheLastEnds) {
   LoadBonusLevel(10);
   MakeChain(Alternating(60));
   control->StartLevel();
+  StepSeconds(0.7f);
+  const float levelSpeed = control->speed;
+  ASSERT_GT(levelSpeed, 0.f);
   control->HitPause();
   StepSeconds(2.f);
   control->HitPause();
-  StepSeconds(8.f);
+  StepSeconds(4.5f);  // the first end has come and gone
   EXPECT_EQ(control->speed, 0.f);
+  EXPECT_FALSE(control->rotationColumnAnimator->Enabled());
+  StepSeconds(2.f);  // past the second end
+  EXPECT_FLOAT_EQ(control->speed, levelSpeed);
+  EXPECT_TRUE(control->rotationColumnAnimator->Enabled());
 }
 
 // The colour pointer shows the ready ball's colour, fading in, while the white
