@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "game/build/spawn_script.h"
+#include "game/level/angles.h"
 #include "game/level/controller_script.h"
+#include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
@@ -74,7 +76,7 @@ void CameraScript::MoveCamera(float d) {
   newAngle = startY + static_cast<float>(powerOfRotation) * d;
   const glm::vec3 euler = node.EulerAngles();
   node.SetEulerAngles(glm::vec3(euler.x, newAngle, euler.z));
-  const float a = newAngle * 0.0174533f;
+  const float a = newAngle * kDegToRad;
   const float y = node.Position().y;
   node.SetPosition(glm::vec3(-std::sin(a) * radiusOfPosition, y, -std::cos(a) * radiusOfPosition));
 }
@@ -98,14 +100,14 @@ void CameraScript::ToTheSky() {
 
 void CameraScript::OnTriggerEnter(GameObject& other) {
   ControllerScript* controller = ControllerScript::Instance;
-  if (other.tag == "Ball") {
+  if (other.tag == tags::kBall) {
     DebugLog("Шар консулся камеры - гамовер");
     if (controller) controller->ShowGameOverUI();
-  } else if (other.tag == "Chest") {
+  } else if (other.tag == tags::kChest) {
     if (controller && controller->isGame && SpawnScript::Instance) SpawnScript::Instance->HideChest();
-  } else if (other.tag == "Key") {
+  } else if (other.tag == tags::kKey) {
     world().Destroy(&other);
-  } else if (other.tag == "Ring") {
+  } else if (other.tag == tags::kRing) {
     if (controller) controller->ShowGameOverUI();
   }
 }

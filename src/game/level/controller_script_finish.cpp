@@ -22,6 +22,7 @@
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -55,7 +56,7 @@ void ControllerScript::ReadyToOpenChest(glm::vec3 chestPos) {
   if (CameraScript::Instance) CameraScript::Instance->GoToChest(chestPos);
   if (MenuUIScript::Instance) MenuUIScript::Instance->cps = ControlPanelState::Pause;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt("Money", prefs.GetInt("Money") + 1);
+  prefs.SetInt(pref_keys::kMoney, prefs.GetInt(pref_keys::kMoney) + 1);
   Invoke("EnableSkipAnimation", 0.5f);
   Invoke("ShowFinishUI", 3.f);
 }
@@ -96,7 +97,7 @@ void ControllerScript::ShowGameOverUI() {
 }
 
 void ControllerScript::PlayKeySound() {
-  if (world().System<Prefs>().GetInt("Music") != 1 || !audio || !key) return;
+  if (!MusicOn(world().System<Prefs>()) || !audio || !key) return;
   audio->PlayOneShot(key, 0.3f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ui/pref_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 
@@ -50,7 +51,7 @@ void LevelTracker::DropUnplayedLast() {
 void LevelTracker::Begin() {
   scenes_ = world_.ScenesLoaded();
   frames_ = 0;
-  money_ = world_.System<Prefs>().GetInt("Money");
+  money_ = world_.System<Prefs>().GetInt(pref_keys::kMoney);
   lastStats_ = world_.System<PlayStats>();
 }
 
@@ -61,7 +62,7 @@ void LevelTracker::Close(const PlayStats& s) {
   l.frames = frames_;
   l.throws = s.throws;
   l.runsRemoved = s.runsRemoved;
-  l.coins = world_.System<Prefs>().GetInt("Money") - money_;
+  l.coins = world_.System<Prefs>().GetInt(pref_keys::kMoney) - money_;
   l.seed = seed_;
   wins_ += s.finished;
   levels_.push_back(l);
