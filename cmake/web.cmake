@@ -40,8 +40,6 @@ foreach(target glm::glm nlohmann_json::nlohmann_json)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include)
 endforeach()
-# The game starts no threads; a wasm build with them would need shared memory.
-add_library(Threads::Threads INTERFACE IMPORTED)
 
 # --- Compiling. Loading reports bad data by exceptions, so catching them is on
 # (Emscripten's default throws but never catches).

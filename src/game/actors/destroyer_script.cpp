@@ -1,6 +1,7 @@
 #include "game/actors/destroyer_script.h"
 
 #include "game/build/spawn_script.h"
+#include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -8,10 +9,10 @@
 namespace gs {
 
 void DestroyerScript::OnTriggerEnter(GameObject& other) {
-  if (other.tag != "Ball" && other.tag != "ThrownBall" && other.tag != "Fireball" && other.tag != "Transparent") return;
+  if (other.tag != tags::kBall && !tags::IsThrowable(other.tag)) return;
   StartCoroutine(LerpFunctions::scaleByTime(&other, glm::vec3(0.f), 0.5f, 0.01f));
   world().Destroy(&other, 0.6f);
-  if (SpawnScript::Instance && SpawnScript::Instance->chestDestroyer) SpawnScript::Instance->HideChest();
+  if (SpawnScript::Instance && SpawnScript::Instance->ChestDestroyer()) SpawnScript::Instance->HideChest();
 }
 
 }  // namespace gs

@@ -15,6 +15,7 @@
 #include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
+#include "game/scene/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"
@@ -76,10 +77,10 @@ void Laser::LateUpdate() {
   const GameObject* rig = self.Parent();
   std::optional<RaycastHit> hit = physics.Raycast(p, kUp);
   for (int i = 0; i < kMaxPassThrough && hit && hit->object &&
-                  (hit->object->tag == "MainCamera" || (rig && IsUnder(hit->object, rig)));
+                  (hit->object->tag == tags::kMainCamera || (rig && IsUnder(hit->object, rig)));
        ++i)
     hit = physics.Raycast(hit->point + kUp * kStepInside, kUp);
-  if (hit && hit->object && (hit->object->tag == "MainCamera" || (rig && IsUnder(hit->object, rig)))) hit.reset();
+  if (hit && hit->object && (hit->object->tag == tags::kMainCamera || (rig && IsUnder(hit->object, rig)))) hit.reset();
 
   if (!hit || !hit->object) {
     if (lr) lr->SetPosition(1, p + kUp * kMissLength);
@@ -92,7 +93,7 @@ void Laser::LateUpdate() {
     timeToDestroy = kEffectInterval;
     GameObject& target = *hit->object;
     int n = 0;
-    if (target.tag == "Chest") {
+    if (target.tag == tags::kChest) {
       const glm::vec3 chestPos = target.Position();
       if (SpawnScript::Instance) SpawnScript::Instance->OpenChest();
       if (ControllerScript::Instance) ControllerScript::Instance->ShowImpact(chestPos);

@@ -2,6 +2,7 @@
 // drawn from the visual random source and never shifts the game's own draws.
 #include "game/actors/ring_script.h"
 
+#include "game/scene/tags.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -14,7 +15,7 @@ void RingScript::Start() {
 }
 
 void RingScript::OnTriggerEnter(GameObject& other) {
-  if (other.tag == "ThrownBall" || other.tag == "Fireball" || other.tag == "Transparent") world().Destroy(&other);
+  if (tags::IsThrowable(other.tag)) world().Destroy(&other);
 }
 
 }  // namespace gs

@@ -4,6 +4,8 @@
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/scene/tags.h"
+#include "game/ui/pref_keys.h"
 #include "game/ui/stored_money.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -13,12 +15,12 @@ namespace gs {
 
 void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   if (isTriggered) return;
-  if (other.tag == "MainCamera") return;
+  if (other.tag == tags::kMainCamera) return;
   // A jewel standing in the chain carries this behaviour only as the copy of
   // a thrown jewel: it is struck, it does not strike. By the rows below, a
   // transparent ball touching it would read as a transparent pickup, and the
   // jewel would destroy itself while it still stands in the chain.
-  if (gameObject().tag == "Ball") return;
+  if (gameObject().tag == tags::kBall) return;
   SpawnScript* spawn = SpawnScript::Instance;
   ControllerScript* control = ControllerScript::Instance;
   World& w = world();
@@ -41,39 +43,39 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
     if (control->ballsList.empty()) control->FinishChest();
   };
 
-  if (other.tag == "Ball") {
-    if (own == "ThrownBall") {
+  if (other.tag == tags::kBall) {
+    if (own == tags::kThrownBall) {
       if (spawn) spawn->AddJewelToList(other.name, &self);
-    } else if (own == "Fireball") {
+    } else if (own == tags::kFireball) {
       w.Destroy(&self);
       if (control) control->CheckMatchFireball(other.name);
-    } else if (own == "Transparent") {
+    } else if (own == tags::kTransparent) {
       w.Destroy(&self);
       if (control) control->CheckMatchTransparentBall(other.name);
     }
     if (control) control->ShowImpact(other.Position());
-  } else if (other.tag == "Bomb") {
+  } else if (other.tag == tags::kBomb) {
     // The ball that sets the bomb off keeps flying, handling no further
     // contact; the blast spares it.
     ++w.System<PlayStats>().bonusesTaken;
     if (control) control->BlowBomb(self.Position(), &self);
-  } else if (other.tag == "Laser") {
+  } else if (other.tag == tags::kLaser) {
     pickUp(true, &ControllerScript::HitLaser);
-  } else if (other.tag == "PauseBall") {
+  } else if (other.tag == tags::kPauseBall) {
     DebugLog("TRIGGER PAUSE");
     pickUp(false, &ControllerScript::HitPause);
-  } else if (other.tag == "Pointer") {
+  } else if (other.tag == tags::kPointer) {
     pickUp(true, &ControllerScript::HitPointer);
-  } else if (other.tag == "Transparent") {
+  } else if (other.tag == tags::kTransparent) {
     pickUp(true, &ControllerScript::HitTransparent);
-  } else if (other.tag == "Chest") {
+  } else if (other.tag == tags::kChest) {
     w.Destroy(&self);
     if (spawn) spawn->OpenChest();
     if (control) control->ShowImpact(other.Position());
   }
 
   isTriggered = true;
-  if (other.tag == "Key") {
+  if (other.tag == tags::kKey) {
     isTriggered = false;
     if (spawn) spawn->GetKey();
     Prefs& prefs = w.System<Prefs>();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/camera/camera_script.h"
+#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/animator.h"
@@ -14,10 +15,6 @@
 namespace gs {
 
 SpawnScript* SpawnScript::Instance = nullptr;
-
-namespace {
-constexpr float kDegToRad = 0.0174533f;
-}
 
 std::span<const InvokeEntry> SpawnScript::InvokeTable() const {
   static const InvokeEntry table[] = {
@@ -48,11 +45,9 @@ glm::vec4 SpawnScript::GetColor(int num) const {
 // ---------------------------------------------------------------------------
 // Helix slots
 
-float SpawnScript::SlotAngle(int k) const {
-  return static_cast<float>(k % countJewelInCoil) / static_cast<float>(countJewelInCoil) * 360.f;
-}
+float SpawnScript::SlotAngle(int k) const { return chain_rules::SlotAngle(k, countJewelInCoil); }
 
-glm::vec3 SpawnScript::SlotRotation(int k) const { return glm::vec3(0.f, (90.f - SlotAngle(k)) + 180.f, 180.f); }
+glm::vec3 SpawnScript::SlotRotation(int k) const { return chain_rules::SlotRotation(k, countJewelInCoil); }
 
 glm::vec3 SpawnScript::SlotPosition(int k) const { return ComputeSlotPosition(k); }
 
@@ -60,11 +55,7 @@ glm::vec3 SpawnScript::ComputeSlotPosition(int k) const {
   // The helix keeps the geometry of the starting count even after the chain's
   // length has replaced ballCount.
   const int count = slotCount_ > 0 ? slotCount_ : (ballCount > 0 ? ballCount : 1);
-  const float rad = SlotAngle(k) * kDegToRad;
-  const float x = columnRadius * 0.5f * std::cos(rad);
-  const float z = columnRadius * 0.5f * std::sin(rad);
-  const float y = columnHeight - columnHeight * (static_cast<float>(k) / static_cast<float>(count)) * 2.f;
-  return glm::vec3(x, y, z);
+  return chain_rules::SlotPosition({columnHeight, columnRadius, count, countJewelInCoil}, k);
 }
 
 void SpawnScript::EnsureSlots(int k) {
@@ -121,7 +112,7 @@ void SpawnScript::CreateLevel(int countOfBalls, int countOfColors, int countOfBo
   if (MenuUIScript::Instance) MenuUIScript::Instance->SetColorOfProgressBar(columnColor);
 
   columnRadius = 1.f;
-  columnHeight = static_cast<float>(ballCount) * 0.18f * 0.5f;
+  columnHeight = chain_rules::ColumnHeight(ballCount);
   realColumnHeight = columnHeight + 5.f;
   if (CameraScript::Instance) CameraScript::Instance->SetRadiusOfPosition(columnRadius);
   col->SetLocalScale(glm::vec3(columnRadius, realColumnHeight, columnRadius));
@@ -166,7 +157,7 @@ void SpawnScript::CreateLevel(int countOfBalls, int countOfColors, int countOfBo
         const int u = random.Range(0, countOfBonuses);
         GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parent);
         bonus->name = std::to_string(i);
-        bonus->SetLocalEulerAngles(glm::vec3(0.f, (90.f - angle) + 180.f, 0.f));
+        bonus->SetLocalEulerAngles(chain_rules::BonusRotation(i, countJewelInCoil));
         bonus->SetLocalScale(glm::vec3(columnRadius));
         bonus->SetLocalPosition(pos);
         if (controller) controller->ballsList.emplace_back(bonus, -1);

@@ -6,7 +6,9 @@
 //
 // Sources by topic: spawn_script.cpp (helix slots, CreateLevel),
 // spawn_script_chain.cpp (insertion and removal), spawn_script_supply.cpp (the
-// ball supply) and spawn_script_rings.cpp (rings, chest and key).
+// ball supply), spawn_script_rings.cpp (rings and the flying key) and
+// spawn_script_chest.cpp (the chest). The helix's geometry itself is in
+// game/level/chain_rules.h.
 //
 // The slot table holds three times the starting jewel count. A chain that grows
 // past it (many misses in a row) gets further slots computed on the same helix
@@ -70,6 +72,7 @@ class SpawnScript : public Component<SpawnScript> {
   ObjectRef column;
 
   // Chest and flying key.
+  static constexpr int kChestKnocks = 3;  // knocks that open the chest
   ObjectRef chest;
   ParticleSystem* coins = nullptr;
   ObjectRef chestDoor;

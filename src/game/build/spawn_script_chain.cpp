@@ -11,8 +11,10 @@
 
 #include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
+#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -43,7 +45,7 @@ void SpawnScript::AddJewelToList(const std::string& name, GameObject* addingJewe
   World& w = world();
 
   GameObject* newJewel = w.Instantiate(*addingJewel);
-  newJewel->tag = "Ball";
+  newJewel->tag = tags::kBall;
 
   int k = 0;
   for (int c = 0; c < colorCount && c < addingJewel->ChildCount(); ++c) {
@@ -109,7 +111,7 @@ void SpawnScript::AddComboBonus(int i) {
   GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parentTransform.get());
   bonus->name = std::to_string(i);
   angle = SlotAngle(i);
-  bonus->SetLocalEulerAngles(glm::vec3(0.f, (90.f - angle) + 180.f, 0.f));
+  bonus->SetLocalEulerAngles(chain_rules::BonusRotation(i, countJewelInCoil));
   bonus->SetLocalScale(glm::vec3(columnRadius));
   if (ballCount == 0) ballCount = 1;
   // In its own slot, where the next shift or gap closing would put it. A

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "game/build/spawn_script.h"
+#include "game/level/angles.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
@@ -75,7 +77,7 @@ void CameraScript::MoveCamera(float d) {
   newAngle = startY + static_cast<float>(powerOfRotation) * d;
   const glm::vec3 euler = node.EulerAngles();
   node.SetEulerAngles(glm::vec3(euler.x, newAngle, euler.z));
-  const float a = newAngle * 0.0174533f;
+  const float a = newAngle * kDegToRad;
   const float y = node.Position().y;
   node.SetPosition(glm::vec3(-std::sin(a) * radiusOfPosition, y, -std::cos(a) * radiusOfPosition));
 }
@@ -100,16 +102,16 @@ void CameraScript::ToTheSky() {
 void CameraScript::OnTriggerEnter(GameObject& other) {
   ControllerScript* controller = ControllerScript::Instance;
   PlayStats& stats = world().System<PlayStats>();
-  const bool losing = other.tag == "Ball" || other.tag == "Ring";
+  const bool losing = other.tag == tags::kBall || other.tag == tags::kRing;
   if (losing && controller && !stats.gameOver && !stats.finished) stats.lostTo = other.tag;
-  if (other.tag == "Ball") {
+  if (other.tag == tags::kBall) {
     DebugLog("Шар консулся камеры - гамовер");
     if (controller) controller->ShowGameOverUI();
-  } else if (other.tag == "Chest") {
+  } else if (other.tag == tags::kChest) {
     if (controller && controller->isGame && SpawnScript::Instance) SpawnScript::Instance->HideChest();
-  } else if (other.tag == "Key") {
+  } else if (other.tag == tags::kKey) {
     world().Destroy(&other);
-  } else if (other.tag == "Ring") {
+  } else if (other.tag == tags::kRing) {
     if (controller) controller->ShowGameOverUI();
   }
 }

@@ -11,6 +11,7 @@
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
@@ -151,7 +152,7 @@ void ControllerScript::EnableCameraMovement() {
 // Shared steps
 
 void ControllerScript::PlayRandom(const std::vector<AudioClipRef>& clips, float volume) {
-  if (clips.empty() || world().System<Prefs>().GetInt("Music") != 1) return;
+  if (clips.empty() || !MusicOn(world().System<Prefs>())) return;
   // A clip is an effect: drawn from the visual source, so the sound switch
   // never changes how a game plays out.
   const int i = world().VisualRandom().Range(0, static_cast<int>(clips.size()));

@@ -33,6 +33,10 @@ class ControllerScript : public Component<ControllerScript> {
  public:
   static ControllerScript* Instance;
 
+  // A throw sends the ready ball straight up this far in this many seconds.
+  static constexpr float kThrowRise = 50.f;
+  static constexpr float kThrowTime = 4.f;  // seconds
+
   // One chain entry: the object standing at that place of the helix and its
   // colour number (0 .. colours - 1 for a jewel, -1 for a bonus object).
   struct BallsStruct {

@@ -34,8 +34,10 @@
 #include "game/actors/thrown_jewel_script.h"
 #include "game/build/chain_index.h"
 #include "game/build/spawn_script.h"
+#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/animator.h"
@@ -50,32 +52,14 @@ namespace gs {
 
 namespace {
 
-constexpr float kBombRadius = 2.f;
 const glm::vec3 kGunPosition{0.f, -0.628f, 1.89f};
 const glm::vec3 kGunTilt{-90.f, 0.f, 0.f};
 const glm::vec3 kQueueSink{0.f, -2.f, 0.f};
 
 SpriteRenderer* Sprite(const ObjectRef& obj) { return obj ? obj->GetComponent<SpriteRenderer>() : nullptr; }
 
-// Searches stretches of k + 1 entries for k = kFrom down to kTo, each starting
-// at most k above the struck index a, nearest the top first; removes the first
-// that fits in the chain. Returns whether one was found.
-template <class Remove>
-bool RemoveStretch(int a, int size, int kFrom, int kTo, Remove&& remove) {
-  for (int k = kFrom; k >= kTo; --k)
-    for (int finish = a; finish - k <= a; ++finish) {
-      const int start = finish - k;
-      if (start >= 0 && finish < size) {
-        remove(start, finish);
-        return true;
-      }
-    }
-  return false;
-}
-
 bool IsThrowable(const GameObject& obj) {
-  return obj.GetComponent<ThrownJewelScript>() != nullptr &&
-         (obj.tag == "ThrownBall" || obj.tag == "Fireball" || obj.tag == "Transparent");
+  return obj.GetComponent<ThrownJewelScript>() != nullptr && tags::IsThrowable(obj.tag);
 }
 
 // Loose from the column: falls on its own, touches nothing, gone in 2 s.
@@ -97,13 +81,11 @@ void ControllerScript::CheckMatchFireball(const std::string& s) {
   if (index) {
     const int a = *index;
     DebugLog("Фаербол попал в " + std::to_string(a));
-    if (a == 0) {
-      DeleteLineOfBalls(0, 0);
-    } else {
-      RemoveStretch(a, static_cast<int>(ballsList.size()), 7, 1, [this](int start, int finish) {
-        DebugLog("Фаербол удаляет шары с " + std::to_string(start) + " до " + std::to_string(finish));
-        DeleteLineOfBalls(start, finish);
-      });
+    if (const auto stretch = chain_rules::FireballStretch(static_cast<int>(ballsList.size()), a)) {
+      // The top entry goes alone, and no stretch is named.
+      if (a > 0)
+        DebugLog("Фаербол удаляет шары с " + std::to_string(stretch->start) + " до " + std::to_string(stretch->finish));
+      DeleteLineOfBalls(stretch->start, stretch->finish);
     }
   }
   comboCounter = 0;
@@ -114,10 +96,11 @@ void ControllerScript::CheckMatchTransparentBall(const std::string& s) {
   if (index) {
     const int a = *index;
     DebugLog("Прозрачный попал в " + std::to_string(a));
-    RemoveStretch(a, static_cast<int>(ballsList.size()), 3, 2, [this](int start, int finish) {
-      DebugLog("Прозрачный удаляет шары с " + std::to_string(start) + " до " + std::to_string(finish));
-      DeleteLineOfBalls(start, finish);
-    });
+    if (const auto stretch = chain_rules::TransparentStretch(static_cast<int>(ballsList.size()), a)) {
+      DebugLog("Прозрачный удаляет шары с " + std::to_string(stretch->start) + " до " +
+               std::to_string(stretch->finish));
+      DeleteLineOfBalls(stretch->start, stretch->finish);
+    }
   }
   comboCounter = 0;
 }
@@ -134,7 +117,7 @@ void ControllerScript::HitTransparent() {
 void ControllerScript::BlowBomb(glm::vec3 pos, const GameObject* thrower) {
   World& w = world();
   std::vector<Collider*> found;
-  w.System<PhysicsWorld>().OverlapSphere(pos, kBombRadius, found);
+  w.System<PhysicsWorld>().OverlapSphere(pos, chain_rules::kBombRadius, found);
 
   // Sort what was found: chain entries by index, the rest in the order found.
   std::set<int, std::greater<int>> chainHits;

@@ -22,6 +22,7 @@
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
 #include "game/ui/stored_money.h"
 #include "platform/anim/animator.h"
@@ -97,7 +98,7 @@ void ControllerScript::ShowGameOverUI() {
 }
 
 void ControllerScript::PlayKeySound() {
-  if (world().System<Prefs>().GetInt("Music") != 1 || !audio || !key) return;
+  if (!MusicOn(world().System<Prefs>()) || !audio || !key) return;
   audio->PlayOneShot(key, 0.3f);
 }
 

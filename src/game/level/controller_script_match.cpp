@@ -6,12 +6,15 @@
 // ball take them along) lose their collision volume with the jewels: they
 // stay in sight for their last second, and a throw or the beam that met one
 // would read its old chain number and act on whatever stands there now.
+#include <optional>
 #include <string>
 
 #include "game/build/spawn_script.h"
+#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
+#include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/stored_level.h"
 #include "platform/anim/particle_system.h"
@@ -21,34 +24,39 @@
 
 namespace gs {
 
-void ControllerScript::CheckMatchingOfNewBall(int n) {
-  const int size = static_cast<int>(ballsList.size());
-  for (int k = 7; k >= 2; --k) {
-    for (int i = n - k; i <= n; ++i) {
-      if (i < 0 || i + k >= size) continue;
-      const int colour = ballsList[static_cast<size_t>(i)].activeNum;
-      bool same = true;
-      for (int j = i + 1; j <= i + k && same; ++j) same = ballsList[static_cast<size_t>(j)].activeNum == colour;
-      if (!same) continue;
+namespace {
 
-      DeleteLineOfBalls(i, i + k);
-      PlayRandom(combo, 0.3f);
-      comboCounter += 1;
-      if (comboCounter >= maxComboCounter) {
-        isSpawnFireball = true;
-        comboCounter = 0;
-        countOfFireball = 1;
-      }
-      if (k >= 5 && world().GameRandom().Range(0, 10) <= 3 && ReadStoredLevel(world().System<Prefs>()) >= 6)
-        Invoke("SpawnBonus", 0.3f);
-      return;
-    }
+// A run of six or more may bring a bonus object 0.3 s later, four times in
+// ten, from level 6 on.
+constexpr int kBonusRun = 6;
+constexpr int kBonusChanceInTen = 4;
+constexpr int kFirstBonusLevel = 6;
+constexpr float kBonusDelay = 0.3f;  // seconds
+
+}  // namespace
+
+void ControllerScript::CheckMatchingOfNewBall(int n) {
+  const std::optional<chain_rules::Stretch> run = chain_rules::FindRun(
+      static_cast<int>(ballsList.size()), n, [this](int i) { return ballsList[static_cast<size_t>(i)].activeNum; });
+  if (!run) {
+    PlayRandom(stackSound, 0.3f);
+    for (size_t q = 0; q < 2 && q < thrownBallsList.size(); ++q)
+      if (GameObject* ball = thrownBallsList[q].get())
+        if (ball->tag == tags::kThrownBall) SetComboIndicator(*ball, false);
+    comboCounter = 0;
+    return;
   }
-  PlayRandom(stackSound, 0.3f);
-  for (size_t q = 0; q < 2 && q < thrownBallsList.size(); ++q)
-    if (GameObject* ball = thrownBallsList[q].get())
-      if (ball->tag == "ThrownBall") SetComboIndicator(*ball, false);
-  comboCounter = 0;
+  DeleteLineOfBalls(run->start, run->finish);
+  PlayRandom(combo, 0.3f);
+  comboCounter += 1;
+  if (comboCounter >= maxComboCounter) {
+    isSpawnFireball = true;
+    comboCounter = 0;
+    countOfFireball = 1;
+  }
+  if (run->Length() >= kBonusRun && world().GameRandom().Range(0, 10) < kBonusChanceInTen &&
+      ReadStoredLevel(world().System<Prefs>()) >= kFirstBonusLevel)
+    Invoke("SpawnBonus", kBonusDelay);
 }
 
 // The bonus of a long run comes 0.3 s after it. If that run emptied the
@@ -75,7 +83,7 @@ void ControllerScript::DeleteLineOfBalls(int start, int finish) {
     if (!obj) continue;
     w.Destroy(obj, 1.f);
     SetColliderEnabled(*obj, false);  // bonus objects too: see the top of the file
-    if (obj->tag != "Ball" || e.activeNum < 0) continue;
+    if (obj->tag != tags::kBall || e.activeNum < 0) continue;
     if (GameObject* model = obj->GetChild(e.activeNum)) model->SetActive(false);
     if (GameObject* burst = obj->ChildCount() > 0 ? obj->GetChild(obj->ChildCount() - 1) : nullptr) {
       burst->SetActive(true);

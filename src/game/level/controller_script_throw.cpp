@@ -61,7 +61,7 @@ void ControllerScript::ThrowJewel() {
     const glm::vec3 p = ball->Position();
     Behaviour* owner = ball->GetComponent<ThrownJewelScript>();
     if (!owner) owner = this;
-    owner->StartCoroutine(LerpFunctions::Throw(ball, p + glm::vec3(0.f, 50.f, 0.f), 4.f));
+    owner->StartCoroutine(LerpFunctions::Throw(ball, p + glm::vec3(0.f, kThrowRise, 0.f), kThrowTime));
   }
 
   if (!thrownBallsList.empty()) {

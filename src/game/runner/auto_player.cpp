@@ -14,6 +14,7 @@
 #include "game/ui/menu_ui_script.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/ui/ui_system.h"
 
@@ -21,20 +22,19 @@ namespace gs {
 
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kThrowSpeed = 12.5f;      // units per second, straight up
+constexpr float kThrowSpeed = ControllerScript::kThrowRise / ControllerScript::kThrowTime;  // straight up
 constexpr int kCoilsLookedAt = 3;         // jewels above the lowest coils are hidden behind them
 constexpr float kJewelReach = 0.16f;      // a thrown ball this close (horizontally) to a jewel's centre touches it
 constexpr float kBonusReach = 0.17f;      // the same for a bonus object, whose volume is a little larger
 constexpr float kBeamJewelReach = 0.09f;  // the beam is a line: it meets a jewel only within its radius
 constexpr float kBeamBonusReach = 0.1f;
 constexpr float kRingUnderside = 0.04f + 0.07f;  // half the ring's height plus the ball's radius
-constexpr float kJewelRadius = 0.09f;
-constexpr float kLead = 2.f / 60.f;  // the drag and the release take two frames
-constexpr float kRobustTurn = 4.f;   // degrees an aim may be off and still strike the same object
-constexpr float kWasteStep = 5.f;    // degrees between the aims tried for a throw that strikes nothing
-constexpr int kButtonPatience = 45;  // frames between two presses of a screen's button
-constexpr int kSettlePatience = 12;  // frames to wait for the ready ball to reach its spot
-constexpr int kShotDelay = 10;       // frames from a throw until a release throws again (0.15 s, then the next frame)
+constexpr float kLead = 2.f / 60.f;              // the drag and the release take two frames
+constexpr float kRobustTurn = 4.f;               // degrees an aim may be off and still strike the same object
+constexpr float kWasteStep = 5.f;                // degrees between the aims tried for a throw that strikes nothing
+constexpr int kButtonPatience = 45;              // frames between two presses of a screen's button
+constexpr int kSettlePatience = 12;              // frames to wait for the ready ball to reach its spot
+constexpr int kShotDelay = 10;  // frames from a throw until a release throws again (0.15 s, then the next frame)
 
 int ColourOf(const GameObject& ball) {
   if (ball.tag != "Ball" && ball.tag != "ThrownBall") return -1;
@@ -142,6 +142,8 @@ void AutoPlayer::ReadBoard(Board& board) const {
   board.combo = c->comboCounter;
   if (!spawn) return;
   board.colours = spawn->colorCount;
+  if (const auto* volume = spawn->jewelPrefab ? spawn->jewelPrefab->GetComponent<CapsuleCollider>() : nullptr)
+    board.jewelRadius = volume->radius;
   board.perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
   const int slots = n + 2 * board.perCoil + 2;
   board.slotY.resize(static_cast<size_t>(slots));
@@ -165,7 +167,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
   }
   const GameObject* low = chain.back().ball.get();
   const float lowY = low ? EntryPosition(spawn, *low, n - 1).y : touchY + 100.f;
-  const float over = touchRadius + kJewelRadius;
+  const float over = touchRadius + board.jewelRadius;
   const float catchUp = c->lastBallY - c->maxDistanceFromBalls - (cam->Position().y - touchY);
   board.margin = lowY - over - std::max(touchY, catchUp);
   board.resetMargin = c->maxDistanceFromBalls - over;

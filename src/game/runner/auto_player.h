@@ -52,6 +52,7 @@ class AutoPlayer {
     std::vector<Entry> chain;
     std::vector<int> rings;    // for each standing ring: the first index whose slot is not above it
     std::vector<float> slotY;  // local height of each helix slot, for the bomb's reach
+    float jewelRadius = 0.f;   // the jewels' volume radius, from the jewel template
     int colours = 0;
     int perCoil = 18;
     int combo = 0;            // runs in a row so far

@@ -1,18 +1,19 @@
 // The built-in player's planning half: the rules of a strike played on a plain
 // Board (no scene objects), and the scores that pick the strike to make.
 //
-// The rules mirror the game's: a jewel joins at the index it strikes and the
-// struck entry and all below move one down; the longest run of three to eight
-// that holds it (the highest of equal length) goes with everything below it,
-// and the rings standing lower than the run's top drop; a fireball takes the
-// struck entry and up to seven above it, a transparent ball up to three; a
-// struck bonus leaves the chain (a bomb's blast takes every entry and ring
-// within its reach). The scores are in jewels: one for each entry that leaves,
+// The rules are the game's own (game/level/chain_rules.h): a jewel joins at
+// the index it strikes and the struck entry and all below move one down; the
+// run that holds it goes with everything below it, and the rings standing
+// lower than the run's top drop; a fireball's or a transparent ball's stretch
+// goes the same way; a struck bonus leaves the chain (a bomb's blast takes
+// every entry and ring within its reach). The scores are in jewels: one for each entry that leaves,
 // much more for a ring, and a lost level for a chain stranded above a ring or
 // a camera with no height left to spare.
 #include <algorithm>
 #include <cmath>
 
+#include "game/level/angles.h"
+#include "game/level/chain_rules.h"
 #include "game/runner/auto_player.h"
 
 namespace gs {
@@ -22,6 +23,7 @@ namespace {
 using Board = AutoPlayer::Board;
 using Ball = AutoPlayer::Ball;
 using Gain = AutoPlayer::Gain;
+using chain_rules::kSlotStep;
 
 constexpr float kRingValue = 30.f;     // a dropped ring opens the whole chain above it
 constexpr float kStranded = -1000.f;   // no throw can ever strike the chain again
@@ -29,9 +31,6 @@ constexpr float kCaught = -600.f;      // the camera touches the lowest jewel
 constexpr float kWon = 200.f;          // the chain is empty
 constexpr float kNextWeight = 0.9f;    // the waiting ball's reply
 constexpr float kChanceWeight = 0.6f;  // what an unknown further ball may do
-constexpr float kSlotStep = 0.18f;     // height between two helix slots
-constexpr float kBombRadius = 2.f;
-constexpr float kJewelRadius = 0.09f;
 constexpr float kRingHalfHeight = 0.04f;
 constexpr float kJewelLine = 0.5f;
 
@@ -61,24 +60,11 @@ float SlotYOf(const Board& b, int i) {
 void RemoveFrom(Board& b, int s, Gain& g) {
   const int n = static_cast<int>(b.chain.size());
   g.removed += n - s;
-  const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [s](int r) { return s < r; });
+  const auto dropped =
+      std::remove_if(b.rings.begin(), b.rings.end(), [s](int r) { return chain_rules::RingDropsAtSlot(r, s); });
   g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
   b.rings.erase(dropped, b.rings.end());
   b.chain.resize(static_cast<size_t>(s));
-}
-
-// A stretch of `longest` + 1 entries down to 2 + 1 that holds `a`, the highest first.
-bool RemoveStretch(Board& b, int a, int longest, int shortest, Gain& g) {
-  const int n = static_cast<int>(b.chain.size());
-  for (int k = longest; k >= shortest; --k)
-    for (int finish = a; finish - k <= a; ++finish) {
-      const int start = finish - k;
-      if (start >= 0 && finish < n) {
-        RemoveFrom(b, start, g);
-        return true;
-      }
-    }
-  return false;
 }
 
 void BombBlast(Board& b, int k, Gain& g) {
@@ -86,14 +72,15 @@ void BombBlast(Board& b, int k, Gain& g) {
   const float y0 = SlotYOf(b, k) - 0.17f;
   for (int i = static_cast<int>(b.chain.size()) - 1; i >= 0; --i) {
     const float dy = SlotYOf(b, i) - y0;
-    const float chord = 2.f * kJewelLine * std::sin(std::abs(static_cast<float>(i - k)) * 10.f * 0.0174533f);
-    if (dy * dy + chord * chord < (kBombRadius + kJewelRadius) * (kBombRadius + kJewelRadius)) {
+    const float chord = 2.f * kJewelLine * std::sin(std::abs(static_cast<float>(i - k)) * 10.f * kDegToRad);
+    const float reach = chain_rules::kBombRadius + b.jewelRadius;
+    if (dy * dy + chord * chord < reach * reach) {
       b.chain.erase(b.chain.begin() + i);
       ++g.removed;
     }
   }
   const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [&](int r) {
-    return std::abs(SlotYOf(b, r) - y0) < kBombRadius + kRingHalfHeight;
+    return std::abs(SlotYOf(b, r) - y0) < chain_rules::kBombRadius + kRingHalfHeight;
   });
   g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
   b.rings.erase(dropped, b.rings.end());
@@ -102,12 +89,10 @@ void BombBlast(Board& b, int k, Gain& g) {
 // The entry a run of colour `c` would start at if a jewel of colour c joined
 // at k, or -1 when it would make no run.
 int RunStart(const Board& b, int k, int c) {
-  const int n = static_cast<int>(b.chain.size());
-  int up = 0, down = 0;
-  for (int j = k - 1; j >= 0 && b.chain[static_cast<size_t>(j)].colour == c; --j) ++up;
-  for (int j = k; j < n && b.chain[static_cast<size_t>(j)].colour == c; ++j) ++down;
-  if (up + down + 1 < 3) return -1;
-  return std::max(k - 7, k - up);
+  const auto run = chain_rules::FindRun(static_cast<int>(b.chain.size()) + 1, k, [&b, k, c](int j) {
+    return j < k ? b.chain[static_cast<size_t>(j)].colour : j == k ? c : b.chain[static_cast<size_t>(j - 1)].colour;
+  });
+  return run ? run->start : -1;
 }
 
 // Below the lowest ring there is no jewel a thrown one could join (nor a bomb
@@ -149,7 +134,7 @@ float Chances(const Board& b) {
       int dropped = 0;
       bool stranded = false;
       for (int r : b.rings) {
-        if (s < r)
+        if (chain_rules::RingDropsAtSlot(r, s))
           ++dropped;
         else if (r == s && s > 0)
           stranded = true;
@@ -213,30 +198,20 @@ AutoPlayer::Gain AutoPlayer::Strike(Board& b, Ball ball, int k) {
   switch (ball.kind) {
     case Ball::kJewel: {
       b.chain.insert(b.chain.begin() + k, Board::Entry{ball.colour, Board::kJewel});
-      const int m = n + 1;
-      for (int len = 7; len >= 2; --len)
-        for (int i = k - len; i <= k; ++i) {
-          if (i < 0 || i + len >= m) continue;
-          const int c = b.chain[static_cast<size_t>(i)].colour;
-          bool same = true;
-          for (int j = i + 1; j <= i + len && same; ++j) same = b.chain[static_cast<size_t>(j)].colour == c;
-          if (!same) continue;
-          RemoveFrom(b, i, g);
-          g.run = true;
-          return g;
-        }
-      g.grew = true;
+      const auto run = chain_rules::FindRun(n + 1, k, [&b](int i) { return b.chain[static_cast<size_t>(i)].colour; });
+      if (run) {
+        RemoveFrom(b, run->start, g);
+        g.run = true;
+      } else {
+        g.grew = true;
+      }
       return g;
     }
     case Ball::kFireball:
-      if (k == 0) {
-        RemoveFrom(b, 0, g);
-      } else {
-        RemoveStretch(b, k, 7, 1, g);
-      }
+      if (const auto stretch = chain_rules::FireballStretch(n, k)) RemoveFrom(b, stretch->start, g);
       return g;
     case Ball::kTransparent:
-      RemoveStretch(b, k, 3, 2, g);
+      if (const auto stretch = chain_rules::TransparentStretch(n, k)) RemoveFrom(b, stretch->start, g);
       return g;
     default:
       return g;

@@ -5,6 +5,7 @@
 #include "game/scene/game_scene.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/first_run_keys.h"
+#include "game/ui/pref_keys.h"
 #include "platform/services/analytics.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
@@ -47,8 +48,8 @@ bool GameSession::Start() {
     // As if the player had got there: a first run's keys first, then the level
     // or the finished tutorial on top.
     CreateFirstRunKeys(prefs);
-    if (options_.level) prefs.SetInt("Level", *options_.level);
-    if (options_.skipTutorial) prefs.SetInt("Education", 1);
+    if (options_.level) prefs.SetInt(pref_keys::kLevel, *options_.level);
+    if (options_.skipTutorial) prefs.SetInt(pref_keys::kEducation, 1);
   }
   world_->RegisterScene("Game", [](World& w) { BuildGameScene(w); });
   try {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ui/pref_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 
@@ -52,7 +53,7 @@ void LevelTracker::DropUnplayedLast() {
 void LevelTracker::Begin() {
   scenes_ = world_.ScenesLoaded();
   frames_ = 0;
-  money_ = world_.System<Prefs>().GetInt("Money");
+  money_ = world_.System<Prefs>().GetInt(pref_keys::kMoney);
   lastStats_ = world_.System<PlayStats>();
 }
 
@@ -63,7 +64,7 @@ void LevelTracker::Close(const PlayStats& s) {
   l.frames = frames_;
   l.throws = s.throws;
   l.runsRemoved = s.runsRemoved;
-  l.coins = world_.System<Prefs>().GetInt("Money") - money_;
+  l.coins = world_.System<Prefs>().GetInt(pref_keys::kMoney) - money_;
   l.seed = seed_;
   l.bonuses = s.bonusesTaken;
   if (s.gameOver && !s.finished) l.lostTo = s.lostTo == "Ring" ? "ring" : s.lostTo == "Ball" ? "jewel" : "";

@@ -7,7 +7,9 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
@@ -24,7 +26,7 @@ Json Vec(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 // The number of the ball's active colour model, or -1 (bonus objects, specials).
 int ActiveColour(const GameObject& ball) {
   for (int i = 0; i + 2 < ball.ChildCount(); ++i)
-    if (ball.GetChild(i)->ActiveSelf() && ball.tag != "Fireball" && ball.tag != "Transparent") return i;
+    if (ball.GetChild(i)->ActiveSelf() && ball.tag != tags::kFireball && ball.tag != tags::kTransparent) return i;
   return -1;
 }
 
@@ -51,7 +53,7 @@ std::string ScreenState(World& world) {
   SpawnScript* s = SpawnScript::Instance;
   if (stats.gameOver) return "gameOver";
   if (stats.finished) return "finished";
-  if (s && s->chest && c && !c->isGame && s->openChestCounter >= 3) return "chestOpened";
+  if (s && s->chest && c && !c->isGame && s->openChestCounter >= SpawnScript::kChestKnocks) return "chestOpened";
   if (s && s->chest) return "chestPhase";
   if (ui && ui->cps == ControlPanelState::Education) return "tutorial";
   // The pause menu always exists; it is showing when it stands at its home position.
@@ -135,9 +137,10 @@ std::string DumpState(World& world) {
   j["comboCounter"] = c ? c->comboCounter : 0;
   Prefs& prefs = world.System<Prefs>();
   Json p;
-  for (const char* k : {"Level", "Money", "Music", "Vibrate", "Education"})
-    p[k] = prefs.HasKey(k) ? Json(prefs.GetInt(k)) : Json(nullptr);
-  p["ProgressWidth"] = prefs.HasKey("ProgressWidth") ? Json(prefs.GetFloat("ProgressWidth")) : Json(nullptr);
+  using namespace pref_keys;
+  for (const std::string_view k : {kLevel, kMoney, kMusic, kVibrate, kEducation})
+    p[std::string(k)] = prefs.HasKey(k) ? Json(prefs.GetInt(k)) : Json(nullptr);
+  p[std::string(kProgressWidth)] = prefs.HasKey(kProgressWidth) ? Json(prefs.GetFloat(kProgressWidth)) : Json(nullptr);
   j["prefs"] = p;
   Json events = Json::array();
   for (const AnalyticsEvent& e : world.System<Analytics>().Sent()) {

@@ -16,6 +16,7 @@
 #include "game/actors/ring_script.h"
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/physics_calls.h"
+#include "game/scene/tags.h"
 #include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
@@ -91,7 +92,7 @@ void AddKnockOffEffect(World& w, GameObject* root, const glm::vec4& color) {
   AddBurst(pop, color, 14);
 }
 
-GameObject* Pickup(World& w, const std::string& name, const std::string& tag, const std::string& mesh,
+GameObject* Pickup(World& w, const std::string& name, std::string_view tag, const std::string& mesh,
                    const glm::vec4& color, const std::string& shader = "lit") {
   GameObject* root = w.CreateTemplate(name);
   root->tag = tag;
@@ -110,7 +111,7 @@ GameObject* Pickup(World& w, const std::string& name, const std::string& tag, co
 // The laser pickup, which is also the gun: see the layout in the header.
 GameObject* LaserPickup(World& w) {
   GameObject* root = w.CreateTemplate("LaserBonus");
-  root->tag = "Laser";
+  root->tag = tags::kLaser;
   AddSphereVolume(*root, kBonusVolumeRadius, /*trigger=*/true);
   AddAura(root, kLaserRed);
 
@@ -175,7 +176,7 @@ GameObject* LaserPickup(World& w) {
   return root;
 }
 
-GameObject* Throwable(World& w, const std::string& name, const std::string& tag, const std::string& mesh,
+GameObject* Throwable(World& w, const std::string& name, std::string_view tag, const std::string& mesh,
                       const glm::vec4& color, const std::string& shader, const glm::vec4& trail) {
   GameObject* root = w.CreateTemplate(name);
   root->tag = tag;
@@ -203,7 +204,7 @@ GameObject* Throwable(World& w, const std::string& name, const std::string& tag,
 
 GameObject* Ring(World& w) {
   GameObject* ring = w.CreateTemplate("Ring");
-  ring->tag = "Ring";
+  ring->tag = tags::kRing;
   ring->AddComponent<RingScript>();
   AddBoxVolume(*ring, kRingVolumeSize, /*trigger=*/true);
   auto* anim = ring->AddComponent<Animator>();
@@ -234,7 +235,7 @@ GameObject* Chest(World& w) {
   const glm::quat upright = UprightInChest();
   const float s = kChestMeshScale;
   GameObject* chest = w.CreateTemplate("Chest");
-  chest->tag = "Chest";
+  chest->tag = tags::kChest;
   AddSphereVolume(*chest, kChestVolumeRadius, /*trigger=*/true);
   auto* anim = chest->AddComponent<Animator>();
   anim->states = {
@@ -289,7 +290,7 @@ GameObject* Chest(World& w) {
 
 GameObject* FlyingKey(World& w) {
   GameObject* key = w.CreateTemplate("FlyingKey");
-  key->tag = "Key";
+  key->tag = tags::kKey;
   AddCapsuleVolume(*key, kFlyingKeyVolumeRadius, kFlyingKeyVolumeHeight, /*trigger=*/true);
   GameObject* mesh = w.CreateTemplate("Mesh", key);
   mesh->SetLocalEulerAngles(glm::vec3(0.f, 0.f, 90.f));  // the key's shaft along the volume's axis
@@ -311,15 +312,16 @@ BonusTemplates BuildBonusTemplates(World& w) {
   BonusTemplates out;
   out.bonuses = {
       LaserPickup(w),
-      Pickup(w, "PauseBonus", "PauseBall", "pause", glm::vec4(0.2f, 0.8f, 1.f, 1.f), "enamel"),
-      Pickup(w, "TransparentBonus", "Transparent", "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.6f), "transparent"),
-      Pickup(w, "PointerBonus", "Pointer", "pointer", glm::vec4(1.f, 0.3f, 0.8f, 1.f), "enamel"),
-      Pickup(w, "BombBonus", "Bomb", "bomb", glm::vec4(0.16f, 0.16f, 0.2f, 1.f), "metal"),
+      Pickup(w, "PauseBonus", tags::kPauseBall, "pause", glm::vec4(0.2f, 0.8f, 1.f, 1.f), "enamel"),
+      Pickup(w, "TransparentBonus", tags::kTransparent, "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.6f),
+             "transparent"),
+      Pickup(w, "PointerBonus", tags::kPointer, "pointer", glm::vec4(1.f, 0.3f, 0.8f, 1.f), "enamel"),
+      Pickup(w, "BombBonus", tags::kBomb, "bomb", glm::vec4(0.16f, 0.16f, 0.2f, 1.f), "metal"),
   };
-  out.fireball = Throwable(w, "Fireball", "Fireball", "fireball", glm::vec4(1.f, 0.45f, 0.1f, 1.f), "emissive",
+  out.fireball = Throwable(w, "Fireball", tags::kFireball, "fireball", glm::vec4(1.f, 0.45f, 0.1f, 1.f), "emissive",
                            glm::vec4(1.f, 0.6f, 0.1f, 0.9f));
-  out.transparent = Throwable(w, "TransparentBall", "Transparent", "transparent", glm::vec4(0.85f, 0.95f, 1.f, 0.45f),
-                              "transparent", glm::vec4(0.9f, 0.97f, 1.f, 0.6f));
+  out.transparent = Throwable(w, "TransparentBall", tags::kTransparent, "transparent",
+                              glm::vec4(0.85f, 0.95f, 1.f, 0.45f), "transparent", glm::vec4(0.9f, 0.97f, 1.f, 0.6f));
   out.ring = Ring(w);
   out.destroyer = Destroyer(w);
   out.chest = Chest(w);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/camera/camera_script.h"
+#include "game/scene/tags.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -93,7 +94,7 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
 
   // The node, on its orbit at yaw 0 facing the axis.
   GameObject* node = world.CreateObject("Camera");
-  node->tag = "MainCamera";
+  node->tag = tags::kMainCamera;
   node->SetPosition(glm::vec3(0.f, startHeight, -orbit));
   node->SetRotation(Pitch(nodePitch));
   rig.node = node;

@@ -136,7 +136,6 @@ class InterfaceBuilder {
   }
 
   const Style& style() const { return s_; }
-  World& world() { return world_; }
 
  private:
   World& world_;

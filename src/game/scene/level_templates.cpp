@@ -5,6 +5,7 @@
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/physics_calls.h"
 #include "game/scene/level_tuning.h"
+#include "game/scene/tags.h"
 #include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
@@ -101,14 +102,14 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
 
   // Jewel on the column.
   GameObject* jewel = w.CreateTemplate("Jewel");
-  jewel->tag = "Ball";
+  jewel->tag = tags::kBall;
   AddCapsuleVolume(*jewel, t.jewelVolumeRadius, t.jewelVolumeHeight, /*trigger=*/true);
   AddJewelChildren(w, jewel, t, {idle});
   out.jewel = jewel;
 
   // Throwable jewel.
   GameObject* thrown = w.CreateTemplate("ThrownJewel");
-  thrown->tag = "ThrownBall";
+  thrown->tag = tags::kThrownBall;
   thrown->AddComponent<ThrownJewelScript>();
   AddKinematicBody(*thrown);
   AddCapsuleVolume(*thrown, t.thrownVolumeRadius, t.jewelVolumeHeight, /*trigger=*/false);

@@ -17,7 +17,7 @@ struct LevelTuning {
   float columnTurnSpeed = 9.f;  // degrees per second, the level parent about the vertical axis
   std::vector<glm::vec4> jewelsColor;
   std::vector<glm::vec4> columnsColor;
-  float jewelMeshScale = 0.17f, jewelVolumeRadius = 0.09f, jewelVolumeHeight = 0.18f;
+  float jewelMeshScale = 0.28f, jewelVolumeRadius = 0.09f, jewelVolumeHeight = 0.18f;
   float idleSwayDegrees = 7.f, idleSwayFrequency = 0.35f;
   float thrownVolumeRadius = 0.07f, walkWobbleDegrees = 10.f, walkFrequency = 1.6f, runningSpin = 900.f;
   float burstLifetime = 0.7f, burstSpeed = 1.6f, burstSize = 0.05f;

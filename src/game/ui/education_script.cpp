@@ -1,6 +1,7 @@
 #include "game/ui/education_script.h"
 
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -22,7 +23,7 @@ void EducationScript::OnDestroy() {
 }
 
 void EducationScript::Start() {
-  if (world().System<Prefs>().GetInt("Education") == 1) {
+  if (world().System<Prefs>().GetInt(pref_keys::kEducation) == 1) {
     gameObject().SetActive(false);
     return;
   }

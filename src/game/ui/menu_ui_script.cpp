@@ -8,6 +8,7 @@
 #include "game/tween/lerp_functions.h"
 #include "game/ui/education_script.h"
 #include "game/ui/first_run_keys.h"
+#include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -31,8 +32,6 @@ glm::vec3 Below(glm::vec3 home) { return home - glm::vec3(0.f, kHidden, 0.f); }
 void SetActive(const ObjectRef& widget, bool on) {
   if (widget) widget->SetActive(on);
 }
-
-bool VibrateOn(World& world) { return world.System<Prefs>().GetInt("Vibrate") == 1; }
 
 }  // namespace
 
@@ -90,9 +89,9 @@ void MenuUIScript::Start() {
 
   Prefs& prefs = world().System<Prefs>();
   SetLabel(levelText, "Level " + std::to_string(ReadStoredLevel(prefs)));
-  SetLabel(moneyText, std::to_string(prefs.GetInt("Money")));
+  SetLabel(moneyText, std::to_string(prefs.GetInt(pref_keys::kMoney)));
   if (auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr)
-    rect->sizeDelta.x = prefs.GetFloat("ProgressWidth");
+    rect->sizeDelta.x = prefs.GetFloat(pref_keys::kProgressWidth);
 
   SetActive(finishPanel, false);
   SetActive(gameOverPanel, false);
@@ -177,7 +176,7 @@ void MenuUIScript::ShowFinishUI() {
   HideGameUI();
   HideMenuUI();
   Prefs& prefs = world().System<Prefs>();
-  SetLabel(moneyText, std::to_string(prefs.GetInt("Money")));
+  SetLabel(moneyText, std::to_string(prefs.GetInt(pref_keys::kMoney)));
   SetLabel(finishText, "LEVEL " + std::to_string(ReadStoredLevel(prefs)) + " COMPLETE");
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(finishText, finishTextPos, 0.8f);
@@ -292,7 +291,7 @@ void MenuUIScript::ClickUp() {
       case ControlPanelState::Ball:
         if (!delayBwShots) {
           Throw();
-          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
         }
         break;
       case ControlPanelState::Laser:
@@ -304,14 +303,14 @@ void MenuUIScript::ClickUp() {
           educationStep = 1;
           if (EducationScript::Instance) EducationScript::Instance->SecondLesson();
           isMovementEnabled = true;
-          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
         } else if (std::fabs(startPos.x - currentPos.x) > 5.f) {
           Throw();
           cps = ControlPanelState::Ball;
-          world().System<Prefs>().SetInt("Education", 1);
+          world().System<Prefs>().SetInt(pref_keys::kEducation, 1);
           if (EducationScript::Instance) EducationScript::Instance->Disable();
           ShowGameUI();
-          if (VibrateOn(world())) world().System<Haptics>().LightImpact();
+          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
         }
         break;
     }
@@ -322,7 +321,7 @@ void MenuUIScript::ClickUp() {
 void MenuUIScript::Throw() {
   if (ControllerScript::Instance) ControllerScript::Instance->ThrowJewel();
   delayBwShots = true;
-  Invoke("DisableDelay", 0.15f);
+  Invoke("DisableDelay", kShotDelay);
 }
 
 void MenuUIScript::DisableDelay() { delayBwShots = false; }
@@ -331,7 +330,7 @@ void MenuUIScript::EnableLaserMode() { cps = ControlPanelState::Laser; }
 
 void MenuUIScript::DisableLaserMode() {
   delayBwShots = true;
-  Invoke("DisableDelay", 0.15f);
+  Invoke("DisableDelay", kShotDelay);
   cps = ControlPanelState::Ball;
 }
 

@@ -65,7 +65,9 @@ class MenuUIScript : public Component<MenuUIScript> {
   glm::vec3 progressBarPos{0.f};
   glm::vec3 moneyPanelPos{0.f};
 
-  // Touch control.
+  // Touch control. After a throw, and after the laser ends, releases throw
+  // nothing for this long.
+  static constexpr float kShotDelay = 0.15f;  // seconds
   glm::vec2 startPos{0.f};
   glm::vec2 currentPos{0.f};
   bool onClick = false;

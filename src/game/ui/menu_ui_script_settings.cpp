@@ -14,6 +14,7 @@
 
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -64,25 +65,26 @@ void MenuUIScript::CloseSettingsClick() {
 void MenuUIScript::ChangeSoundClick() {
   if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt("Music", prefs.GetInt("Music") == 1 ? 0 : 1);
+  prefs.SetInt(pref_keys::kMusic, prefs.GetInt(pref_keys::kMusic) == 1 ? 0 : 1);
   UpdateSettingsScreen();
 }
 
 void MenuUIScript::ChangeVibrateClick() {
   if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt("Vibrate", prefs.GetInt("Vibrate") == 1 ? 0 : 1);
+  prefs.SetInt(pref_keys::kVibrate, prefs.GetInt(pref_keys::kVibrate) == 1 ? 0 : 1);
   UpdateSettingsScreen();
 }
 
 void MenuUIScript::UpdateSettingsScreen() {
   Prefs& prefs = world().System<Prefs>();
   struct Switch {
-    const char* key;
+    std::string_view key;
     const ObjectRef& knob;
     const ObjectRef& label;
   };
-  const Switch switches[] = {{"Music", soundCircle, soundText}, {"Vibrate", vibrateCircle, vibrateText}};
+  const Switch switches[] = {{pref_keys::kMusic, soundCircle, soundText},
+                             {pref_keys::kVibrate, vibrateCircle, vibrateText}};
   for (const Switch& s : switches) {
     const bool on = prefs.GetInt(s.key) == 1;
     if (s.knob) {
@@ -104,7 +106,7 @@ void MenuUIScript::SetColorOfProgressBar(glm::vec4 c) {
 }
 
 void MenuUIScript::ChangeProgressBar(int cur, int max, bool start) {
-  const float full = world().System<Prefs>().GetFloat("ProgressWidth");
+  const float full = world().System<Prefs>().GetFloat(pref_keys::kProgressWidth);
   const float f = static_cast<float>(cur) / static_cast<float>(max);
   float target = 0.f;
   float rate = 0.f;
@@ -122,6 +124,8 @@ void MenuUIScript::ChangeProgressBar(int cur, int max, bool start) {
   progressCor = StartCoroutine(LerpFunctions::smoothChangeSizeDelta(rect, target, rate, 1.f));
 }
 
-void MenuUIScript::UpdateKeysScore() { SetLabel(moneyText, std::to_string(world().System<Prefs>().GetInt("Money"))); }
+void MenuUIScript::UpdateKeysScore() {
+  SetLabel(moneyText, std::to_string(world().System<Prefs>().GetInt(pref_keys::kMoney)));
+}
 
 }  // namespace gs

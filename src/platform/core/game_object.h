@@ -92,7 +92,6 @@ class GameObject {
   friend class World;
   Behaviour* AttachComponent(std::unique_ptr<Behaviour> c);
   void MarkDirty();
-  void OnHierarchyDeactivated();
 
   World* world_;
   uint32_t slot_;

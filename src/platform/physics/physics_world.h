@@ -97,7 +97,6 @@ class PhysicsWorld : public WorldSystem {
   void FindContacts();
   void Deliver();
 
-  World& world_;
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::unique_ptr<Impl> impl_;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/level/angles.h"
 #include "game/level/level_fixture.h"
 #include "platform/anim/particle_system.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using Helix = test::LevelFixture;
 
-float Rad(float deg) { return deg * 0.0174533f; }
+float Rad(float deg) { return deg * kDegToRad; }
 
 struct SlotCase {
   int jewels;

@@ -1,5 +1,8 @@
-// The run search and the removals it triggers, on hand-made chains: a thrown
-// jewel joins where it struck and the chain's invariants hold afterwards.
+// Runs and the removals they trigger, on hand-made chains: a thrown jewel
+// joins where it struck, the run found goes with everything below it, and the
+// chain's invariants hold afterwards. Which run a chain holds is the run
+// search's own table (chain_rules_test.cpp); here, what the controller does
+// with it.
 #include <gtest/gtest.h>
 
 #include "game/level/level_fixture.h"
@@ -37,26 +40,14 @@ TEST_P(RunSearch, RemovesTheRunAndDropsTheHead) {
   ExpectInvariants();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chains, RunSearch,
-    ::testing::Values(
-        // 2 1 1 0 + a 1 at index 3 -> 2 1 1 1 0: the run [1, 3] goes, the 0 falls.
-        MatchCase{"ThreeOfOneInTheMiddle", {2, 1, 1, 0}, 3, 1, {2}, "Удаляем элементы с 1 до 3"},
-        MatchCase{"TwoNeighboursAndAnotherColour", {0, 0, 1}, 2, 1, {0, 0, 1, 1}, nullptr},
-        MatchCase{"TwoNeighboursAndTheNewOneApart", {0, 0, 1, 1, 2}, 2, 2, {0, 0, 2, 1, 1, 2}, nullptr},
-        // Ten equal with the new jewel last: the last eight go, two stay.
-        MatchCase{"TenEqualRemovesEight",
-                  {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1},
-                  10,
-                  0,
-                  {1, 0, 0},
-                  "Удаляем элементы с 3 до 10"},
-        MatchCase{"NewJewelAtTheTop", {1, 1, 0, 0}, 0, 1, {}, "Удаляем элементы с 0 до 2"},
-        MatchCase{"RunAtTheBottom", {0, 1, 1}, 2, 1, {0}, "Удаляем элементы с 1 до 3"},
-        MatchCase{"LongestRunWins", {2, 0, 0, 0, 1, 0, 0, 1}, 4, 0, {2}, "Удаляем элементы с 1 до 4"},
-        // A bonus object breaks a colour stretch.
-        MatchCase{"BonusBreaksTheStretch", {0, -1, 0, 1}, 3, 0, {0, -1, 0, 0, 1}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chains, RunSearch,
+                         ::testing::Values(
+                             // 2 1 1 0 + a 1 at index 3 -> 2 1 1 1 0: the run [1, 3] goes, the 0 falls.
+                             MatchCase{"ThreeOfOneInTheMiddle", {2, 1, 1, 0}, 3, 1, {2}, "Удаляем элементы с 1 до 3"},
+                             MatchCase{"TwoNeighboursAndAnotherColour", {0, 0, 1}, 2, 1, {0, 0, 1, 1}, nullptr},
+                             MatchCase{"NewJewelAtTheTop", {1, 1, 0, 0}, 0, 1, {}, "Удаляем элементы с 0 до 2"},
+                             MatchCase{"RunAtTheBottom", {0, 1, 1}, 2, 1, {0}, "Удаляем элементы с 1 до 3"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using Removal = test::LevelFixture;
 

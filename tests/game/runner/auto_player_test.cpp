@@ -1,8 +1,11 @@
 // The built-in player's planning: a strike played on a board gives the chain
-// the game's own rules would leave, and the strike chosen is the one a good
-// player makes (the biggest run, a ring dropped rather than stranded above,
-// a pair built under a ring for the waiting ball, a fireball at the top), and
-// the novice takes what it sees in front of it.
+// The built-in player's planning: a strike played on a board gives the chain
+// the game's own rules would leave (which stretch goes is the rules' own
+// table, chain_rules_test.cpp; here, what the board keeps of it), and the
+// strike chosen is the one a good player makes (the biggest run, a ring
+// dropped rather than stranded above, a pair built under a ring for the
+// waiting ball, a fireball at the top), and the novice takes what it sees in
+// front of it.
 #include "game/runner/auto_player.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@ using Option = AutoPlayer::Option;
 Board MakeBoard(const std::string& chain, std::vector<int> rings = {}) {
   Board b;
   b.colours = 4;
+  b.jewelRadius = 0.09f;  // the jewels' volume radius in level.json
   for (char ch : chain) {
     if (ch == ' ') continue;
     Board::Entry e;
@@ -88,38 +92,32 @@ TEST_P(PlannerStrike, LeavesTheChainTheGameWould) {
 const std::string k30 = Repeat("0123", 7) + "01";  // no two neighbours alike
 const std::string k20 = Repeat("0123", 5);
 
-INSTANTIATE_TEST_SUITE_P(
-    AutoPlayer, PlannerStrike,
-    ::testing::Values(
-        // 2 1 1 0 with a 1 joining at 3: the run [1, 3] goes and the 0 below falls.
-        StrikeCase{"RunAndHead", "2110", {}, Jewel(1), 3, "2", 4, 0, true},
-        StrikeCase{"NoRun", "01", {}, Jewel(0), 1, "001", 0, 0, false},
-        // Ten alike with the new jewel last: the eight from the third go, two stay.
-        StrikeCase{"LongestRunOfEight", "2" + std::string(9, '1') + "0", {}, Jewel(1), 10, "211", 9, 0, true},
-        StrikeCase{"WastedThrow", "0120", {}, Jewel(0), -1, "0120", 0, 0, false},
-        StrikeCase{"FireballOn10Of30", k30, {}, kFire, 10, "012", 27, 0, false},
-        StrikeCase{"FireballOn3Of30", k30, {}, kFire, 3, "", 30, 0, false},
-        StrikeCase{"FireballOn2Of5", "01230", {}, kFire, 2, "", 5, 0, false},
-        StrikeCase{"FireballOnTheTop", "01230", {}, kFire, 0, "", 5, 0, false},
-        StrikeCase{"TransparentOn1Of2", "01", {}, kClear, 1, "01", 0, 0, false},
-        StrikeCase{"TransparentOn6Of20", k20, {}, kClear, 6, "012", 17, 0, false},
-        // A ring drops only below a run whose top stands strictly higher.
-        StrikeCase{"RunAboveTheRingDropsIt", "0121 100", {4}, Jewel(1), 4, "012", 5, 1, true},
-        StrikeCase{"RunFromTheRingLeavesIt", "0123 110", {4}, Jewel(1), 5, "0123", 4, 0, true},
-        // A struck pickup leaves the chain and the entries below close up.
-        StrikeCase{"PickupLeaves", "01L20", {}, Jewel(1), 2, "0120", 1, 0, false},
-        StrikeCase{"FireballTakesAPickupOnly", "01L20", {}, kFire, 2, "0120", 1, 0, false},
-        // The bomb's blast (radius 2) reaches about eleven slots up and down, and the ring.
-        StrikeCase{"BombBlast",
-                   Repeat("0123", 10) + "B" + Repeat("0123", 2),
-                   {34},
-                   Jewel(0),
-                   40,
-                   "0123012301230123012301230123012",
-                   18,
-                   1,
-                   false}),
-    [](const ::testing::TestParamInfo<StrikeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(AutoPlayer, PlannerStrike,
+                         ::testing::Values(
+                             // 2 1 1 0 with a 1 joining at 3: the run [1, 3] goes and the 0 below falls.
+                             StrikeCase{"RunAndHead", "2110", {}, Jewel(1), 3, "2", 4, 0, true},
+                             StrikeCase{"NoRun", "01", {}, Jewel(0), 1, "001", 0, 0, false},
+                             StrikeCase{"WastedThrow", "0120", {}, Jewel(0), -1, "0120", 0, 0, false},
+                             StrikeCase{"FireballOn10Of30", k30, {}, kFire, 10, "012", 27, 0, false},
+                             StrikeCase{"FireballOnTheTop", "01230", {}, kFire, 0, "", 5, 0, false},
+                             StrikeCase{"TransparentOn6Of20", k20, {}, kClear, 6, "012", 17, 0, false},
+                             // A ring drops only below a run whose top stands strictly higher.
+                             StrikeCase{"RunAboveTheRingDropsIt", "0121 100", {4}, Jewel(1), 4, "012", 5, 1, true},
+                             StrikeCase{"RunFromTheRingLeavesIt", "0123 110", {4}, Jewel(1), 5, "0123", 4, 0, true},
+                             // A struck pickup leaves the chain and the entries below close up.
+                             StrikeCase{"PickupLeaves", "01L20", {}, Jewel(1), 2, "0120", 1, 0, false},
+                             StrikeCase{"FireballTakesAPickupOnly", "01L20", {}, kFire, 2, "0120", 1, 0, false},
+                             // The bomb's blast (radius 2) reaches about eleven slots up and down, and the ring.
+                             StrikeCase{"BombBlast",
+                                        Repeat("0123", 10) + "B" + Repeat("0123", 2),
+                                        {34},
+                                        Jewel(0),
+                                        40,
+                                        "0123012301230123012301230123012",
+                                        18,
+                                        1,
+                                        false}),
+                         [](const ::testing::TestParamInfo<StrikeCase>& i) { return std::string(i.param.name); });
 
 // Options for every index a throw could reach on `b`, and a wasted throw.
 std::vector<Option> OptionsFor(const Board& b, bool waste) {

@@ -9,7 +9,7 @@
 #include "game/actors/destroyer_script.h"
 #include "game/actors/laser_script.h"
 #include "game/actors/thrown_jewel_script.h"
-#include "game/bonuses/bonus_fixture.h"
+#include "game/level/bonus_fixture.h"
 #include "game/level/play_stats.h"
 
 namespace gs {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/bonuses/bonus_fixture.h"
+#include "game/level/bonus_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
@@ -25,6 +25,9 @@ struct StretchCase {
   int left;  // entries left in the chain afterwards
 };
 
+// Which stretch each strike takes is the rules' own table (chain_rules_test.cpp);
+// here, the controller's removal of it: the lines it logs, what stays, the end
+// of the combo and the chest phase of an emptied chain.
 class StretchTest : public test::BonusFixture, public ::testing::WithParamInterface<StretchCase> {};
 
 TEST_P(StretchTest, RemovesTheStretchAndDropsWhatLiesBelow) {
@@ -65,13 +68,10 @@ TEST_P(StretchTest, RemovesTheStretchAndDropsWhatLiesBelow) {
 INSTANTIATE_TEST_SUITE_P(Cases, StretchTest,
                          ::testing::Values(StretchCase{"FireballIndex10Of30", true, 30, 10, 3, 10, 3},
                                            StretchCase{"FireballIndex3Of30", true, 30, 3, 0, 7, 0},
-                                           StretchCase{"FireballIndex2Of5", true, 5, 2, 0, 4, 0},
                                            StretchCase{"FireballIndex0Of30", true, 30, 0, 0, 0, 0},
                                            StretchCase{"FireballIndexPastTheEnd", true, 10, 12, -1, -1, 10},
                                            StretchCase{"TransparentIndex1Of2", false, 2, 1, -1, -1, 2},
-                                           StretchCase{"TransparentIndex6Of20", false, 20, 6, 3, 6, 3},
-                                           StretchCase{"TransparentIndex0Of20", false, 20, 0, 0, 3, 0},
-                                           StretchCase{"TransparentChainOfThree", false, 3, 2, 0, 2, 0}),
+                                           StretchCase{"TransparentIndex6Of20", false, 20, 6, 3, 6, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A pickup taken along by a stretch stays in sight for its last second under

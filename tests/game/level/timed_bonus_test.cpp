@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/bonuses/bonus_fixture.h"
+#include "game/level/bonus_fixture.h"
 
 namespace gs {
 namespace {

@@ -1,1 +1,0 @@
-// The game library's anchor; every subsystem lives in its own folder.

@@ -1,0 +1,26 @@
+#pragma once
+// The keys of the preferences store, as the saved file and every reader and
+// writer of the game spell them, and the two switches that gate sound and
+// haptics. Each gate reads the store anew, so a switch flipped in the
+// settings holds from the next sound or impact on.
+#include <string_view>
+
+#include "platform/store/prefs.h"
+
+namespace gs::pref_keys {
+
+inline constexpr std::string_view kLevel = "Level";                  // the level to play, 1 and up
+inline constexpr std::string_view kMoney = "Money";                  // coins
+inline constexpr std::string_view kMusic = "Music";                  // 1: sound on
+inline constexpr std::string_view kVibrate = "Vibrate";              // 1: haptics on
+inline constexpr std::string_view kEducation = "Education";          // 1: the tutorial is done
+inline constexpr std::string_view kProgressWidth = "ProgressWidth";  // the progress bar's full width (float)
+
+}  // namespace gs::pref_keys
+
+namespace gs {
+
+inline bool MusicOn(Prefs& prefs) { return prefs.GetInt(pref_keys::kMusic) == 1; }
+inline bool VibrateOn(Prefs& prefs) { return prefs.GetInt(pref_keys::kVibrate) == 1; }
+
+}  // namespace gs
