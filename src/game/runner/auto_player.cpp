@@ -11,7 +11,9 @@
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
 #include "game/runner/state_dump.h"
+#include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
+#include "platform/core/task_scheduler.h"
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/capsule_collider.h"
@@ -34,10 +36,11 @@ constexpr float kRobustTurn = 4.f;               // degrees an aim may be off an
 constexpr float kWasteStep = 5.f;                // degrees between the aims tried for a throw that strikes nothing
 constexpr int kButtonPatience = 45;              // frames between two presses of a screen's button
 constexpr int kSettlePatience = 12;              // frames to wait for the ready ball to reach its spot
-constexpr int kShotDelay = 10;  // frames from a throw until a release throws again (0.15 s, then the next frame)
+// Frames from a throw until a release throws again: the shot delay, then the next frame.
+const int kShotDelay = static_cast<int>(TicksFor(MenuUIScript::kShotDelay)) + 1;
 
 int ColourOf(const GameObject& ball) {
-  if (ball.tag != "Ball" && ball.tag != "ThrownBall") return -1;
+  if (ball.tag != tags::kBall && ball.tag != tags::kThrownBall) return -1;
   for (int i = 0; i + 2 < ball.ChildCount(); ++i)
     if (ball.GetChild(i)->ActiveSelf()) return i;
   return -1;
@@ -45,24 +48,24 @@ int ColourOf(const GameObject& ball) {
 
 AutoPlayer::Board::Kind KindOf(const std::string& tag) {
   using B = AutoPlayer::Board;
-  if (tag == "Ball") return B::kJewel;
-  if (tag == "Laser") return B::kLaser;
-  if (tag == "PauseBall") return B::kPause;
-  if (tag == "Transparent") return B::kTransparent;
-  if (tag == "Pointer") return B::kPointer;
-  if (tag == "Bomb") return B::kBomb;
+  if (tag == tags::kBall) return B::kJewel;
+  if (tag == tags::kLaser) return B::kLaser;
+  if (tag == tags::kPauseBall) return B::kPause;
+  if (tag == tags::kTransparent) return B::kTransparent;
+  if (tag == tags::kPointer) return B::kPointer;
+  if (tag == tags::kBomb) return B::kBomb;
   return B::kOther;
 }
 
 AutoPlayer::Ball BallOf(const GameObject* obj) {
   AutoPlayer::Ball b;
   if (!obj) return b;
-  if (obj->tag == "ThrownBall") {
+  if (obj->tag == tags::kThrownBall) {
     b.kind = AutoPlayer::Ball::kJewel;
     b.colour = ColourOf(*obj);
-  } else if (obj->tag == "Fireball") {
+  } else if (obj->tag == tags::kFireball) {
     b.kind = AutoPlayer::Ball::kFireball;
-  } else if (obj->tag == "Transparent") {
+  } else if (obj->tag == tags::kTransparent) {
     b.kind = AutoPlayer::Ball::kTransparent;
   }
   return b;
@@ -80,7 +83,7 @@ bool Standing(const GameObject& ring) { return ring.ActiveInHierarchy() && Colli
 // gliding up after a removal is judged where it is going), else the object.
 glm::vec3 EntryPosition(const SpawnScript* spawn, const GameObject& obj, int i) {
   const GameObject* parent = obj.Parent();
-  if (spawn && parent && obj.tag == "Ball" && parent == spawn->parentTransform.get())
+  if (spawn && parent && obj.tag == tags::kBall && parent == spawn->parentTransform.get())
     return parent->TransformPoint(spawn->SlotPosition(i));
   return obj.Position();
 }
@@ -140,6 +143,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
     board.chain.push_back(entry);
   }
   board.combo = c->comboCounter;
+  board.maxCombo = c->maxComboCounter;
   if (!spawn) return;
   board.colours = spawn->colorCount;
   if (const auto* volume = spawn->jewelPrefab ? spawn->jewelPrefab->GetComponent<CapsuleCollider>() : nullptr)
@@ -198,7 +202,7 @@ void AutoPlayer::PredictPositions() const {
     const glm::vec3 p = EntryPosition(spawn, *obj, i);
     if (p.y < launchY_ - 0.3f) continue;
     const float t = std::max(0.f, (p.y - launchY_) / kThrowSpeed) + kLead;
-    const float reach = obj->tag == "Ball" ? kJewelReach : kBonusReach;
+    const float reach = obj->tag == tags::kBall ? kJewelReach : kBonusReach;
     predicted_.push_back(
         Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * t, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }
@@ -315,7 +319,7 @@ void AutoPlayer::AimLaser() {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
     if (!obj || !ColliderEnabled(*obj)) continue;
     const glm::vec3 p = EntryPosition(spawn, *obj, i);
-    const float reach = obj->tag == "Ball" ? kBeamJewelReach : kBeamBonusReach;
+    const float reach = obj->tag == tags::kBall ? kBeamJewelReach : kBeamBonusReach;
     predicted_.push_back(
         Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * ahead, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }

@@ -56,6 +56,7 @@ class AutoPlayer {
     int colours = 0;
     int perCoil = 18;
     int combo = 0;            // runs in a row so far
+    int maxCombo = 4;         // runs in a row that earn a fireball (the controller's maxComboCounter)
     float margin = 100.f;     // height the lowest jewel has to spare above the camera's touch
     float climb = 0.f;        // height the camera gains while one throw is made
     float resetMargin = 4.f;  // what a removal gives back, once the camera has caught up

@@ -165,7 +165,7 @@ void Advance(const Board& before, const Gain& g, Board& after) {
     after.margin =
         std::min(after.margin + kSlotStep * static_cast<float>(lost), std::max(after.margin, before.resetMargin));
   if (g.run) {
-    after.combo = before.combo + 1 >= 4 ? 0 : before.combo + 1;
+    after.combo = before.combo + 1 >= before.maxCombo ? 0 : before.combo + 1;
   } else if (g.grew || g.removed > 0) {
     if (g.pickup == Board::kJewel) after.combo = 0;
   }
@@ -232,7 +232,7 @@ float AutoPlayer::Score(const Board& before, const Gain& g, const Board& after) 
   s += PickupValue(g.pickup, before.margin);
   if (g.run) {
     s += 1.5f;
-    if (before.combo + 1 >= 4) s += 6.f;  // a fireball comes
+    if (before.combo + 1 >= before.maxCombo) s += 6.f;  // a fireball comes
   }
   if (g.grew) s -= 1.f;
   // A chain emptied by taking a bonus never starts the chest phase.

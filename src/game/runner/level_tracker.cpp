@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/scene/tags.h"
 #include "game/ui/pref_keys.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -67,7 +68,7 @@ void LevelTracker::Close(const PlayStats& s) {
   l.coins = world_.System<Prefs>().GetInt(pref_keys::kMoney) - money_;
   l.seed = seed_;
   l.bonuses = s.bonusesTaken;
-  if (s.gameOver && !s.finished) l.lostTo = s.lostTo == "Ring" ? "ring" : s.lostTo == "Ball" ? "jewel" : "";
+  if (s.gameOver && !s.finished) l.lostTo = s.lostTo == tags::kRing ? "ring" : s.lostTo == tags::kBall ? "jewel" : "";
   wins_ += s.finished;
   levels_.push_back(l);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/pref_keys.h"
 #include "platform/core/log.h"
 
 namespace gs {
@@ -10,14 +11,18 @@ namespace gs {
 namespace {
 
 struct FirstRunInt {
-  const char* key;
+  std::string_view key;
   int value;
 };
 
-constexpr FirstRunInt kFirstRunInts[] = {{"Level", 1}, {"Music", 1}, {"Vibrate", 1}, {"Education", 0}, {"Money", 0}};
+constexpr FirstRunInt kFirstRunInts[] = {{pref_keys::kLevel, 1},
+                                         {pref_keys::kMusic, 1},
+                                         {pref_keys::kVibrate, 1},
+                                         {pref_keys::kEducation, 0},
+                                         {pref_keys::kMoney, 0}};
 
-void Replacing(const char* key, const std::string& why) {
-  DebugLog(std::string("Preferences: \"") + key + "\" " + why + "; dropped, and it gets its first-run value");
+void Replacing(std::string_view key, const std::string& why) {
+  DebugLog("Preferences: \"" + std::string(key) + "\" " + why + "; dropped, and it gets its first-run value");
 }
 
 }  // namespace
@@ -27,18 +32,18 @@ void CreateFirstRunKeys(Prefs& prefs, std::optional<float> progressWidth) {
   for (const FirstRunInt& k : kFirstRunInts) {
     if (prefs.HasInt(k.key)) continue;
     if (prefs.HasFloat(k.key)) Replacing(k.key, "is stored as a float, not an integer");
-    missing.push_back({k.key, k.value});
+    missing.push_back({std::string(k.key), k.value});
   }
   if (progressWidth) {
-    const char* key = "ProgressWidth";
+    const std::string_view key = pref_keys::kProgressWidth;
     if (prefs.HasInt(key)) {
       Replacing(key, "is stored as an integer, not a float");
-      missing.push_back({key, *progressWidth});
+      missing.push_back({std::string(key), *progressWidth});
     } else if (!prefs.HasFloat(key)) {
-      missing.push_back({key, *progressWidth});
+      missing.push_back({std::string(key), *progressWidth});
     } else if (const float w = prefs.GetFloat(key); w < 0.f) {
       Replacing(key, "is " + std::to_string(w) + ", not a width");
-      missing.push_back({key, *progressWidth});
+      missing.push_back({std::string(key), *progressWidth});
     }
   }
   if (!missing.empty()) prefs.SetAll(missing);

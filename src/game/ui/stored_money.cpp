@@ -2,12 +2,14 @@
 
 #include <limits>
 
+#include "game/ui/pref_keys.h"
+
 namespace gs {
 
 int AddMoney(Prefs& prefs) {
-  const int money = prefs.GetInt("Money");
+  const int money = prefs.GetInt(pref_keys::kMoney);
   const int next = money == std::numeric_limits<int>::max() ? money : money + 1;
-  prefs.SetInt("Money", next);
+  prefs.SetInt(pref_keys::kMoney, next);
   return next;
 }
 
