@@ -249,6 +249,7 @@ bool Prefs::Save() {
   }
   dirty_ = false;
   failureLogged_ = false;
+  if (afterSave_) afterSave_(path);
   return true;
 }
 

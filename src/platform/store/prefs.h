@@ -17,6 +17,7 @@
 // fails the value is still held in memory, the setter returns false, and the
 // log gets one line until a write succeeds again. Setting a key to the value
 // it already has on disk writes nothing.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class Prefs : public WorldSystem {
   // Whether the memory and the file agree (false after a failed write).
   bool Persisted() const { return !dirty_; }
 
+  // Called after every successful save, with the file's path: where a backend
+  // makes the write durable beyond the file system (a browser's storage sync).
+  void SetAfterSave(std::function<void(const std::string&)> afterSave) { afterSave_ = std::move(afterSave); }
+
  private:
   void EnsureLoaded();
   void Load();
@@ -63,6 +68,7 @@ class Prefs : public WorldSystem {
   bool loaded_ = false;
   bool dirty_ = false;
   bool failureLogged_ = false;
+  std::function<void(const std::string&)> afterSave_;
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
 };
