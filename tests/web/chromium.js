@@ -47,7 +47,7 @@ function serve(site) {
       resolve({
         url: match[1],
         stop: () => new Promise((done) => {
-          if (server.exitCode !== null) return done();
+          if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
           server.kill();
         }),
