@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -102,9 +103,12 @@ WebStart RunWeb(World& world, const WebOptions& options) {
     return WebStart::kNoShaders;
   }
   const glm::ivec2 size = run->canvas->PixelSize();
-  log.Write(std::string("Page: WebGL2 on ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-            std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels, " +
-            std::to_string(run->canvas->PixelRatio()) + " per CSS pixel");
+  const SafeAreaInsets safe = run->canvas->SafeArea();
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "%dx%d pixels, %.2f per CSS pixel, safe area %.0f %.0f %.0f %.0f (left top right bottom)", size.x,
+                size.y, run->canvas->PixelRatio(), safe.left, safe.top, safe.right, safe.bottom);
+  log.Write(std::string("Page: WebGL2 on ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + line);
 
   InstallSound(world, run->options.sound);
   world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
