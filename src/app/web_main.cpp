@@ -65,7 +65,10 @@ void Start(bool kept) {
   web.finished = [&driver](World&) { return driver.AfterStep(); };
   web.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
   web.ended = [&driver](int status, const std::string& error) {
-    if (!error.empty()) driver.Fail(error);
+    if (!error.empty()) {
+      driver.Fail(error);
+      web::ShowPageMessage("The game stopped: its data is damaged (the console says where).");
+    }
     driver.Finish(status);
   };
   gemspire_web_install_hooks();

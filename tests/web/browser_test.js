@@ -4,7 +4,8 @@
 // is tapped where a finger would tap it, a drag turns the view and the
 // release throws, the canvas shows a picture, a hidden page pauses; then,
 // with the server stopped, a reload starts the game from the service
-// worker's files and the progress of the first visit is still there.
+// worker's files and the progress of the first visit is still there. Last, a
+// browser that keeps nothing (no IndexedDB) still plays, and says so once.
 //
 // Every wait is on a condition read through window.gemspire (the state dump,
 // a widget's place, whether the saves are stored), never a fixed sleep.
@@ -145,6 +146,26 @@ test('the game in a phone browser', async (t) => {
       assert.equal(s.levelText, 'Level 3');
       assert.ok(!s.log.some((line) => line.startsWith('Progress will not be kept')), 'storage worked');
       assert.deepEqual(errors, []);
+    });
+
+    await t.test('where the browser keeps nothing the game plays and says so once', async () => {
+      const closed = await browser.newContext(PHONE);
+      await closed.addInitScript(() => Object.defineProperty(window, 'indexedDB', {get: () => undefined}));
+      const page = await closed.newPage();
+      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      const again = await serve(SITE);  // the first server was stopped above
+      try {
+        await page.goto(`${again.url}?skip-tutorial`);
+        await until(page, 'the menu', ...screenIs('menu'));
+        const said = (await state(page)).log.filter((line) => line.startsWith('Progress will not be kept'));
+        assert.equal(said.length, 1);
+        assert.equal(await page.textContent('#notice'), said[0]);
+        assert.ok(await page.isVisible('#notice'));
+        assert.deepEqual(errors, []);
+      } finally {
+        await closed.close();
+        await again.stop();
+      }
     });
   } finally {
     await browser.close();
