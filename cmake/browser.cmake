@@ -25,15 +25,42 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/stb_implementation.c CONTENT "${stb_sou
 set_source_files_properties(${CMAKE_BINARY_DIR}/stb_implementation.c PROPERTIES COMPILE_OPTIONS -w)
 enable_language(C)
 
-# --- The font: the desktop's DejaVu Sans Bold, packed into the bundle, where
-# the renderer looks first.
+# --- The font: the desktop's DejaVu Sans Bold, cut down to the code points
+# the renderer bakes into its atlas (read from FontAtlas's own table, so the
+# two never drift) and without hinting, which stb_truetype does not use: the
+# same glyphs for a tenth of the bytes. Packed where the renderer looks first.
 find_file(GEMSPIRE_WEB_FONT DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 if(NOT GEMSPIRE_WEB_FONT)
   message(FATAL_ERROR "DejaVuSans-Bold.ttf not found: install fonts-dejavu-core (./scripts/deps)")
 endif()
+find_program(GEMSPIRE_PYFTSUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GEMSPIRE_PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset not found: install fonttools (./scripts/deps)")
+endif()
+set(atlas_source ${CMAKE_SOURCE_DIR}/src/platform/render/gl/font_atlas.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${atlas_source})
+file(STRINGS ${atlas_source} atlas_ranges REGEX "^ *{0x[0-9A-Fa-f]+, 0x[0-9A-Fa-f]+},")
+set(unicodes "")
+foreach(line ${atlas_ranges})
+  string(REGEX REPLACE "^ *{0x([0-9A-Fa-f]+), 0x([0-9A-Fa-f]+)}.*" "U+\\1-\\2" range "${line}")
+  list(APPEND unicodes ${range})
+endforeach()
+if(NOT unicodes)
+  message(FATAL_ERROR "no code point ranges found in ${atlas_source} (its kRanges table)")
+endif()
+list(JOIN unicodes "," unicodes)
+set(font_subset ${CMAKE_BINARY_DIR}/font/DejaVuSans-Bold.ttf)
+add_custom_command(OUTPUT ${font_subset}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/font
+  COMMAND ${GEMSPIRE_PYFTSUBSET} ${GEMSPIRE_WEB_FONT} --unicodes=${unicodes} --no-hinting --layout-features=
+          --glyph-names=no --notdef-outline --output-file=${font_subset}
+  DEPENDS ${GEMSPIRE_WEB_FONT} ${atlas_source}
+  COMMENT "Cutting DejaVu Sans Bold down to ${unicodes}"
+  VERBATIM)
+add_custom_target(gemspire_font DEPENDS ${font_subset})
 set(bundled_font /assets/fonts/DejaVuSans-Bold.ttf)
-list(APPEND GEMSPIRE_WEB_FILES "${GEMSPIRE_WEB_FONT}@${bundled_font}")
+list(APPEND GEMSPIRE_WEB_FILES "${font_subset}@${bundled_font}")
 
 # --- The device libraries, as cmake/desktop.cmake makes them for the window.
 file(GLOB_RECURSE GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/gl/*.cpp)
@@ -53,6 +80,8 @@ target_link_libraries(gemspire_browser PUBLIC gemspire_gl gemspire_openal)
 # The browser's entry point stands in for the command line's.
 set_property(TARGET gemspire PROPERTY SOURCES ${CMAKE_SOURCE_DIR}/src/app/web_main.cpp)
 target_link_libraries(gemspire PRIVATE gemspire_browser)
+add_dependencies(gemspire gemspire_font)
+set_property(TARGET gemspire APPEND PROPERTY LINK_DEPENDS ${font_subset})
 
 # --- The site: the page, its manifest, service worker and icons beside the
 # bundle, with the build's content hash in the service worker's cache name
