@@ -13,6 +13,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/runner/session_driver.h"
 #include "game/runner/url_options.h"
