@@ -12,8 +12,11 @@
 # - GEMSPIRE_WEB_HOST says where the bundle runs. "node": the headless runner
 #   for Node, which sees the host's folders and environment as the native
 #   executable does (cmake/web/node_host.js), so the same command lines work.
+#   "browser": the game itself on a page, drawn with WebGL2 by the same GL
+#   renderer, with its font packed too (cmake/browser.cmake adds the device
+#   libraries and the page).
 set(GEMSPIRE_WEB_HOST node CACHE STRING "Where the wasm build runs")
-set_property(CACHE GEMSPIRE_WEB_HOST PROPERTY STRINGS node)
+set_property(CACHE GEMSPIRE_WEB_HOST PROPERTY STRINGS node browser)
 
 # The window, the tests and the benchmarks are native only.
 foreach(native GEMSPIRE_DESKTOP GEMSPIRE_TESTS GEMSPIRE_BENCH GEMSPIRE_SANITIZE)
@@ -70,8 +73,18 @@ if(GEMSPIRE_WEB_HOST STREQUAL "node")
     -sENVIRONMENT=node -sEXIT_RUNTIME=1 -lnodefs.js
     "--extern-pre-js=${CMAKE_SOURCE_DIR}/cmake/web/node_host.js")
   list(APPEND GEMSPIRE_WEB_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web/node_host.js)
+elseif(GEMSPIRE_WEB_HOST STREQUAL "browser")
+  # The page (web/index.html) fetches the .wasm and the .data itself, to show
+  # one loading bar for both, and hands them to the module. Sound is
+  # Emscripten's OpenAL, the saves live in IndexedDB (IDBFS), and the few
+  # calls html5.h lacks are in the backend's own JS library.
+  set(web_library ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js)
+  list(APPEND GEMSPIRE_WEB_LINK_OPTIONS
+    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
+    "--js-library=${web_library}")
+  list(APPEND GEMSPIRE_WEB_LINK_DEPENDS ${web_library})
 else()
-  message(FATAL_ERROR "GEMSPIRE_WEB_HOST=${GEMSPIRE_WEB_HOST}: only node is built so far")
+  message(FATAL_ERROR "GEMSPIRE_WEB_HOST=${GEMSPIRE_WEB_HOST}: node or browser")
 endif()
 
 # The executable is defined after this file is read: give it its link

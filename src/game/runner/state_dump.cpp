@@ -78,6 +78,8 @@ std::string DumpState(World& world) {
   j["cps"] = ui ? CpsName(ui->cps) : "Ball";
   j["state"] = ScreenState(world);
   j["result"] = stats.finished ? "won" : stats.gameOver ? "lost" : "running";
+  j["throws"] = stats.throws;
+  j["runsRemoved"] = stats.runsRemoved;
   Json params;
   params["countOfBalls"] = c ? c->countOfBalls : 0;
   params["countOfColors"] = c ? c->countOfColors : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // What a backend supplies to put the game on a device. Each backend is one
-// folder beside this file: sdl/ for the desktop, headless/ for tests and the
-// runner (no surface: input comes from scripts), and the browser's next. A
+// folder beside this file: sdl/ for the desktop, web/ for the browser, and
+// headless/ for tests and the runner (no surface: input comes from scripts). A
 // backend opens its device, hands the platform the pieces below, and then
 // calls FrameLoop::Frame() once per display frame. We never block in a loop of
 // our own: the desktop backend calls Frame() from its `while`, the browser's

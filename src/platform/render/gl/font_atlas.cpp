@@ -24,12 +24,16 @@ constexpr BakeRange kRanges[] = {
 }  // namespace
 
 std::vector<std::string> FontAtlas::DefaultFontPaths() {
+#ifdef GEMSPIRE_BUNDLED_FONT
+  return {GEMSPIRE_BUNDLED_FONT};  // packed into the build (the browser's); the system's are not there
+#else
   return {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
           "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
           "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
           "/usr/share/fonts/dejavu/DejaVuSans.ttf",
           "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
           "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+#endif
 }
 
 bool FontAtlas::Load(const std::vector<std::string>& paths) {

@@ -1,9 +1,10 @@
 #pragma once
-// The interface font: DejaVu Sans read from the system at start-up and baked
-// once with stb_truetype into one single-channel atlas holding Latin (with
-// Latin-1 and Extended-A), Cyrillic and the general punctuation block
-// U+2000-U+206F (dashes, quotes, ellipsis). Text is laid out from it in
-// canvas units; a code point outside the atlas shows as '?'.
+// The interface font: DejaVu Sans read at start-up (from the system, or from
+// the bundle in a build that packs it: the browser's) and baked once with
+// stb_truetype into one single-channel atlas holding Latin (with Latin-1 and
+// Extended-A), Cyrillic and the general punctuation block U+2000-U+206F
+// (dashes, quotes, ellipsis). Text is laid out from it in canvas units; a
+// code point outside the atlas shows as '?'.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>

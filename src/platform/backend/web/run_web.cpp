@@ -1,0 +1,127 @@
+#include "platform/backend/web/run_web.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_mixer.h"
+#include "platform/audio/openal/openal_audio_backend.h"
+#include "platform/audio/silent_audio_backend.h"
+#include "platform/backend/frame_loop.h"
+#include "platform/backend/web/web_canvas.h"
+#include "platform/backend/web/web_haptic_device.h"
+#include "platform/backend/web/web_input.h"
+#include "platform/backend/web/web_page.h"
+#include "platform/backend/web/web_storage.h"
+#include "platform/core/world.h"
+#include "platform/input/screen_input.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/services/haptics.h"
+#include "platform/store/prefs.h"
+
+extern "C" void gemspire_web_unlock_audio();
+
+namespace gs {
+
+namespace {
+
+// Everything a running page holds; made once and kept until the run ends.
+struct WebRun {
+  WebRun(World& w, const WebOptions& o) : world(w), options(o) {}
+  World& world;
+  WebOptions options;  // a copy: the loop and the input keep references to it
+  std::unique_ptr<WebCanvas> canvas;
+  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<FrameLoop> loop;
+  std::unique_ptr<ScreenInput> input;
+  std::unique_ptr<WebInput> events;
+  double lastMs = -1.0;
+  bool drew = false;
+};
+
+void InstallSound(World& world, bool sound) {
+  AudioMixer& mixer = world.System<AudioMixer>();
+  if (sound) {
+    if (auto device = OpenAlAudioBackend::Open()) {
+      mixer.SetBackend(std::move(device));
+      gemspire_web_unlock_audio();
+      return;
+    }
+    world.GetLog().Write("No sound in this browser: the game plays silently");
+  }
+  mixer.SetBackend(std::make_unique<SilentAudioBackend>());
+}
+
+void End(WebRun* run, int status, const std::string& error) {
+  emscripten_cancel_main_loop();
+  run->loop->Finish();
+  WebStorage::Flush();
+  if (run->options.ended) run->options.ended(status, error);
+  // The page keeps its last frame; the run's objects stay with it, as the
+  // page's hooks may still read the world.
+}
+
+void Tick(void* arg) {
+  auto* run = static_cast<WebRun*>(arg);
+  const double now = emscripten_get_now();
+  const double seconds = run->lastMs < 0.0 ? 0.0 : (now - run->lastMs) / 1000.0;
+  run->lastMs = now;
+  run->canvas->Follow();
+  bool going = false;
+  std::string error;
+  try {
+    going = run->loop->Frame(seconds);
+  } catch (const std::exception& e) {
+    error = e.what();  // a later level's scene data is wrong
+  }
+  WebStorage::Flush();
+  if (!run->drew) {
+    run->drew = true;
+    web::FirstFrameDrawn();
+  }
+  if (!going) End(run, error.empty() ? 0 : 1, error);
+}
+
+}  // namespace
+
+WebStart RunWeb(World& world, const WebOptions& options) {
+  Log& log = world.GetLog();
+  auto* run = new WebRun(world, options);  // lives as long as the page
+  std::string error;
+  run->canvas = WebCanvas::Open(options.canvas, error);
+  if (!run->canvas) {
+    log.Write("Cannot draw: " + error);
+    return WebStart::kNoWebGl2;
+  }
+  run->renderer = GlRenderer::Create(world, true);
+  if (!run->renderer) {
+    log.Write("Cannot draw: the renderer's shaders did not build");
+    return WebStart::kNoShaders;
+  }
+  const glm::ivec2 size = run->canvas->PixelSize();
+  const SafeAreaInsets safe = run->canvas->SafeArea();
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "%dx%d pixels, %.2f per CSS pixel, safe area %.0f %.0f %.0f %.0f (left top right bottom)", size.x,
+                size.y, run->canvas->PixelRatio(), safe.left, safe.top, safe.right, safe.bottom);
+  log.Write(std::string("Page: WebGL2 on ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + line);
+
+  InstallSound(world, run->options.sound);
+  world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
+  world.System<Prefs>().SetAfterSave([](const std::string&) { WebStorage::SaveMade(); });
+  WebStorage::Attach(log);
+
+  run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
+  if (!run->loop->Start()) return WebStart::kStartFailed;
+  run->input = std::make_unique<ScreenInput>(world, run->options);
+  run->events = std::make_unique<WebInput>(*run->input, *run->canvas, run->options.canvas, [] { WebStorage::Flush(); });
+  // 0 frames per second: the browser's own display rate (requestAnimationFrame).
+  emscripten_set_main_loop_arg(&Tick, run, 0, EM_FALSE);
+  return WebStart::kRunning;
+}
+
+}  // namespace gs

@@ -1,0 +1,64 @@
+#include "platform/backend/web/web_canvas.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+extern "C" void gemspire_web_safe_area(float* leftTopRightBottom);
+
+namespace gs {
+
+std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::string& error) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;  // the game paints every pixel; an opaque canvas composites faster
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = EM_FALSE;  // as on the desktop; the dense screen does the rest
+  attributes.preserveDrawingBuffer = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+  if (context <= 0) {
+    error = "this browser gives no WebGL2 context";
+    return nullptr;
+  }
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    error = "the WebGL2 context cannot be made current";
+    return nullptr;
+  }
+  std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+  canvas->selector_ = selector;
+  canvas->context_ = context;
+  canvas->Follow();
+  return canvas;
+}
+
+WebCanvas::~WebCanvas() {
+  if (context_ > 0) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebCanvas::Follow() {
+  glm::dvec2 css(0.0);
+  emscripten_get_element_css_size(selector_.c_str(), &css.x, &css.y);
+  const auto ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+  if (css == css_ && ratio == ratio_) return false;
+  css_ = css;
+  ratio_ = ratio > 0.f ? ratio : 1.f;
+  size_ =
+      glm::max(glm::ivec2(static_cast<int>(std::lround(css.x * ratio_)), static_cast<int>(std::lround(css.y * ratio_))),
+               glm::ivec2(1));
+  emscripten_set_canvas_element_size(selector_.c_str(), size_.x, size_.y);
+  cssScale_ = css.x > 0.0 && css.y > 0.0 ? glm::vec2(glm::dvec2(size_) / css) : glm::vec2(ratio_);
+
+  float insets[4] = {0.f, 0.f, 0.f, 0.f};
+  gemspire_web_safe_area(insets);
+  safeArea_ = {insets[0] * cssScale_.x, insets[1] * cssScale_.y, insets[2] * cssScale_.x, insets[3] * cssScale_.y};
+  return true;
+}
+
+}  // namespace gs

@@ -1,0 +1,47 @@
+#pragma once
+// The page's canvas as the frame loop's surface: a WebGL2 context (the GL
+// renderer's GLES 3.0 dialect) whose drawing buffer follows the canvas's CSS
+// size times devicePixelRatio, so the picture is sharp on a phone's dense
+// screen, and whose safe-area insets are the page's env(safe-area-inset-*).
+// Follow() catches resizes, rotations and zoom; the backend calls it before
+// each frame. The browser shows what was drawn when the frame's callback
+// returns, so Present() has nothing to do.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.h"
+
+namespace gs {
+
+class WebCanvas : public Surface {
+ public:
+  // `selector` names the canvas ("#canvas"). Null, with `error` set, when the
+  // browser gives no WebGL2 context.
+  static std::unique_ptr<WebCanvas> Open(const std::string& selector, std::string& error);
+  ~WebCanvas() override;
+
+  // Sizes the drawing buffer to the canvas's CSS size times the pixel ratio,
+  // and rereads the safe area, when either changed. True when they did.
+  bool Follow();
+  // Drawing-buffer pixels per CSS pixel, per axis (touch and mouse positions
+  // come in CSS pixels).
+  glm::vec2 CssScale() const { return cssScale_; }
+
+  glm::ivec2 PixelSize() const override { return size_; }
+  float PixelRatio() const override { return ratio_; }
+  SafeAreaInsets SafeArea() const override { return safeArea_; }
+  void Present() override {}
+
+ private:
+  WebCanvas() = default;
+  std::string selector_;
+  int context_ = 0;  // the EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+  glm::dvec2 css_{0.0};
+  float ratio_ = 1.f;
+  glm::ivec2 size_{1};
+  glm::vec2 cssScale_{1.f};
+  SafeAreaInsets safeArea_;
+};
+
+}  // namespace gs

@@ -1,0 +1,93 @@
+// What the browser test and the page figures share: the staged site served
+// by scripts/web_server.py on a free loopback port, and Debian's chromium
+// started headless by playwright-core, with no network beyond 127.0.0.1 and
+// WebGL2 from SwiftShader (there is no GPU here). A phone context is an
+// iPhone-sized touch screen: 390 x 844 CSS pixels at 3 pixels each.
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const readline = require('readline');
+const {chromium} = require('playwright-core');
+
+const ROOT = path.resolve(__dirname, '..', '..');
+
+const PHONE = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const DESKTOP = {viewport: {width: 1280, height: 800}, deviceScaleFactor: 1};
+
+function findChromium() {
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) {
+        // not here
+      }
+    }
+  }
+  throw new Error('chromium is not on PATH: install Debian\'s chromium (./scripts/deps)');
+}
+
+// Serves `site`; resolves to {url, stop()} once the server listens.
+function serve(site) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`${site}/index.html is missing: ./scripts/web --build`);
+  const server = childProcess.spawn(
+      'python3', [path.join(ROOT, 'scripts', 'web_server.py'), '--dir', site, '--port', '0', '--quiet'],
+      {stdio: ['ignore', 'pipe', 'inherit']});
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`web_server.py ended (${code}) before it listened`)));
+    readline.createInterface({input: server.stdout}).once('line', (line) => {
+      const match = /Serving (http:\/\/\S+)/.exec(line);
+      if (!match) return reject(new Error(`web_server.py said: ${line}`));
+      server.removeAllListeners('exit');
+      resolve({
+        url: match[1],
+        stop: () => new Promise((done) => {
+          if (server.exitCode !== null || server.signalCode !== null) return done();
+          server.once('exit', () => done());
+          server.kill();
+        }),
+      });
+    });
+  });
+}
+
+function launch() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: [
+      '--enable-unsafe-swiftshader',
+      '--use-angle=swiftshader',
+      '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+    ],
+  });
+}
+
+// Resolves once `test()` (run in the page) returns something truthy, which
+// it resolves to; the page is asked again on each animation frame. Fails with
+// `what` after `ms`.
+async function until(page, what, test, arg, ms = 30000) {
+  try {
+    const handle = await page.waitForFunction(test, arg, {polling: 'raf', timeout: ms});
+    return await handle.jsonValue();
+  } catch (e) {
+    throw new Error(`waited ${ms} ms for ${what}: ${e.message.split('\n')[0]}`);
+  }
+}
+
+// The state dump, parsed, or null before the game has started.
+async function state(page) {
+  const text = await page.evaluate(() => (window.gemspire ? window.gemspire.state() : 'null'));
+  return JSON.parse(text);
+}
+
+module.exports = {DESKTOP, PHONE, ROOT, launch, serve, state, until};
