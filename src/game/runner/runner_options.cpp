@@ -20,6 +20,24 @@ bool ParseNumber(const std::string& s, T& out, T min, T max) {
   return true;
 }
 
+// What a run says and how it ends.
+std::string DiagnosticsUsage() {
+  return R"(
+What a run says:
+  --verbose               echo the debug log to standard error (it is always kept in
+                          gemspire.log in the data folder)
+
+Exit status:
+  0  the run went as asked
+  1  the run stopped on an error (the window did not open, the state dump not written)
+  2  a bad option, input file, path or tuning file: nothing was played, nothing kept
+  3  the run played, but its progress could not be saved (said on standard error);
+     a run without a data folder, or whose save file is left alone, saves nothing
+     by design and says so, but ends 0 unless the folder was named by --data-dir
+     or GEMSPIRE_DATA_DIR (then it is refused with 2)
+)";
+}
+
 }  // namespace
 
 std::string RunnerUsage() {
@@ -47,7 +65,8 @@ std::string RunnerUsage() {
   --screenshot-on S:FILE  save the screen once state S (menu, tutorial, playing,
                           paused, chestPhase, finished, gameOver) has settled (repeatable)
   --help                  show this help
-)" + BalanceUsage();
+)" + BalanceUsage() +
+         DiagnosticsUsage();
 }
 
 ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
@@ -124,6 +143,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);
       if (!known || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
       o.screenshotsOn.push_back({state, v.substr(colon + 1)});
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (ParseBalanceOption(args, i, o.balance, r.error)) {
       if (!r.error.empty()) return r;
     } else {

@@ -27,6 +27,14 @@ void Log::Write(std::string_view line) {
   }
 }
 
+void Log::Show(std::string_view line) {
+  Write(line);
+  if (!echo_) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  }
+}
+
 bool Log::Contains(std::string_view line) const { return Count(line) > 0; }
 
 size_t Log::Count(std::string_view line) const {

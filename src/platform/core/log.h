@@ -1,6 +1,9 @@
 #pragma once
-// The debug log: UTF-8 lines to standard error, the recent lines kept in memory
-// for tests and the state dump, and optionally a log file in the data folder.
+// The debug log: UTF-8 lines kept in memory for tests and the state dump, and
+// optionally in a log file in the data folder; echoed to standard error while
+// the echo is on (the front ends turn it on only with --verbose). Show() is for
+// the few lines a person running the game must see whatever the echo: an error
+// that ends the run, an output asked for that could not be written.
 // The file is opened as data_files.h says (a symlink or a FIFO under its name is
 // refused with a line in the log, never followed or waited on) and rotated at
 // 1 MB into "<name>.1", so it never fills the disk.
@@ -17,6 +20,8 @@ class Log {
  public:
   static constexpr size_t kKeptLines = 1000;
   void Write(std::string_view line);
+  // Writes `line` like Write, and to standard error even with the echo off.
+  void Show(std::string_view line);
   const std::deque<std::string>& Recent() const { return recent_; }
   bool Contains(std::string_view line) const;
   size_t Count(std::string_view line) const;
