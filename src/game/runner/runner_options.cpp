@@ -28,13 +28,14 @@ What a run says:
                           gemspire.log in the data folder)
 
 Exit status:
-  0  the run went as asked
-  1  the run stopped on an error (the window did not open, the state dump not written)
-  2  a bad option, input file, path or tuning file: nothing was played, nothing kept
-  3  the run played, but its progress could not be saved (said on standard error);
-     a run without a data folder, or whose save file is left alone, saves nothing
-     by design and says so, but ends 0 unless the folder was named by --data-dir
-     or GEMSPIRE_DATA_DIR (then it is refused with 2)
+  0  done as asked
+  1  stopped by an error (the window did not open, the state dump could not be written)
+  2  refused before the first frame, with nothing written: a bad option, input file,
+     tuning file or path, or a data folder named by --data-dir or GEMSPIRE_DATA_DIR
+     that cannot be used (not a folder, not writable, or its prefs.json unreadable)
+  3  played, but a save failed (said once on standard error); a run with no data
+     folder, or in the usual folder with a prefs.json it leaves alone, saves
+     nothing, says so, and ends 0
 )";
 }
 

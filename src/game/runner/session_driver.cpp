@@ -191,16 +191,26 @@ int SessionDriver::Finish(int frontEndStatus) {
 }
 
 void SessionDriver::WriteResults() {
-  if (record_ && !screenLineWritten_) WriteScreenLine();
+  if (record_) {
+    if (!screenLineWritten_) WriteScreenLine();
+    record_->flush();
+    FollowRecord();
+    if (recordFailed_ && status_ == 0) status_ = kFailed;
+  }
   tracker_->End();
   if (options_.levels > 0) tracker_->DropUnplayedLast();
   if (!options_.dumpState.empty()) {
     finalDump_ = StateDump();
     if (options_.dumpState == "-") {
       out_ << finalDump_ << '\n';
-    } else if (!(std::ofstream(options_.dumpState) << finalDump_ << '\n')) {
-      err_ << options_.dumpState << ": cannot write the state dump\n";
-      if (status_ == 0) status_ = kFailed;
+    } else {
+      std::ofstream file(options_.dumpState);
+      file << finalDump_ << '\n';
+      file.close();  // a full disk shows only once the last of it is written
+      if (!file) {
+        err_ << options_.dumpState << ": cannot write the state dump\n";
+        if (status_ == 0) status_ = kFailed;
+      }
     }
   }
   std::ostream& summary = options_.dumpState == "-" ? err_ : out_;
@@ -219,6 +229,15 @@ void SessionDriver::Record(const TouchEvent& t) {
   if (!screenLineWritten_) WriteScreenLine();
   *record_ << FormatScriptEvent(ToScript(t)) << '\n';
   record_->flush();  // a window may be closed or killed at any time
+  FollowRecord();
+}
+
+void SessionDriver::FollowRecord() {
+  // A record that stops short would replay another game: said once, and the
+  // run ends with kFailed.
+  if (*record_ || recordFailed_) return;
+  recordFailed_ = true;
+  err_ << options_.recordFile << ": cannot write the record file\n";
 }
 
 void SessionDriver::WriteScreenLine() {

@@ -119,6 +119,7 @@ class SessionDriver {
   bool Refuse(const std::string& message);
   void FollowSaves();
   void WriteResults();  // the state dump and the summary lines
+  void FollowRecord();
 
   RunnerOptions options_;
   FrontEnd frontEnd_;
@@ -144,6 +145,7 @@ class SessionDriver {
   std::string finalDump_;
   Prefs* prefs_ = nullptr;  // once started; null for a run that keeps nothing by design
   bool saveFailed_ = false;
+  bool recordFailed_ = false;
 };
 
 }  // namespace gs

@@ -6,7 +6,9 @@
 // that ends the run, an output asked for that could not be written.
 // The file is opened as data_files.h says (a symlink or a FIFO under its name is
 // refused with a line in the log, never followed or waited on) and rotated at
-// 1 MB into "<name>.1", so it never fills the disk.
+// 1 MB into "<name>.1", so it never fills the disk. Lines written before it
+// opens (the window's and the sound device's, which come before the data
+// folder is touched) are written into it as it opens.
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -25,18 +27,23 @@ class Log {
   const std::deque<std::string>& Recent() const { return recent_; }
   bool Contains(std::string_view line) const;
   size_t Count(std::string_view line) const;
-  void Clear() { recent_.clear(); }
+  void Clear() {
+    recent_.clear();
+    unfiled_ = 0;
+  }
   void SetEcho(bool echo) { echo_ = echo; }
   // False, with a line in the log saying why, when the file cannot be used.
   bool OpenFile(const std::string& path, int64_t rotateAt = LineFile::kDefaultLimit);
 
  private:
   void Keep(std::string_view line);
+  void Append(std::string_view line);  // to the open file
 
   std::deque<std::string> recent_;
   bool echo_ = true;
   LineFile file_;
   bool fileFailed_ = false;
+  size_t unfiled_ = 0;  // the latest lines of recent_ written while no file was open
 };
 
 // Writes to the current world's log (or standard error when there is none).
