@@ -17,6 +17,7 @@ uint32_t ClockSeed() {
                  std::chrono::system_clock::now().time_since_epoch().count();
   return static_cast<uint32_t>(t ^ (t >> 32));
 }
+
 void RegisterGame(World& world) {
   world.RegisterScene("Game", [](World& w) { BuildGameScene(w); });
 }

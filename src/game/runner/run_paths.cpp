@@ -1,5 +1,8 @@
 #include "game/runner/run_paths.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/store/data_files.h"
 #include "platform/store/path_check.h"
 #include "platform/store/prefs.h"

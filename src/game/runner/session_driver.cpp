@@ -78,7 +78,7 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
   GetWorld().GetLog().SetEcho(options_.verbose);
   if (!options_.inputFile.empty()) {
     InputScriptResult loaded = LoadInputScript(options_.inputFile);
-    if (!loaded.error.empty() && Refuse(loaded.error)) return;
+    if (Refuse(loaded.error)) return;
     script_ = std::move(loaded.script);
   }
   const std::string& dataDir = session_.DataDir();

@@ -354,6 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "DIR/assets/tuning/level.json: field \"testMode\" must be true or false",
                  true},
         // Found only once played: the run plays, then says so.
+        FailCase{"RecordThatCannotBeWritten",
+                 {"--skip-tutorial", "--autoplay", "--frames", "300", "--record", "/dev/full"},
+                 1,
+                 "/dev/full: cannot write the record file"},
         FailCase{"DumpThatCannotBeWritten",
                  {"--frames", "2", "--dump-state", "/dev/full"},
                  1,
