@@ -18,6 +18,9 @@
 #include "app/child_process.h"
 #include "game/runner/balance_report.h"
 #include "game/runner/balance_run.h"
+#include "game/runner/game_session.h"
+#include "game/runner/run_paths.h"
+#include "game/runner/session_driver.h"
 
 #ifndef GEMSPIRE_TOOLS_DIR
 #define GEMSPIRE_TOOLS_DIR "tools"
@@ -210,6 +213,17 @@ int Merge(const RunnerOptions& o, std::ostream& err) {
 }  // namespace
 
 int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& out, std::ostream& err) {
+  // The report's folder and the tuning files are checked before the first
+  // run, not found wrong once every run has been played (a worker's parent
+  // has checked them).
+  if (!o.balance.worker) {
+    std::string refused = CheckRunPaths(o, "");
+    if (refused.empty() && o.balance.Balancing()) refused = GameSession::CheckSceneData();
+    if (!refused.empty()) {
+      err << "gemspire: " << refused << '\n';
+      return SessionDriver::kRefused;
+    }
+  }
   if (o.balance.Merging()) return Merge(o, err);
   BalanceReport report;
   report.setup = SetupOf(o);

@@ -31,7 +31,7 @@ int RunDesktopGame(const RunnerOptions& options) {
   try {
     code = RunDesktop(driver.GetWorld(), d);
   } catch (const TuningError& e) {
-    driver.Fail(e.what());  // a later level's scene data is wrong
+    driver.Fail(e.what(), SessionDriver::kRefused);  // a later level's scene data is wrong
   }
   return driver.Finish(code);
 }

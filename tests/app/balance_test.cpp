@@ -29,11 +29,13 @@ struct Result {
   std::string err;
 };
 
-// Runs the executable with `args` in a fresh player's folder `player`.
-Result Gemspire(const std::string& args, const std::string& player, const std::string& scratch) {
+// Runs the executable with `args` in a fresh player's folder `player`, and
+// `env` (assignments) in its environment.
+Result Gemspire(const std::string& args, const std::string& player, const std::string& scratch,
+                const std::string& env = "") {
   const std::string err = scratch + "/stderr.txt";
-  const std::string command =
-      "GEMSPIRE_DATA_DIR='" + player + "' '" GEMSPIRE_BINARY "' --headless " + args + " >/dev/null 2>'" + err + "'";
+  const std::string command = env + " GEMSPIRE_DATA_DIR='" + player + "' '" GEMSPIRE_BINARY "' --headless " + args +
+                              " >/dev/null 2>'" + err + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(err)};
 }
@@ -65,12 +67,14 @@ struct RefusedCase {
   const char* name;
   std::string args;  // "D" stands for the test's folder
   std::string err;   // likewise
+  std::string env;   // likewise; D/assets holds tuning files with a value out of range
 };
 
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
 std::string WithFolder(std::string s, const std::string& d) {
-  for (size_t at; (at = s.find("D/")) != std::string::npos;) s.replace(at, 1, d);
+  // Past each folder put in: a folder's own name may end in "D".
+  for (size_t at = 0; (at = s.find("D/", at)) != std::string::npos; at += d.size()) s.replace(at, 1, d);
   return s;
 }
 
@@ -86,9 +90,19 @@ TEST_P(Refused, WithOneLineAndStatus2) {
     r.runs = {{level, Skill::kExpert, 1, "won", "", 9, 500, 1, 0}};
     ASSERT_EQ(WriteReport(d + "/level" + std::to_string(level), r), "");
   }
-  const Result r = Gemspire(WithFolder(GetParam().args, d), d + "/player", d);
+  std::ofstream(d + "/file") << "not a folder\n";
+  std::filesystem::create_directories(d + "/assets");
+  std::filesystem::copy(std::string(GEMSPIRE_ASSETS_DIR) + "/tuning", d + "/assets/tuning",
+                        std::filesystem::copy_options::recursive);
+  std::string camera = ReadAll(d + "/assets/tuning/camera.json");
+  camera.replace(camera.find("\"powerOfRotation\": 180"), 22, "\"powerOfRotation\": 0");
+  std::ofstream(d + "/assets/tuning/camera.json") << camera;
+
+  const Result r = Gemspire(WithFolder(GetParam().args, d), d + "/player", d, WithFolder(GetParam().env, d));
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, WithFolder(GetParam().err, d) + "\n");
+  // Refused before the first run: no report folder was made.
+  EXPECT_FALSE(std::filesystem::exists(d + "/out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,7 +114,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "gemspire: --merge: D/empty holds no balancing report (balance.json and runs.csv)"},
         RefusedCase{"ReportsOfOtherLevels", "--merge D/level1 D/level2 --report D/out",
                     "gemspire: --merge: D/level2 covers levels 2-2, seeds 1-1, expert, 36000 frames a run, but "
-                    "D/level1 covers levels 1-1, seeds 1-1, expert, 36000 frames a run"}),
+                    "D/level1 covers levels 1-1, seeds 1-1, expert, 36000 frames a run"},
+        // The report's folder and the tuning files, checked before the first run.
+        RefusedCase{"AReportOntoAFile", "--balance 1-2 --report D/file",
+                    "gemspire: D/file: cannot write the report (it is not a folder)"},
+        RefusedCase{"AMergeOntoAFile", "--merge D/level1 --report D/file",
+                    "gemspire: D/file: cannot write the report (it is not a folder)"},
+        RefusedCase{"AReportUnderAFile", "--balance 1-2 --report D/file/out",
+                    "gemspire: D/file/out: cannot write the report (D/file is not a folder)"},
+        RefusedCase{"ABadTuningFile", "--balance 1-2 --jobs 2 --report D/out",
+                    "gemspire: D/assets/tuning/camera.json: field \"powerOfRotation\" is 0, outside 1..3600",
+                    "GEMSPIRE_ASSETS_DIR=D/assets"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -60,6 +60,9 @@ RECORDING_CASE = "two levels, their touches recorded"
 FAILURES = [
     ("an input file that is not there", ["--input", "/nonexistent/touches.jsonl"], None),
     ("a touch line that is not JSON", ["--input", os.path.join(HERE, "broken_touch.jsonl")], None),
+    ("an input file that is a folder", ["--input", HERE], None),
+    ("a record file in a folder that is not there", ["--record", "/nonexistent/touches.jsonl"], None),
+    ("a data folder that is a file", ["--data-dir", os.path.join(HERE, "press_play.jsonl")], None),
     ("a tuning file that is not JSON", ["--frames", "5"], ("camera.json", lambda text: text[:40])),
     ("a tuning value of the wrong kind", ["--frames", "5"],
      ("level.json", lambda text: text.replace('"testMode": false', '"testMode": "no"'))),

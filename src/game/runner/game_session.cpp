@@ -18,7 +18,26 @@ uint32_t ClockSeed() {
                  std::chrono::system_clock::now().time_since_epoch().count();
   return static_cast<uint32_t>(t ^ (t >> 32));
 }
+
+void RegisterGame(World& world) {
+  world.RegisterScene("Game", [](World& w) { BuildGameScene(w); });
+}
+
 }  // namespace
+
+std::string GameSession::CheckSceneData() {
+  World scratch;
+  scratch.GetLog().SetEcho(false);
+  scratch.System<Prefs>().SetFolder("");
+  scratch.System<Analytics>().SetFolder("");
+  RegisterGame(scratch);
+  try {
+    scratch.LoadScene(0);
+  } catch (const TuningError& e) {
+    return e.what();
+  }
+  return {};
+}
 
 GameSession::GameSession(const RunnerOptions& options)
     : options_(options), seed_(options.seed ? *options.seed : ClockSeed()) {
@@ -51,7 +70,7 @@ bool GameSession::Start() {
     if (options_.level) prefs.SetInt(pref_keys::kLevel, *options_.level);
     if (options_.skipTutorial) prefs.SetInt(pref_keys::kEducation, 1);
   }
-  world_->RegisterScene("Game", [](World& w) { BuildGameScene(w); });
+  RegisterGame(*world_);
   try {
     world_->LoadScene(0);
   } catch (const TuningError& e) {

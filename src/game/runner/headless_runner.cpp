@@ -14,9 +14,7 @@ HeadlessResult RunHeadless(const RunnerOptions& options, std::ostream& out, std:
   HeadlessResult result;
   SessionDriver driver(options, FrontEnd::kHeadless, out, err);
   if (driver.Ok()) {
-    World& world = driver.GetWorld();
-    world.GetLog().SetEcho(false);
-    world.System<UiSystem>().SetScreenSize(kScreenWidth, kScreenHeight);
+    driver.GetWorld().System<UiSystem>().SetScreenSize(kScreenWidth, kScreenHeight);
     if (driver.Start())
       while (!driver.Step()) {
       }

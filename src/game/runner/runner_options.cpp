@@ -20,6 +20,25 @@ bool ParseNumber(const std::string& s, T& out, T min, T max) {
   return true;
 }
 
+// What a run says and how it ends.
+std::string DiagnosticsUsage() {
+  return R"(
+What a run says:
+  --verbose               echo the debug log to standard error (it is always kept in
+                          gemspire.log in the data folder)
+
+Exit status:
+  0  done as asked
+  1  stopped by an error (the window did not open, the state dump could not be written)
+  2  refused before the first frame, with nothing written: a bad option, input file,
+     tuning file or path, or a data folder named by --data-dir or GEMSPIRE_DATA_DIR
+     that cannot be used (not a folder, not writable, or its prefs.json unreadable)
+  3  played, but a save failed (said once on standard error); a run with no data
+     folder, or in the usual folder with a prefs.json it leaves alone, saves
+     nothing, says so, and ends 0
+)";
+}
+
 }  // namespace
 
 std::string RunnerUsage() {
@@ -47,7 +66,8 @@ std::string RunnerUsage() {
   --screenshot-on S:FILE  save the screen once state S (menu, tutorial, playing,
                           paused, chestPhase, finished, gameOver) has settled (repeatable)
   --help                  show this help
-)" + BalanceUsage();
+)" + BalanceUsage() +
+         DiagnosticsUsage();
 }
 
 ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
@@ -124,6 +144,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);
       if (!known || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
       o.screenshotsOn.push_back({state, v.substr(colon + 1)});
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (ParseBalanceOption(args, i, o.balance, r.error)) {
       if (!r.error.empty()) return r;
     } else {

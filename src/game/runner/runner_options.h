@@ -51,6 +51,10 @@ struct RunnerOptions {
   // Keep the preferences in memory and write no file at all (no data folder):
   // the balancing report's runs, which must leave the player's folder alone.
   bool noDataDir = false;
+
+  // What the run says: the debug log goes to the log file, and is echoed to
+  // standard error only with --verbose.
+  bool verbose = false;
 };
 
 struct ParseResult {

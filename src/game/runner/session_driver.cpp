@@ -4,9 +4,12 @@
 #include <ostream>
 
 #include "game/runner/auto_player.h"
+#include "game/runner/run_paths.h"
 #include "game/runner/state_dump.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/input/input_system.h"
+#include "platform/store/data_dir.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 
 namespace gs {
@@ -72,22 +75,28 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
     : options_(options), frontEnd_(frontEnd), out_(out), err_(err), session_(options) {
   bound_ = BoundOf(options_, frontEnd_, Scripted());
   taken_.assign(options_.screenshotsOn.size(), false);
+  GetWorld().GetLog().SetEcho(options_.verbose);
   if (!options_.inputFile.empty()) {
     InputScriptResult loaded = LoadInputScript(options_.inputFile);
-    if (!loaded.error.empty()) {
-      err_ << loaded.error << '\n';
-      status_ = 2;
-      return;
-    }
+    if (Refuse(loaded.error)) return;
     script_ = std::move(loaded.script);
   }
+  const std::string& dataDir = session_.DataDir();
+  if (Refuse(CheckRunPaths(options_, DataDir::Named() ? dataDir : std::string()))) return;
+  // A run that keeps nothing has nothing to protect: its scene's own load
+  // says what is wrong.
+  if (!dataDir.empty() && Refuse(GameSession::CheckSceneData())) return;
   if (!options_.recordFile.empty()) {
     record_ = std::make_unique<std::ofstream>(options_.recordFile);
-    if (!*record_) {
-      err_ << options_.recordFile << ": cannot write the record file\n";
-      status_ = 2;
-    }
+    if (!*record_) Refuse(options_.recordFile + ": cannot write the record file");
   }
+}
+
+bool SessionDriver::Refuse(const std::string& message) {
+  if (message.empty()) return false;
+  err_ << message << '\n';
+  status_ = kRefused;
+  return true;
 }
 
 SessionDriver::~SessionDriver() {
@@ -102,11 +111,15 @@ bool SessionDriver::Start() {
   for (const ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
   if (record_) input.SetObserver([this](const TouchEvent& t) { Record(t); });
   if (!session_.Start()) {
-    err_ << session_.Error() << '\n';
-    status_ = 1;
+    Refuse(session_.Error());
     return false;
   }
   started_ = true;
+  if (!options_.noDataDir) {
+    prefs_ = &world.System<Prefs>();
+    if (const std::string& notice = prefs_->LoadNotice(); !notice.empty()) err_ << "gemspire: " << notice << '\n';
+    FollowSaves();  // the first run's keys are saved as the scene starts
+  }
   if (options_.autoplay)
     player_ = std::make_unique<AutoPlayer>(world, options_.balance.skills.front(), session_.Seed());
   tracker_.emplace(world, session_.Seed());
@@ -126,6 +139,7 @@ bool SessionDriver::AfterStep() {
   ++steps_;
   tracker_->AfterFrame();
   FollowState();
+  FollowSaves();
   const bool ended = options_.untilEnd && options_.levels == 0 && !tracker_->SceneChanged() && tracker_->LevelEnded();
   const bool enoughWins = options_.levels > 0 && tracker_->SceneChanged() && tracker_->Wins() >= options_.levels;
   const bool shotsTaken = !taken_.empty() && takenCount_ == taken_.size();
@@ -139,7 +153,7 @@ bool SessionDriver::Step() {
   try {
     GetWorld().Step();
   } catch (const TuningError& e) {
-    Fail(e.what());
+    Fail(e.what(), kRefused);
     return true;
   }
   return AfterStep();
@@ -157,11 +171,11 @@ std::string SessionDriver::ScreenshotDue() {
   return {};
 }
 
-void SessionDriver::Fail(const std::string& message) {
+void SessionDriver::Fail(const std::string& message, int status) {
   err_ << message << '\n';
   failed_ = true;
   over_ = true;
-  if (status_ == 0) status_ = 1;
+  if (status_ == 0) status_ = status;
 }
 
 std::string SessionDriver::StateDump() { return DumpState(GetWorld()); }
@@ -170,22 +184,37 @@ int SessionDriver::Finish(int frontEndStatus) {
   if (finished_) return status_;
   finished_ = true;
   if (status_ == 0) status_ = frontEndStatus;
-  if (!started_ || failed_) return status_;
-  if (record_ && !screenLineWritten_) WriteScreenLine();
+  if (started_ && !failed_) WriteResults();
+  FollowSaves();
+  if (status_ == 0 && saveFailed_) status_ = kNotSaved;
+  return status_;
+}
+
+void SessionDriver::WriteResults() {
+  if (record_) {
+    if (!screenLineWritten_) WriteScreenLine();
+    record_->flush();
+    FollowRecord();
+    if (recordFailed_ && status_ == 0) status_ = kFailed;
+  }
   tracker_->End();
   if (options_.levels > 0) tracker_->DropUnplayedLast();
   if (!options_.dumpState.empty()) {
     finalDump_ = StateDump();
     if (options_.dumpState == "-") {
       out_ << finalDump_ << '\n';
-    } else if (!(std::ofstream(options_.dumpState) << finalDump_ << '\n')) {
-      err_ << options_.dumpState << ": cannot write the state dump\n";
-      if (status_ == 0) status_ = 1;
+    } else {
+      std::ofstream file(options_.dumpState);
+      file << finalDump_ << '\n';
+      file.close();  // a full disk shows only once the last of it is written
+      if (!file) {
+        err_ << options_.dumpState << ": cannot write the state dump\n";
+        if (status_ == 0) status_ = kFailed;
+      }
     }
   }
   std::ostream& summary = options_.dumpState == "-" ? err_ : out_;
   for (const LevelSummary& l : tracker_->Levels()) summary << l.ToJson() << '\n';
-  return status_;
 }
 
 const std::vector<LevelSummary>& SessionDriver::Levels() const {
@@ -200,11 +229,28 @@ void SessionDriver::Record(const TouchEvent& t) {
   if (!screenLineWritten_) WriteScreenLine();
   *record_ << FormatScriptEvent(ToScript(t)) << '\n';
   record_->flush();  // a window may be closed or killed at any time
+  FollowRecord();
+}
+
+void SessionDriver::FollowRecord() {
+  // A record that stops short would replay another game: said once, and the
+  // run ends with kFailed.
+  if (*record_ || recordFailed_) return;
+  recordFailed_ = true;
+  err_ << options_.recordFile << ": cannot write the record file\n";
 }
 
 void SessionDriver::WriteScreenLine() {
   *record_ << FormatScreenLine(ScreenOf(GetWorld())) << '\n';
   screenLineWritten_ = true;
+}
+
+void SessionDriver::FollowSaves() {
+  // Saves the store skips by design (no folder, a file left alone) were said
+  // as the run started; a write that fails is said the first time only.
+  if (!prefs_ || saveFailed_ || prefs_->FailedSaves() == 0 || !prefs_->CanSave()) return;
+  saveFailed_ = true;
+  err_ << "gemspire: " << prefs_->SaveError() << '\n';
 }
 
 void SessionDriver::FollowState() {

@@ -18,6 +18,17 @@
 // BeforeStep() and AfterStep() around each step instead of Step(), and
 // ScreenshotDue() after each draw. Nothing here writes to the process's
 // standard streams: the front end passes them in.
+//
+// Before anything is played or written, the driver checks what the run is
+// given: the input script, every output path and a named data folder
+// (run_paths.h), and the tuning files, whose scene is built once in a world
+// that keeps nothing. A problem with any of them is one line on `err` and
+// exit status kRefused, with the data folder untouched. The debug log is
+// echoed to standard error only with --verbose. The preferences store's
+// news for the player (a damaged save moved aside, a save file left alone, no
+// data folder) is said once on `err` as the run starts, and the first save
+// that fails once, as it fails; such a run ends with kNotSaved. Runs that keep
+// nothing by design (--balance's) say neither.
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -33,6 +44,7 @@
 namespace gs {
 
 class AutoPlayer;
+class Prefs;
 struct TouchEvent;
 
 enum class FrontEnd {
@@ -42,6 +54,11 @@ enum class FrontEnd {
 
 class SessionDriver {
  public:
+  // The run's exit statuses, as --help lists them.
+  static constexpr int kFailed = 1;    // stopped by an error: a window that does not open, a dump not written
+  static constexpr int kRefused = 2;   // a bad input file, path or tuning file: nothing was played or kept
+  static constexpr int kNotSaved = 3;  // played, but the progress could not be saved
+
   // Frames a screen's slides take to settle before a screenshot of it (up to 1 s).
   static constexpr int64_t kSettled = 70;
   // Frames the built-in player looks at a screen (menu, tutorial, finish, game
@@ -55,8 +72,8 @@ class SessionDriver {
   SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, std::ostream& out, std::ostream& err);
   ~SessionDriver();
 
-  // False when the input script or the record file failed (said on `err`):
-  // the front end should not start, and Finish() returns 2.
+  // False when the input script, a path or a tuning file is wrong (said on
+  // `err`): the front end should not start, and Finish() returns kRefused.
   bool Ok() const { return status_ == 0; }
   World& GetWorld() { return session_.GetWorld(); }
   // Set by --autoplay or --input: no person plays, and the window runs one
@@ -79,7 +96,7 @@ class SessionDriver {
   std::string ScreenshotDue();
   // Ends the run with an error the front end met (a scene that failed to load
   // inside the front end's own step): no dump or summary is written.
-  void Fail(const std::string& message);
+  void Fail(const std::string& message, int status = kFailed);
 
   // The state dump's JSON, the same text --dump-state writes.
   std::string StateDump();
@@ -99,6 +116,10 @@ class SessionDriver {
   void Record(const TouchEvent& t);
   void WriteScreenLine();
   void FollowState();
+  bool Refuse(const std::string& message);
+  void FollowSaves();
+  void WriteResults();  // the state dump and the summary lines
+  void FollowRecord();
 
   RunnerOptions options_;
   FrontEnd frontEnd_;
@@ -122,6 +143,9 @@ class SessionDriver {
   std::vector<bool> taken_;  // per --screenshot-on
   size_t takenCount_ = 0;
   std::string finalDump_;
+  Prefs* prefs_ = nullptr;  // once started; null for a run that keeps nothing by design
+  bool saveFailed_ = false;
+  bool recordFailed_ = false;
 };
 
 }  // namespace gs

@@ -62,9 +62,9 @@ void FrameLoop::Finish() {
   }
   for (size_t i = 0; i < taken_.size(); ++i)
     if (!taken_[i])
-      world_.GetLog().Write("Screenshot not saved: the run ended before frame " +
-                            std::to_string(options_.screenshotsAt[i].frame) + " (" + options_.screenshotsAt[i].path +
-                            ")");
+      world_.GetLog().Show("Screenshot not saved: the run ended before frame " +
+                           std::to_string(options_.screenshotsAt[i].frame) + " (" + options_.screenshotsAt[i].path +
+                           ")");
 }
 
 void FrameLoop::Save(const std::string& path) {
@@ -72,7 +72,7 @@ void FrameLoop::Save(const std::string& path) {
   if (renderer_.SaveFrame(path, size_.x, size_.y, error))
     world_.GetLog().Write("Screenshot saved: " + path);
   else
-    world_.GetLog().Write("Screenshot not saved: " + error);
+    world_.GetLog().Show("Screenshot not saved: " + error);
 }
 
 }  // namespace gs

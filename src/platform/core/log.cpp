@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -19,11 +20,26 @@ void Log::Keep(std::string_view line) {
 
 void Log::Write(std::string_view line) {
   Keep(line);
-  if (!file_.IsOpen() || fileFailed_) return;
+  if (!file_.IsOpen()) {
+    unfiled_ = std::min(unfiled_ + 1, recent_.size());
+    return;
+  }
+  if (!fileFailed_) Append(line);
+}
+
+void Log::Append(std::string_view line) {
   if (std::string error = file_.Append(line); !error.empty()) {
     // Said once; the lines go on being kept in memory.
     fileFailed_ = true;
     Keep("Log: " + error + "; the log is kept in memory only");
+  }
+}
+
+void Log::Show(std::string_view line) {
+  Write(line);
+  if (!echo_) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
   }
 }
 
@@ -39,6 +55,11 @@ bool Log::OpenFile(const std::string& path, int64_t rotateAt) {
     Keep("Log: " + error + "; the log is kept in memory only");
     return false;
   }
+  // Copied first: Append may keep a line of its own.
+  const std::vector<std::string> earlier(recent_.end() - static_cast<std::ptrdiff_t>(unfiled_), recent_.end());
+  unfiled_ = 0;
+  for (const std::string& line : earlier)
+    if (!fileFailed_) Append(line);
   return true;
 }
 

@@ -19,6 +19,11 @@ std::optional<std::string>& Chosen() {
   return chosen;
 }
 
+bool& ChosenByName() {
+  static bool named = false;
+  return named;
+}
+
 const char* HomeFromPasswd() {
   static std::string home;
   if (!home.empty()) return home.c_str();
@@ -48,12 +53,22 @@ const std::string& DataDir::Path() {
   if (!chosen) {
     const char* home = std::getenv("HOME");
     if (!Set(home)) home = HomeFromPasswd();
-    chosen = Resolve({}, std::getenv("GEMSPIRE_DATA_DIR"), std::getenv("XDG_DATA_HOME"), home);
+    const char* named = std::getenv("GEMSPIRE_DATA_DIR");
+    chosen = Resolve({}, named, std::getenv("XDG_DATA_HOME"), home);
+    ChosenByName() = Set(named);
   }
   return *chosen;
 }
 
-void DataDir::Use(std::string folder) { Chosen() = std::move(folder); }
+void DataDir::Use(std::string folder) {
+  Chosen() = std::move(folder);
+  ChosenByName() = true;
+}
+
+bool DataDir::Named() {
+  Path();
+  return ChosenByName();
+}
 
 bool DataDir::Ensure(const std::string& folder) {
   if (folder.empty()) return false;

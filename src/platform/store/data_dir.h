@@ -25,6 +25,11 @@ class DataDir {
   // Sets the folder outright (the command-line option, or a test's fresh
   // folder); later calls to Path() return it.
   static void Use(std::string folder);
+  // Whether Path() is a folder someone named (Use() or GEMSPIRE_DATA_DIR)
+  // rather than the player's usual one: a run checks a named folder before it
+  // starts and refuses one it cannot use, where it plays on without saving in
+  // the usual one.
+  static bool Named();
 
   // Creates the folder and its parents if missing; false when it cannot.
   static bool Ensure(const std::string& folder);

@@ -50,6 +50,7 @@ void Prefs::EnsureLoaded() {
   if (folder_.empty()) {
     saving_ = Saving::NoFolder;
     saveError_ = "no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is saved this run";
+    loadNotice_ = saveError_;
     Write(saveError_);
     return;
   }
@@ -101,6 +102,7 @@ void Prefs::Load() {
 void Prefs::LeaveAlone(const std::string& why) {
   saving_ = Saving::LeftAlone;
   saveError_ = why + "; left as it is, and this run plays on first-run values without saving";
+  loadNotice_ = saveError_;
   Write(saveError_);
 }
 
@@ -117,7 +119,18 @@ void Prefs::MoveAside(const std::string& path, const std::string& reason) {
     LeaveAlone(path + " is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")");
     return;
   }
-  Write(path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values");
+  loadNotice_ = path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values";
+  Write(loadNotice_);
+}
+
+bool Prefs::CanSave() {
+  EnsureLoaded();
+  return saving_ == Saving::Yes;
+}
+
+const std::string& Prefs::LoadNotice() {
+  EnsureLoaded();
+  return loadNotice_;
 }
 
 bool Prefs::HasKey(std::string_view key) { return HasInt(key) || HasFloat(key); }

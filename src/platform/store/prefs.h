@@ -71,6 +71,13 @@ class Prefs : public WorldSystem {
   // for a front end to tell the player once.
   int FailedSaves() const { return failedSaves_; }
   const std::string& SaveError() const { return saveError_; }
+  // False when this run saves nothing by design (no folder, or a file left
+  // alone): FailedSaves() then counts skipped saves, not failed writes.
+  bool CanSave();
+  // What loading found that the player should hear of, in the words of its
+  // log line: the file was damaged and moved aside, or it is left alone, or
+  // there is no folder. Empty after an ordinary load.
+  const std::string& LoadNotice();
 
   // Called after every successful save, with the file's path: where a backend
   // makes the write durable beyond the file system (a browser's storage sync).
@@ -97,6 +104,7 @@ class Prefs : public WorldSystem {
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;
   std::string saveError_;
+  std::string loadNotice_;
   std::function<void(const std::string&)> afterSave_;
   PrefsContents contents_;
 };

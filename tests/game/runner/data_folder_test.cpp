@@ -1,7 +1,8 @@
 // The data folder as a run leaves it: with no folder at all (no HOME, no
-// passwd entry) the game plays on with nothing persisted, says so once and
-// writes nowhere else instead; a run refused over a bad input file leaves no
-// trace in it.
+// passwd entry) the game plays on with nothing persisted, says so once (on
+// standard error as well, where a run is not a failure for it) and writes
+// nowhere else instead; a run refused over a bad input file leaves no trace
+// in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,21 @@ TEST(DataFolder, WithoutOneTheGamePlaysOnAndSaysSoOnce) {
   EXPECT_EQ(test::LogLinesContaining(world, "Analytics:"), 0u);
   EXPECT_EQ(test::LogLinesContaining(world, "Log:"), 0u);
   EXPECT_EQ(std::filesystem::exists("/gemspire.log"), rootLogBefore);
+}
+
+TEST(DataFolder, WithoutOneARunSaysOnceThatNothingIsKeptAndEndsWell) {
+  DataDir::Use("");
+  RunnerOptions options;
+  options.headless = true;
+  options.seed = 1;
+  options.level = 2;  // a save, skipped
+  options.autoplay = true;
+  options.levels = 1;  // and the level's, skipped too
+  std::ostringstream out, err;
+  EXPECT_EQ(RunHeadless(options, out, err).exitCode, 0);
+  EXPECT_EQ(err.str(),
+            "gemspire: no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is "
+            "saved this run\n");
 }
 
 TEST(DataFolder, ARunRefusedOverABadInputFileLeavesNoTraceInIt) {

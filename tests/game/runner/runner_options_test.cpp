@@ -7,9 +7,10 @@ namespace gs {
 namespace {
 
 TEST(RunnerOptions, ParsesTheRunnerOptions) {
-  auto r = ParseRunnerOptions({"--headless", "--data-dir", "/tmp/x", "--seed", "5", "--level", "2147483647",
-                               "--skip-tutorial", "--frames", "100", "--until-end", "--dump-state", "-", "--levels",
-                               "3", "--screenshot-at", "120:menu.png", "--window", "720x1280"});
+  auto r = ParseRunnerOptions(
+      {"--headless",   "--data-dir", "/tmp/x",      "--seed",       "5", "--level",  "2147483647", "--skip-tutorial",
+       "--frames",     "100",        "--until-end", "--dump-state", "-", "--levels", "3",          "--screenshot-at",
+       "120:menu.png", "--window",   "720x1280",    "--verbose"});
   ASSERT_EQ(r.error, "");
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -26,6 +27,7 @@ TEST(RunnerOptions, ParsesTheRunnerOptions) {
   EXPECT_EQ(o.screenshotsAt[0].path, "menu.png");
   EXPECT_EQ(o.windowWidth, 720);
   EXPECT_EQ(o.windowHeight, 1280);
+  EXPECT_TRUE(o.verbose);
 }
 
 TEST(RunnerOptions, DefaultsBoundEveryRun) {

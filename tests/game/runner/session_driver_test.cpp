@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -49,15 +53,17 @@ RunnerOptions Parse(std::vector<std::string> args, const std::string& dataDir) {
   return parsed.options;
 }
 
-Drive DriveRun(const std::vector<std::string>& args, FrontEnd frontEnd, glm::ivec2 screen, const std::string& dir) {
+// `started` runs once the scene has started, before the first step.
+Drive DriveRun(const std::vector<std::string>& args, FrontEnd frontEnd, glm::ivec2 screen, const std::string& dir,
+               const std::function<void()>& started = {}) {
   std::ostringstream out, err;
   SessionDriver driver(Parse(args, dir), frontEnd, out, err);
   Drive d;
   if (driver.Ok()) {
     World& world = driver.GetWorld();
-    world.GetLog().SetEcho(false);
     world.System<UiSystem>().SetScreenSize(screen.x, screen.y);
     if (driver.Start()) {
+      if (started) started();
       for (bool over = false; !over;) {
         if (frontEnd == FrontEnd::kShown) {
           driver.BeforeStep();
@@ -81,6 +87,13 @@ Drive DriveRun(const std::vector<std::string>& args, FrontEnd frontEnd, glm::ive
   d.out = out.str();
   d.err = err.str();
   return d;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 int Wins(const std::vector<LevelSummary>& levels) {
@@ -241,36 +254,145 @@ TEST(SessionDriver, ADumpOnStandardOutputSendsTheSummaryLinesToTheErrorStream) {
   EXPECT_EQ(d.levels[0].frames, 30);
 }
 
+// Every file and folder under `root`, with a file's contents: what a run
+// refused before its first frame must leave exactly as it found it.
+std::map<std::string, std::string> Tree(const std::string& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+    tree[it->path().string()] = it->is_regular_file() && !it->is_symlink() ? ReadAll(it->path().string()) : "";
+  return tree;
+}
+
 struct FailCase {
   const char* name;
-  std::vector<std::string> args;  // "DIR" stands for the run's data folder
+  std::vector<std::string> args;  // "DIR" stands for the test's folder, the data folder is DIR/data
   int status;
-  std::string error;  // the start of the line on the error stream
+  std::string error;          // the first line on the error stream, DIR again for the folder
+  bool brokenTuning = false;  // the tuning files are a copy with a value of the wrong kind
 };
 
 class Failures : public ::testing::TestWithParam<FailCase> {};
 
-TEST_P(Failures, GiveTheirStatusAndOneLine) {
+std::string InDir(std::string s, const std::string& dir) {
+  for (size_t at = 0; (at = s.find("DIR", at)) != std::string::npos; at += dir.size()) s.replace(at, 3, dir);
+  return s;
+}
+
+TEST_P(Failures, GiveTheirStatusAndOneLineAndWriteNothing) {
+  namespace fs = std::filesystem;
   test::TempDir dir;
+  const std::string d = dir.Path();
+  // A plain file, a data folder whose save file is a link, and a copy of the
+  // tuning files whose level file has a flag written as a word.
+  std::ofstream(d + "/file") << "not a folder\n";
+  fs::create_directories(d + "/linked");
+  fs::create_symlink(d + "/file", d + "/linked/prefs.json");
+  fs::create_directories(d + "/assets");
+  fs::copy(std::string(GEMSPIRE_ASSETS_DIR) + "/tuning", d + "/assets/tuning", fs::copy_options::recursive);
+  std::string level = ReadAll(d + "/assets/tuning/level.json");
+  level.replace(level.find("\"testMode\": false"), 17, "\"testMode\": \"no\"");
+  std::ofstream(d + "/assets/tuning/level.json") << level;
+  if (GetParam().brokenTuning) setenv("GEMSPIRE_ASSETS_DIR", (d + "/assets").c_str(), 1);
+  const auto before = Tree(d);
+
   std::vector<std::string> args = GetParam().args;
-  for (std::string& a : args)
-    if (a.rfind("DIR", 0) == 0) a = dir.Path() + a.substr(3);
-  const Drive d = DriveRun(args, FrontEnd::kHeadless, kPhone, dir.Path());
-  EXPECT_EQ(d.status, GetParam().status);
-  EXPECT_EQ(d.err.substr(0, d.err.find('\n')), dir.Path() + GetParam().error);
+  for (std::string& a : args) a = InDir(a, d);
+  const Drive run = DriveRun(args, FrontEnd::kHeadless, kPhone, d + "/data");
+  unsetenv("GEMSPIRE_ASSETS_DIR");
+  EXPECT_EQ(run.status, GetParam().status);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), InDir(GetParam().error, d));
+  if (GetParam().status == 2) EXPECT_EQ(Tree(d), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SessionDriver, Failures,
     ::testing::Values(
-        FailCase{"MissingInput", {"--input", "DIR/none.jsonl"}, 2, "/none.jsonl: cannot open the input file"},
-        FailCase{
-            "UnwritableRecord", {"--record", "DIR/no/rec.jsonl"}, 2, "/no/rec.jsonl: cannot write the record file"},
-        FailCase{"UnwritableDump",
+        FailCase{"MissingInput", {"--input", "DIR/none.jsonl"}, 2, "DIR/none.jsonl: cannot open the input file"},
+        FailCase{"InputIsAFolder", {"--input", "DIR"}, 2, "DIR: a folder, not an input file"},
+        // Every output is checked before the first frame, and refused with the reason.
+        FailCase{"RecordInAMissingFolder",
+                 {"--record", "DIR/no/rec.jsonl"},
+                 2,
+                 "DIR/no/rec.jsonl: cannot write the record file (there is no folder DIR/no)"},
+        FailCase{"DumpInAMissingFolder",
                  {"--frames", "2", "--dump-state", "DIR/no/d.json"},
+                 2,
+                 "DIR/no/d.json: cannot write the state dump (there is no folder DIR/no)"},
+        FailCase{"DumpOntoAFolder", {"--dump-state", "DIR"}, 2, "DIR: cannot write the state dump (it is a folder)"},
+        FailCase{"DumpUnderAFile",
+                 {"--dump-state", "DIR/file/d.json"},
+                 2,
+                 "DIR/file/d.json: cannot write the state dump (DIR/file is not a folder)"},
+        FailCase{"Screenshot",
+                 {"--screenshot", "DIR/no/s.png"},
+                 2,
+                 "DIR/no/s.png: cannot write the screenshot (there is no folder DIR/no)"},
+        FailCase{"ScreenshotAt", {"--screenshot-at", "5:DIR"}, 2, "DIR: cannot write the screenshot (it is a folder)"},
+        FailCase{"ScreenshotOn",
+                 {"--screenshot-on", "menu:DIR/no/m.png"},
+                 2,
+                 "DIR/no/m.png: cannot write the screenshot (there is no folder DIR/no)"},
+        // A data folder someone named must be one the run can save in.
+        FailCase{"DataFolderIsAFile",
+                 {"--data-dir", "DIR/file"},
+                 2,
+                 "DIR/file: cannot use it as the data folder (it is not a folder)"},
+        FailCase{"DataFolderUnderAFile",
+                 {"--data-dir", "DIR/file/data"},
+                 2,
+                 "DIR/file/data: cannot use it as the data folder (DIR/file is not a folder)"},
+        FailCase{"DataFolderWithALinkedSaveFile",
+                 {"--data-dir", "DIR/linked"},
+                 2,
+                 "DIR/linked: cannot use it as the data folder (DIR/linked/prefs.json is a symbolic link; not "
+                 "followed)"},
+        // The tuning files are read before any key is written, --level's and --skip-tutorial's included.
+        FailCase{"BadTuning",
+                 {"--level", "5", "--skip-tutorial", "--record", "DIR/rec.jsonl"},
+                 2,
+                 "DIR/assets/tuning/level.json: field \"testMode\" must be true or false",
+                 true},
+        // Found only once played: the run plays, then says so.
+        FailCase{"RecordThatCannotBeWritten",
+                 {"--skip-tutorial", "--autoplay", "--frames", "300", "--record", "/dev/full"},
                  1,
-                 "/no/d.json: cannot write the state dump"}),
+                 "/dev/full: cannot write the record file"},
+        FailCase{"DumpThatCannotBeWritten",
+                 {"--frames", "2", "--dump-state", "/dev/full"},
+                 1,
+                 "/dev/full: cannot write the state dump"}),
     [](const ::testing::TestParamInfo<FailCase>& i) { return std::string(i.param.name); });
+
+class FailedSaves : public ::testing::TestWithParam<FrontEnd> {};
+
+TEST_P(FailedSaves, AreSaidOnceAndEndTheRunWithStatus3) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const std::string save = dir.Path() + "/prefs.json";
+  // Once the first run's keys are on disk, a folder takes the save file's
+  // place: every later save (each level won writes the level and the coins)
+  // fails, as on a full disk.
+  const Drive d =
+      DriveRun({"--skip-tutorial", "--seed", "3", "--autoplay", "--levels", "2"}, GetParam(), kWindow, dir.Path(), [&] {
+        fs::remove(save);
+        fs::create_directories(save + "/in-the-way");
+      });
+  EXPECT_EQ(d.status, SessionDriver::kNotSaved);
+  EXPECT_EQ(Wins(d.levels), 2) << "the game plays on";
+  EXPECT_EQ(d.level, 3) << "with the progress kept in memory";
+  EXPECT_EQ(d.out, SummaryLines(d.levels));
+  std::istringstream lines(d.err);
+  std::string first, more;
+  std::getline(lines, first);
+  EXPECT_EQ(first.rfind("gemspire: could not save " + save, 0), 0u) << first;
+  EXPECT_FALSE(std::getline(lines, more)) << "said once: " << d.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionDriver, FailedSaves, ::testing::Values(FrontEnd::kHeadless, FrontEnd::kShown),
+                         [](const ::testing::TestParamInfo<FrontEnd>& i) {
+                           return std::string(i.param == FrontEnd::kHeadless ? "Headless" : "Shown");
+                         });
 
 }  // namespace
 }  // namespace gs

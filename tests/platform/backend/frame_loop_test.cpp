@@ -192,10 +192,14 @@ TEST_F(FrameLoopTest, ScreenshotsOfARunThatDrewNothingOrCouldNotSaveAreLogged) {
   options.screenshot = "end.png";
   renderer.failSaves = true;
   ASSERT_TRUE(Loop().Start());
+  ::testing::internal::CaptureStderr();
   Loop().Finish();
+  const std::string shown = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(renderer.drawn.size(), 1u);
   EXPECT_TRUE(Logged("Screenshot of a run that drew nothing: the first frame is drawn"));
   EXPECT_TRUE(Logged("Screenshot not saved: disk full"));
+  // A screenshot asked for and not saved is said on the terminal, with the log's echo off.
+  EXPECT_EQ(shown, "Screenshot not saved: disk full\n");
 }
 
 }  // namespace

@@ -105,6 +105,17 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+TEST(LineFile, TheLogWritesTheLinesThatCameBeforeItsFileOpened) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  Log log;
+  log.SetEcho(false);
+  log.Write("Window: before the data folder is touched");
+  ASSERT_TRUE(log.OpenFile(path));
+  log.Write("after");
+  EXPECT_EQ(Lines(ReadFile(path)), (std::vector<std::string>{"Window: before the data folder is touched", "after"}));
+}
+
 TEST(LineFile, TheLogRotatesToo) {
   test::TempDir dir;
   const std::string path = dir.Path() + "/gemspire.log";

@@ -73,12 +73,12 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(options, error);
   if (!window) {
-    log.Write("Cannot open the game window: " + error);
+    log.Show("Cannot open the game window: " + error);
     return 1;
   }
   std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(world, window->Gles());
   if (!renderer) {
-    log.Write("Cannot draw: the renderer's shaders did not build");
+    log.Show("Cannot draw: the renderer's shaders did not build");
     return 1;
   }
   log.Write(std::string("Window: ") + (window->Gles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " on " +
