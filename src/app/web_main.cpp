@@ -67,7 +67,7 @@ void Start(bool kept) {
   web.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
   web.ended = [&driver](int status, const std::string& error) {
     if (!error.empty()) {
-      driver.Fail(error);
+      driver.Fail(error, SessionDriver::kRefused);  // a later level's scene data is wrong
       web::ShowPageMessage("The game stopped: its data is damaged (the console says where).");
     }
     driver.Finish(status);
