@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AReportUnderAFile", "--balance 1-2 --report D/file/out",
                     "gemspire: D/file/out: cannot write the report (D/file is not a folder)"},
         RefusedCase{"ABadTuningFile", "--balance 1-2 --jobs 2 --report D/out",
-                    "gemspire: D/assets/tuning/camera.json: field \"powerOfRotation\" is 0, outside 1..3600",
+                    "gemspire: D/assets/tuning/camera.json:4: field \"powerOfRotation\" is 0, outside 1..3600",
                     "GEMSPIRE_ASSETS_DIR=D/assets"}),
     [](const ::testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
 

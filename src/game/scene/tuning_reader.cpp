@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
 #include <sstream>
 
 namespace gs {
@@ -45,6 +47,64 @@ int LineOfError(std::string_view text) {
 
 std::string NumberText(const Json& v) { return v.dump(); }
 
+// The line where each field of a valid JSON text stands, by the path the
+// reader names it with ("camera.offset", "colors[2]"). The JSON library keeps
+// no positions, so this walks the text once more; it is only called on text
+// the library has already accepted.
+std::map<std::string, int, std::less<>> FieldLines(std::string_view text) {
+  struct Frame {
+    bool object;
+    std::string path;
+    int index = -1;
+    bool expectKey = true;
+  };
+  std::vector<Frame> stack;
+  std::map<std::string, int, std::less<>> lines;
+  std::string keyPath;  // the path of the value that follows the last key
+  int line = 1;
+  auto skipString = [&](size_t& i, std::string* out) {
+    for (++i; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] == '\\') ++i;
+      if (out && i < text.size()) *out += text[i];
+    }
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == ':') {
+    } else if (c == ',') {
+      if (!stack.empty()) stack.back().expectKey = stack.back().object;
+    } else if (c == '}' || c == ']') {
+      if (!stack.empty()) stack.pop_back();
+    } else if (c == '"' && !stack.empty() && stack.back().object && stack.back().expectKey) {
+      std::string key;
+      skipString(i, &key);
+      Frame& f = stack.back();
+      keyPath = f.path.empty() ? key : f.path + "." + key;
+      lines.emplace(keyPath, line);
+      f.expectKey = false;
+    } else {
+      std::string path;
+      if (!stack.empty() && !stack.back().object) {
+        Frame& f = stack.back();
+        path = f.path + "[" + std::to_string(++f.index) + "]";
+        lines.emplace(path, line);
+      } else if (!stack.empty()) {
+        path = keyPath;
+      }
+      if (c == '{' || c == '[') {
+        stack.push_back({c == '{', path});
+      } else if (c == '"') {
+        skipString(i, nullptr);
+      } else {
+        while (i + 1 < text.size() && std::string_view(",]} \t\r\n").find(text[i + 1]) == std::string_view::npos) ++i;
+      }
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 TuningReader::TuningReader(const std::string& path) : source_(path) {
@@ -64,13 +124,19 @@ TuningReader TuningReader::FromText(std::string_view text, std::string source) {
     throw TuningError(source + ":" + std::to_string(LineOfError(text)) + ": not valid JSON (" + e.what() + ")");
   }
   if (!doc.is_object()) throw TuningError(source + ": the top level must be an object");
-  return TuningReader(std::move(doc), std::move(source));
+  TuningReader r(std::move(doc), std::move(source));
+  r.lines_ = std::make_shared<const std::map<std::string, int, std::less<>>>(FieldLines(text));
+  return r;
 }
 
 TuningReader::TuningReader(nlohmann::json doc, std::string source) : doc_(std::move(doc)), source_(std::move(source)) {}
 
 void TuningReader::Fail(const std::string& field, const std::string& what) const {
-  throw TuningError(source_ + ": field \"" + prefix_ + field + "\" " + what);
+  const std::string path = prefix_ + field;
+  std::string where = source_;
+  if (lines_)
+    if (auto it = lines_->find(path); it != lines_->end()) where += ":" + std::to_string(it->second);
+  throw TuningError(where + ": field \"" + path + "\" " + what);
 }
 
 const nlohmann::json& TuningReader::Get(const std::string& field) const {
@@ -200,6 +266,7 @@ TuningReader TuningReader::Section(const std::string& field) const {
   if (!v.is_object()) Fail(field, "must be an object");
   TuningReader r(v, source_);
   r.prefix_ = prefix_ + field + ".";
+  r.lines_ = lines_;
   return r;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // Reads tuning values from a JSON data file and checks them. Every problem is
-// reported as one clear message naming the file and the field (and the line,
-// for text that is not JSON), so a wrong or missing value stops the game at
+// reported as one clear message naming the file, the line and the field (a
+// missing field has no line of its own), so a wrong or missing value stops the game at
 // start instead of crashing it later. No error of the JSON library gets past
 // this class: each getter returns a value of its kind, finite and in its
 // range, or throws TuningError.
 #include <glm/glm.hpp>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -55,6 +57,8 @@ class TuningReader {
   nlohmann::json doc_;
   std::string source_;
   std::string prefix_;
+  // The line of each field, by its dotted path; empty for a parsed document.
+  std::shared_ptr<const std::map<std::string, int, std::less<>>> lines_;
 };
 
 // Where the game's data files live: GEMSPIRE_ASSETS_DIR from the environment,

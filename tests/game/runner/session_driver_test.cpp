@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"BadTuning",
                  {"--level", "5", "--skip-tutorial", "--record", "DIR/rec.jsonl"},
                  2,
-                 "DIR/assets/tuning/level.json: field \"testMode\" must be true or false",
+                 "DIR/assets/tuning/level.json:2: field \"testMode\" must be true or false",
                  true},
         // Found only once played: the run plays, then says so.
         FailCase{"RecordThatCannotBeWritten",

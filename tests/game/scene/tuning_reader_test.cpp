@@ -1,5 +1,5 @@
 // The tuning reader: no error of the JSON library gets past it, and every
-// refusal names the file, the field, and for text that is not JSON the line.
+// refusal names the file, the line and the field (a missing field, the file).
 #include "game/scene/tuning_reader.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ struct ValueCase {
   const char* what;
   const char* doc;  // the value under "v"
   std::function<void(const TuningReader&)> read;
-  const char* error;  // what follows `t.json: field "...`
+  const char* error;  // what follows `t.json:1: field "...`
 };
 
 class TuningValues : public ::testing::TestWithParam<ValueCase> {};
@@ -45,7 +45,27 @@ class TuningValues : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(TuningValues, AreRefusedWithTheFieldNamed) {
   const ValueCase& c = GetParam();
   const std::string error = ErrorOf([&] { c.read(TuningReader::FromText(c.doc, "t.json")); });
-  EXPECT_EQ(error, std::string("t.json: field \"") + c.error) << c.what;
+  EXPECT_EQ(error, std::string("t.json:1: field \"") + c.error) << c.what;
+}
+
+// Each field is named with the line it stands on, nested ones and list
+// entries too; a string value that looks like a key does not shift them.
+TEST(TuningReader, FieldsAreNamedWithTheirLine) {
+  const TuningReader t = TuningReader::FromText(
+      "{\n"
+      "  \"a\": \"\\\"b\\\": 2\",\n"
+      "  \"camera\": {\n"
+      "    \"offset\": [0,\n"
+      "               1e300, 0]\n"
+      "  },\n"
+      "  \"b\": \"x\"\n"
+      "}\n",
+      "t.json");
+  EXPECT_EQ(ErrorOf([&] { t.Section("camera").Vec3("offset"); }),
+            "t.json:5: field \"camera.offset[1]\" is 1e+300, outside -1e+06..1e+06");
+  EXPECT_EQ(ErrorOf([&] { t.Float("b"); }), "t.json:7: field \"b\" must be a number");
+  EXPECT_EQ(ErrorOf([&] { t.Float("a"); }), "t.json:2: field \"a\" must be a number");
+  EXPECT_EQ(ErrorOf([&] { t.Float("c"); }), "t.json: field \"c\" is missing");
 }
 
 INSTANTIATE_TEST_SUITE_P(
