@@ -1,7 +1,8 @@
 // Frames of the real game drawn on SDL's offscreen driver (Mesa's software
 // renderer here): frame time (median and 90th percentile of the wall time of
 // a step, a draw, glFinish and the swap), the main thread's CPU time per frame
-// (simulation step plus draw submission), draw calls and instances per frame,
+// (simulation step plus draw submission), the whole process's (the GL driver's
+// threads too: the steadiest figure on a busy machine), draw calls and instances per frame,
 // and memory, at 540 x 960 and 1080 x 1920 on levels 1 and 200. Figures only.
 //
 //   render_bench                                 every configuration, each in a process of its own
@@ -45,11 +46,14 @@ struct Config {
   int frames = 300, warmup = 60;
 };
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+// All threads: the GL driver's own (llvmpipe shades pixels on a pool of them).
+double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Resident memory now, from /proc (Linux).
 double ResidentMegabytes() {
@@ -126,18 +130,19 @@ int RunOne(const Config& config) {
     window->Swap();
   }
 
-  std::vector<double> frameMs, cpuMs, drawCpuMs;
+  std::vector<double> frameMs, cpuMs, drawCpuMs, processMs;
   int drawCalls = 0, instances = 0, particles = 0;
   int playing = 0;
   for (int i = 0; i < config.frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = ThreadCpuSeconds(), processStart = ProcessCpuSeconds();
     world.Step();
     const double drawStart = ThreadCpuSeconds();
     renderer->Draw(world, size.x, size.y);
     const double cpuEnd = ThreadCpuSeconds();
     glFinish();
     window->Swap();
+    processMs.push_back((ProcessCpuSeconds() - processStart) * 1000.0);
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     cpuMs.push_back((cpuEnd - cpuStart) * 1000.0);
     drawCpuMs.push_back((cpuEnd - drawStart) * 1000.0);
@@ -149,10 +154,11 @@ int RunOne(const Config& config) {
   }
   std::printf(
       "size=%dx%d level=%d frames=%d playing_frames=%d median_ms=%.2f p90_ms=%.2f cpu_ms=%.2f draw_cpu_ms=%.2f "
+      "process_cpu_ms=%.2f "
       "draw_calls=%d instances=%d particles=%d game_MB=%.1f drawing_MB=%.1f peak_MB=%.1f\n",
       size.x, size.y, config.level, config.frames, playing, Percentile(frameMs, 0.5), Percentile(frameMs, 0.9),
-      Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), drawCalls, instances, particles, gameMb, ResidentMegabytes(),
-      PeakMegabytes());
+      Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), Percentile(processMs, 0.5), drawCalls, instances, particles,
+      gameMb, ResidentMegabytes(), PeakMegabytes());
   std::fflush(stdout);
   renderer.reset();
   window.reset();
