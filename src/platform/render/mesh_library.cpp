@@ -1,5 +1,7 @@
 #include "platform/render/mesh_library.h"
 
+#include <algorithm>
+
 #include "platform/render/mesh_builder.h"
 
 namespace gs {
@@ -65,8 +67,25 @@ const MeshData& MeshLibrary::Get(int index) {
     e.data = e.build();
     e.data.name = e.name;
     e.built = true;
+    // The box's centre and the farthest vertex from it: not the tightest
+    // sphere, but close for these shapes and cheap.
+    glm::vec3 lo(0.f), hi(0.f);
+    if (!e.data.vertices.empty()) lo = hi = e.data.vertices.front().position;
+    for (const MeshVertex& v : e.data.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0.f;
+    for (const MeshVertex& v : e.data.vertices) radius = std::max(radius, glm::length(v.position - centre));
+    e.bounds = glm::vec4(centre, radius);
   }
   return e.data;
+}
+
+const glm::vec4& MeshLibrary::Bounds(int index) {
+  Get(index);
+  return meshes_[static_cast<size_t>(index)].bounds;
 }
 
 }  // namespace gs

@@ -38,6 +38,8 @@ class MeshLibrary : public WorldSystem {
   bool Has(std::string_view name) const;
   // The mesh at `index`, built on first use.
   const MeshData& Get(int index);
+  // A sphere around the mesh at `index`, in its own units: centre (xyz) and radius (w).
+  const glm::vec4& Bounds(int index);
   int Count() const { return static_cast<int>(meshes_.size()); }
 
  private:
@@ -46,6 +48,7 @@ class MeshLibrary : public WorldSystem {
     Build build;
     bool built = false;
     MeshData data;
+    glm::vec4 bounds{0.f};
   };
   std::vector<Entry> meshes_;
   int sphere_ = 0;

@@ -2,10 +2,16 @@
 // frame go into one streamed buffer, and each batch points the instance
 // attributes at its slice before its single instanced draw (base-instance
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
+//
+// Programs: one per look, built when the look is registered (so a look that
+// does not compile is named at once), one per picture shape for flat pictures
+// in the scene and one per shape for the interface, built when first drawn.
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/world.h"
@@ -17,6 +23,7 @@
 #include "platform/render/gl/ui_painter.h"
 #include "platform/render/look_registry.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/picture_shape.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_system.h"
@@ -34,9 +41,23 @@ struct GlRenderer::Impl {
   FontAtlas font;
   SceneCollector collector{meshes, looks};
   UiPainter painter{font};
-  std::unique_ptr<GlProgram> meshProgram;
-  int meshProgramLooks = 0;  // the looks the mesh program was built with
-  GlProgram uiProgram;
+  // A scene program and its uniforms; `frame` is the last frame they were set in.
+  struct SceneProgram {
+    std::unique_ptr<GlProgram> program;
+    GLint uViewProj = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1, uSkyBottom = -1,
+          uViewport = -1, uFog = -1;
+    uint64_t frame = 0;
+  };
+  struct UiProgram {
+    std::unique_ptr<GlProgram> program;
+    GLint uScale = -1, uAtlas = -1, uTex = -1;
+    bool tried = false;
+  };
+  std::vector<SceneProgram> lookPrograms;  // by look; an empty one draws as look 0
+  std::vector<SceneProgram> flatPrograms;  // by picture shape
+  std::vector<bool> flatTried;
+  std::vector<UiProgram> uiPrograms;  // by picture shape
+  uint64_t frameNumber = 0;
 
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -61,14 +82,13 @@ struct GlRenderer::Impl {
   };
   std::unordered_map<const Texture*, GpuTexture> textures;
 
-  // Uniform locations.
-  GLint uViewProj = -1, uKind = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1,
-        uSkyBottom = -1, uViewport = -1, uFog = -1;
-  GLint uScale = -1, uAtlas = -1, uTex = -1;
-
   ~Impl();
   bool Init();
-  bool BuildMeshProgram();
+  bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
+  bool BuildLooks();
+  SceneProgram& ProgramFor(const Batch& b);
+  void UseScene(SceneProgram& p, int width, int height);
+  UiProgram* UiProgramFor(int shape);
   void Refresh();
   void UploadMeshes();
   void DrawScene(int width, int height, RenderStats& stats);
@@ -91,47 +111,86 @@ GlRenderer::Impl::~Impl() {
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
 }
 
-// The mesh program holds one branch per look, so looks registered after the
-// renderer was made (a scene that registers its own as it is built) rebuild
-// it. A look that does not compile leaves the program as it was: its meshes
-// draw as the first look until it is mended.
-bool GlRenderer::Impl::BuildMeshProgram() {
-  const int count = looks.Count();
+bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment) {
   auto program = std::make_unique<GlProgram>();
-  const bool built = program->Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(looks), gles, log);
-  meshProgramLooks = count;
-  if (!built) return false;
-  meshProgram = std::move(program);
-  uViewProj = meshProgram->Uniform("uViewProj");
-  uKind = meshProgram->Uniform("uKind");
-  uCamPos = meshProgram->Uniform("uCamPos");
-  uLightDir = meshProgram->Uniform("uLightDir");
-  uLightColor = meshProgram->Uniform("uLightColor");
-  uAmbient = meshProgram->Uniform("uAmbient");
-  uSkyTop = meshProgram->Uniform("uSkyTop");
-  uSkyBottom = meshProgram->Uniform("uSkyBottom");
-  uViewport = meshProgram->Uniform("uViewport");
-  uFog = meshProgram->Uniform("uFog");
+  if (!program->Build(name, shaders::kMeshVertex, fragment, gles, log)) return false;
+  p.program = std::move(program);
+  p.uViewProj = p.program->Uniform("uViewProj");
+  p.uCamPos = p.program->Uniform("uCamPos");
+  p.uLightDir = p.program->Uniform("uLightDir");
+  p.uLightColor = p.program->Uniform("uLightColor");
+  p.uAmbient = p.program->Uniform("uAmbient");
+  p.uSkyTop = p.program->Uniform("uSkyTop");
+  p.uSkyBottom = p.program->Uniform("uSkyBottom");
+  p.uViewport = p.program->Uniform("uViewport");
+  p.uFog = p.program->Uniform("uFog");
+  p.frame = 0;
   return true;
+}
+
+// Builds the programs of the looks registered since the last call (a scene
+// registers its own as it is built, after the renderer was made). A look that
+// does not compile is named in the log and draws as look 0. False when look 0
+// itself fails: then nothing can be drawn.
+bool GlRenderer::Impl::BuildLooks() {
+  const int known = static_cast<int>(lookPrograms.size());
+  if (known == looks.Count()) return true;
+  lookPrograms.resize(static_cast<size_t>(looks.Count()));
+  std::string failed;
+  for (int kind = known; kind < looks.Count(); ++kind) {
+    const Look& look = looks.Get(kind);
+    if (!BuildSceneProgram(lookPrograms[static_cast<size_t>(kind)], "look " + look.name, shaders::LookFragment(look)))
+      failed += (failed.empty() ? "\"" : ", \"") + look.name + "\"";
+  }
+  if (!lookPrograms[0].program) return false;
+  if (!failed.empty())
+    log.Write("Renderer: the looks " + failed + " do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  return true;
+}
+
+GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b) {
+  if (b.kind != LookRegistry::kFlat) {
+    SceneProgram& p = lookPrograms[static_cast<size_t>(b.kind)];
+    return p.program ? p : lookPrograms[0];
+  }
+  const auto shape = static_cast<size_t>(std::max(b.shape, 0));
+  if (shape >= flatPrograms.size()) {
+    flatPrograms.resize(shape + 1);
+    flatTried.resize(shape + 1, false);
+  }
+  SceneProgram& p = flatPrograms[shape];
+  if (!flatTried[shape]) {
+    flatTried[shape] = true;
+    BuildSceneProgram(p, "picture " + std::to_string(shape), shaders::FlatFragment(b.shape));
+  }
+  return p.program ? p : lookPrograms[0];
+}
+
+GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
+  const auto index = static_cast<size_t>(std::max(shape, 0));
+  if (index >= uiPrograms.size()) uiPrograms.resize(index + 1);
+  UiProgram& p = uiPrograms[index];
+  if (!p.tried) {
+    p.tried = true;
+    auto program = std::make_unique<GlProgram>();
+    if (program->Build("interface " + std::to_string(shape), shaders::kUiVertex, shaders::UiFragment(shape), gles,
+                       log)) {
+      p.program = std::move(program);
+      p.uScale = p.program->Uniform("uScale");
+      p.uAtlas = p.program->Uniform("uAtlas");
+      p.uTex = p.program->Uniform("uTex");
+    }
+  }
+  return p.program ? &p : nullptr;
 }
 
 void GlRenderer::Impl::Refresh() {
   if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
-  if (meshProgramLooks == looks.Count()) return;
-  const int known = meshProgramLooks;
-  if (BuildMeshProgram()) return;
-  std::string names;
-  for (int kind = known; kind < looks.Count(); ++kind)
-    names += (names.empty() ? "\"" : ", \"") + looks.Get(kind).name + "\"";
-  log.Write("Renderer: the looks " + names + " do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  BuildLooks();
 }
 
 bool GlRenderer::Impl::Init() {
-  if (!BuildMeshProgram()) return false;
-  if (!uiProgram.Build("interface", shaders::kUiVertex, shaders::kUiFragment, gles, log)) return false;
-  uScale = uiProgram.Uniform("uScale");
-  uAtlas = uiProgram.Uniform("uAtlas");
-  uTex = uiProgram.Uniform("uTex");
+  if (!BuildLooks()) return false;
 
   if (!font.Load(FontAtlas::DefaultFontPaths()))
     log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
@@ -272,22 +331,12 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
 
-  meshProgram->Use();
-  const glm::mat4 viewProj = frame.projection * frame.view;
-  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3fv(uCamPos, 1, &frame.cameraPosition[0]);
-  glUniform3fv(uLightDir, 1, &frame.lightDirection[0]);
-  glUniform3fv(uLightColor, 1, &frame.lightColor[0]);
-  glUniform3fv(uAmbient, 1, &frame.ambient[0]);
-  glUniform3fv(uSkyTop, 1, &frame.skyTop[0]);
-  glUniform3fv(uSkyBottom, 1, &frame.skyBottom[0]);
-  glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
-  glUniform3f(uFog, 7.f, 30.f, 0.65f);
-
+  ++frameNumber;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world seen through a left-handed projection
   size_t offset = 0;
+  const GlProgram* current = nullptr;
   for (const Batch* b : ordered) {
     const GpuMesh& m = gpuMeshes[static_cast<size_t>(b->mesh)];
     const bool flat = b->kind == LookRegistry::kFlat;
@@ -306,7 +355,13 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glUniform1i(uKind, b->kind);
+    SceneProgram& program = ProgramFor(*b);
+    if (program.program.get() != current) {
+      current = program.program.get();
+      UseScene(program, width, height);
+    }
+    std::fprintf(stderr, "batch mesh %d kind %d blend %d shape %d n %zu\n", b->mesh, b->kind, (int)b->blend, b->shape,
+                 b->instances.size());
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -325,6 +380,24 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+}
+
+// Makes `p` current, with this frame's camera, light and background.
+void GlRenderer::Impl::UseScene(SceneProgram& p, int width, int height) {
+  p.program->Use();
+  if (p.frame == frameNumber) return;
+  p.frame = frameNumber;
+  const SceneFrame& frame = collector.Frame();
+  const glm::mat4 viewProj = frame.projection * frame.view;
+  glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3fv(p.uCamPos, 1, &frame.cameraPosition[0]);
+  glUniform3fv(p.uLightDir, 1, &frame.lightDirection[0]);
+  glUniform3fv(p.uLightColor, 1, &frame.lightColor[0]);
+  glUniform3fv(p.uAmbient, 1, &frame.ambient[0]);
+  glUniform3fv(p.uSkyTop, 1, &frame.skyTop[0]);
+  glUniform3fv(p.uSkyBottom, 1, &frame.skyBottom[0]);
+  glUniform2f(p.uViewport, static_cast<float>(width), static_cast<float>(height));
+  glUniform3f(p.uFog, 7.f, 30.f, 0.65f);
 }
 
 void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats) {
@@ -350,19 +423,32 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(UiVertex)),
                   painter.Vertices().data());
 
-  uiProgram.Use();
   const float scale = ui.CanvasScale();
-  glUniform2f(uScale, 2.f * scale / static_cast<float>(ui.ScreenWidth()),
-              2.f * scale / static_cast<float>(ui.ScreenHeight()));
-  glUniform1i(uAtlas, 0);
-  glUniform1i(uTex, 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const UiProgram* current = nullptr;
   for (const UiRun& run : painter.Runs()) {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, run.texture ? TextureFor(run.texture) : whiteTexture);
+    const UiProgram* program = UiProgramFor(run.shape);
+    if (!program) continue;
+    if (program != current) {
+      current = program;
+      program->program->Use();
+      glUniform2f(program->uScale, 2.f * scale / static_cast<float>(ui.ScreenWidth()),
+                  2.f * scale / static_cast<float>(ui.ScreenHeight()));
+      glUniform1i(program->uAtlas, 0);
+      glUniform1i(program->uTex, 1);
+    }
+    if (run.shape == shapes::kTexture) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, run.texture ? TextureFor(run.texture) : whiteTexture);
+    }
+    if (run.opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
+    std::fprintf(stderr, "ui run shape %d quads %d opaque %d tex %d\n", run.shape, run.quadCount, run.opaque,
+                 run.texture ? 1 : 0);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
