@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/world.h"
@@ -360,8 +358,6 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
       current = program.program.get();
       UseScene(program, width, height);
     }
-    std::fprintf(stderr, "batch mesh %d kind %d blend %d shape %d n %zu\n", b->mesh, b->kind, (int)b->blend, b->shape,
-                 b->instances.size());
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -447,8 +443,6 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
       glDisable(GL_BLEND);
     else
       glEnable(GL_BLEND);
-    std::fprintf(stderr, "ui run shape %d quads %d opaque %d tex %d\n", run.shape, run.quadCount, run.opaque,
-                 run.texture ? 1 : 0);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
