@@ -190,8 +190,12 @@ void GlRenderer::Impl::Refresh() {
 bool GlRenderer::Impl::Init() {
   if (!BuildLooks()) return false;
 
-  if (!font.Load(FontAtlas::DefaultFontPaths()))
-    log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
+  if (!font.LoadBaked(FontAtlas::BakedPath())) {
+    if (!font.Load(FontAtlas::DefaultFontPaths()))
+      log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
+    else
+      log.Write("Renderer: no baked font atlas at \"" + FontAtlas::BakedPath() + "\"; the font was baked at start");
+  }
 
   glGenBuffers(1, &instanceBuffer);
   UploadMeshes();
@@ -220,14 +224,20 @@ bool GlRenderer::Impl::Init() {
   glGenTextures(1, &atlasTexture);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!font.Pixels().empty())
+  if (!font.Pixels().empty()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
-  else {
+    int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
+    for (const std::vector<uint8_t>& pixels : font.MipLevels()) {
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    }
+  } else {
     const uint8_t zero = 0;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
