@@ -96,9 +96,11 @@ bool FontAtlas::Save(const std::string& path, std::string& error) const {
 }
 
 bool FontAtlas::LoadBaked(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (path.empty() || !file) return false;
-  const std::string data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string data(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+  file.seekg(0);
+  if (!file.read(data.data(), static_cast<std::streamsize>(data.size()))) return false;
   Reader in{data};
   char magic[4] = {};
   uint32_t version = 0, width = 0, height = 0, pathLength = 0, rangeCount = 0, charCount = 0;

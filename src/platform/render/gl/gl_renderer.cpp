@@ -3,9 +3,10 @@
 // attributes at its slice before its single instanced draw (base-instance
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
 //
-// Programs: one per look, built when the look is registered (so a look that
-// does not compile is named at once), one per picture shape for flat pictures
-// in the scene and one per shape for the interface, built when first drawn.
+// Programs: one per look, one per picture shape for flat pictures in the
+// scene and one per shape for the interface. Each is built when first drawn,
+// so the first frame waits only for its own; the looks left over are built
+// at the second frame (so a look that does not compile is named at once).
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ struct GlRenderer::Impl {
     GLint uViewProj = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1, uSkyBottom = -1,
           uViewport = -1, uFog = -1;
     uint64_t frame = 0;
+    bool tried = false;
   };
   struct UiProgram {
     std::unique_ptr<GlProgram> program;
@@ -83,7 +85,8 @@ struct GlRenderer::Impl {
   ~Impl();
   bool Init();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
-  bool BuildLooks();
+  bool BuildLook(int kind);
+  void BuildAllLooks();
   SceneProgram& ProgramFor(const Batch& b);
   void UseScene(SceneProgram& p, int width, int height);
   UiProgram* UiProgramFor(int shape);
@@ -126,30 +129,30 @@ bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& nam
   return true;
 }
 
-// Builds the programs of the looks registered since the last call (a scene
-// registers its own as it is built, after the renderer was made). A look that
-// does not compile is named in the log and draws as look 0. False when look 0
-// itself fails: then nothing can be drawn.
-bool GlRenderer::Impl::BuildLooks() {
-  const int known = static_cast<int>(lookPrograms.size());
-  if (known == looks.Count()) return true;
-  lookPrograms.resize(static_cast<size_t>(looks.Count()));
-  std::string failed;
-  for (int kind = known; kind < looks.Count(); ++kind) {
-    const Look& look = looks.Get(kind);
-    if (!BuildSceneProgram(lookPrograms[static_cast<size_t>(kind)], "look " + look.name, shaders::LookFragment(look)))
-      failed += (failed.empty() ? "\"" : ", \"") + look.name + "\"";
-  }
-  if (!lookPrograms[0].program) return false;
-  if (!failed.empty())
-    log.Write("Renderer: the looks " + failed + " do not compile; they draw as \"" + looks.Get(0).name + "\"");
-  return true;
+// Builds a look's program the first time it is asked for. A look that does
+// not compile is named in the log and draws as look 0.
+bool GlRenderer::Impl::BuildLook(int kind) {
+  if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
+  SceneProgram& p = lookPrograms[static_cast<size_t>(kind)];
+  if (p.tried) return p.program != nullptr;
+  p.tried = true;
+  const Look& look = looks.Get(kind);
+  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look))) return true;
+  log.Write("Renderer: the looks \"" + look.name + "\" do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  return false;
+}
+
+// Builds every look not built yet: a later frame's first jewel of a new look
+// then costs no compile, and a look that does not compile is named soon
+// after it was registered.
+void GlRenderer::Impl::BuildAllLooks() {
+  for (int kind = 0; kind < looks.Count(); ++kind) BuildLook(kind);
 }
 
 GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b) {
   if (b.kind != LookRegistry::kFlat) {
     SceneProgram& p = lookPrograms[static_cast<size_t>(b.kind)];
-    return p.program ? p : lookPrograms[0];
+    return BuildLook(b.kind) ? p : lookPrograms[0];
   }
   const auto shape = static_cast<size_t>(std::max(b.shape, 0));
   if (shape >= flatPrograms.size()) {
@@ -182,13 +185,16 @@ GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
   return p.program ? &p : nullptr;
 }
 
+// Only what a frame draws is built before it: the first frame builds the
+// programs it needs, the second all the others.
 void GlRenderer::Impl::Refresh() {
   if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
-  BuildLooks();
+  if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
+  if (frameNumber > 0) BuildAllLooks();
 }
 
 bool GlRenderer::Impl::Init() {
-  if (!BuildLooks()) return false;
+  if (!BuildLook(0)) return false;  // what every other look falls back to
 
   if (!font.LoadBaked(FontAtlas::BakedPath())) {
     if (!font.Load(FontAtlas::DefaultFontPaths()))
@@ -339,7 +345,6 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
 
-  ++frameNumber;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world seen through a left-handed projection
@@ -476,6 +481,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
   UiSystem& ui = world.System<UiSystem>();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   impl_->Refresh();
+  ++impl_->frameNumber;
   impl_->collector.Collect(world, aspect);
   const glm::vec3 clear = impl_->collector.Frame().clearColor;
 
