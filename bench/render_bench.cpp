@@ -131,7 +131,7 @@ int RunOne(const Config& config) {
   }
 
   std::vector<double> frameMs, cpuMs, drawCpuMs, processMs;
-  int drawCalls = 0, instances = 0, particles = 0;
+  int drawCalls = 0, instances = 0, particles = 0, triangles = 0;
   int playing = 0;
   for (int i = 0; i < config.frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
@@ -150,15 +150,16 @@ int RunOne(const Config& config) {
     drawCalls = std::max(drawCalls, stats.drawCalls);
     instances = std::max(instances, stats.meshInstances);
     particles = std::max(particles, stats.particles);
+    triangles = std::max(triangles, stats.triangles);
     playing += Running() ? 1 : 0;
   }
   std::printf(
       "size=%dx%d level=%d frames=%d playing_frames=%d median_ms=%.2f p90_ms=%.2f cpu_ms=%.2f draw_cpu_ms=%.2f "
       "process_cpu_ms=%.2f "
-      "draw_calls=%d instances=%d particles=%d game_MB=%.1f drawing_MB=%.1f peak_MB=%.1f\n",
+      "draw_calls=%d instances=%d triangles=%d particles=%d game_MB=%.1f drawing_MB=%.1f peak_MB=%.1f\n",
       size.x, size.y, config.level, config.frames, playing, Percentile(frameMs, 0.5), Percentile(frameMs, 0.9),
-      Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), Percentile(processMs, 0.5), drawCalls, instances, particles,
-      gameMb, ResidentMegabytes(), PeakMegabytes());
+      Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), Percentile(processMs, 0.5), drawCalls, instances, triangles,
+      particles, gameMb, ResidentMegabytes(), PeakMegabytes());
   std::fflush(stdout);
   renderer.reset();
   window.reset();

@@ -2,7 +2,8 @@
 // mesh fits the unit box around its origin (-0.5..0.5 on each axis) unless
 // noted, so an object's scale is its size:
 //
-//   "jewel"        a faceted, brilliant-cut gem: table on top (+y), pointed below
+//   "jewel"        a faceted, brilliant-cut gem: table on top (+y), pointed below;
+//                  far away it draws as "jewel_far", the same stone in fewer facets
 //   "column"       a smooth cylinder along y, radius 0.5, height 1
 //   "ring"         a torus lying in the xz plane (around a vertical axis):
 //                  centre-line radius 0.4, tube radius 0.1
@@ -59,6 +60,23 @@ MeshData Jewel() {
   b.Fan(girdleR * 0.62f, -0.2f, 0.5f, -0.5f, n, 0.7f);                         // lower pavilion to the culet
   return b.Take();
 }
+
+// The jewel as it is seen far up the helix, a few pixels across: the same
+// outline and table in a third of the triangles (one crown band, one
+// pavilion cone).
+MeshData FarJewel() {
+  MeshBuilder b("jewel_far");
+  const int n = 8;
+  const float tableR = 0.27f, tableY = 0.32f, girdleR = 0.5f, girdleY = 0.07f;
+  b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);
+  b.Band(girdleR, girdleY, 0.f, tableR, tableY, 0.f, n, 0.95f);
+  b.Fan(girdleR, girdleY, 0.f, -0.5f, n, 0.75f);
+  return b.Take();
+}
+
+// Jewels whose bounds would stand smaller than this on screen (radius, in
+// pixels) draw as "jewel_far".
+constexpr float kFarJewelPixels = 9.f;
 
 MeshData Ring() {
   MeshBuilder b("ring");
@@ -216,6 +234,8 @@ MeshData GlassBall() {
 
 void RegisterSceneMeshes(MeshLibrary& meshes) {
   meshes.Register("jewel", Jewel);
+  meshes.Register("jewel_far", FarJewel);
+  meshes.SetFarMesh("jewel", "jewel_far", kFarJewelPixels);
   meshes.Register("column", Column);
   meshes.Register("ring", Ring);
   meshes.Register("chest", Chest);

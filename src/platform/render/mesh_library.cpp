@@ -45,7 +45,15 @@ MeshLibrary::MeshLibrary() {
 
 bool MeshLibrary::Register(std::string name, Build build) {
   if (Has(name)) return false;
-  meshes_.push_back({std::move(name), std::move(build), false, {}});
+  meshes_.push_back({std::move(name), std::move(build), false, {}, glm::vec4(0.f), -1, 0.f});
+  return true;
+}
+
+bool MeshLibrary::SetFarMesh(std::string_view mesh, std::string_view far, float pixels) {
+  if (!Has(mesh) || !Has(far)) return false;
+  Entry& e = meshes_[static_cast<size_t>(Find(mesh))];
+  e.far = Find(far);
+  e.farPixels = pixels;
   return true;
 }
 

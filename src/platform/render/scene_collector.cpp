@@ -61,6 +61,15 @@ Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend, int shape) {
   return batches_.back();
 }
 
+int SceneCollector::FarOrNear(int mesh, const glm::mat4& model, const glm::vec4& bounds) const {
+  const int far = meshes_.FarMesh(mesh);
+  if (far < 0 || pixelsPerUnit_ <= 0.f) return mesh;
+  const glm::vec3 centre(model * glm::vec4(glm::vec3(bounds), 1.f));
+  const float depth = glm::dot(centre - frame_.cameraPosition, forward_);
+  const float pixels = bounds.w * MaxScale(model) * pixelsPerUnit_;
+  return depth > 0.f && pixels < meshes_.FarPixels(mesh) * depth ? far : mesh;
+}
+
 bool SceneCollector::InView(const glm::vec3& centre, float radius) const {
   for (const glm::vec4& p : planes_)
     if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
@@ -136,7 +145,7 @@ const T* SceneCollector::FindCached(World& world, ObjectRef& cache) {
   return nullptr;
 }
 
-void SceneCollector::Collect(World& world, float aspect) {
+void SceneCollector::Collect(World& world, float aspect, float heightPixels) {
   for (Batch& b : batches_) b.instances.clear();
   frame_.hasCamera = false;
 
@@ -158,6 +167,7 @@ void SceneCollector::Collect(World& world, float aspect) {
     const glm::vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
     for (int i = 0; i < 6; ++i) planes_[i] = rows[i] / glm::length(glm::vec3(rows[i]));
     forward_ = camera->gameObject().Forward();
+    pixelsPerUnit_ = heightPixels * 0.5f / std::tan(glm::radians(frame_.verticalFov) * 0.5f);
   } else {
     for (glm::vec4& p : planes_) p = glm::vec4(0.f);
   }
@@ -211,7 +221,7 @@ void SceneCollector::Visit(GameObject& root) {
           ++culled_;
           continue;
         }
-        BatchFor(mesh, kind, blend).instances.push_back({model, color, glm::vec4(0.f)});
+        BatchFor(FarOrNear(mesh, model, bounds), kind, blend).instances.push_back({model, color, glm::vec4(0.f)});
       } else if (type == typeid(SpriteRenderer)) {
         const auto* s = static_cast<const SpriteRenderer*>(c);
         if (s->color.a <= 0.f) continue;

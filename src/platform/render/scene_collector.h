@@ -70,8 +70,9 @@ class SceneCollector {
  public:
   SceneCollector(MeshLibrary& meshes, const LookRegistry& looks);
 
-  // Gathers the scene for a viewport of the given aspect (width / height).
-  void Collect(World& world, float aspect);
+  // Gathers the scene for a viewport of the given aspect (width / height) and
+  // height in pixels (which picks the far meshes; 0 draws every mesh in full).
+  void Collect(World& world, float aspect, float heightPixels = 0.f);
 
   const SceneFrame& Frame() const { return frame_; }
   // Batches in drawing order (opaque, alpha, additive), empty ones left out.
@@ -84,6 +85,8 @@ class SceneCollector {
   Batch& BatchFor(int mesh, int kind, Blend blend, int shape = 0);
   // Whether a sphere (world centre, radius) can be seen: not wholly outside a plane of the view.
   bool InView(const glm::vec3& centre, float radius) const;
+  // The mesh to draw at this size on screen: its far mesh when it is small.
+  int FarOrNear(int mesh, const glm::mat4& model, const glm::vec4& bounds) const;
   void OrderOpaque();
   void Visit(GameObject& root);
   void FindBackground(World& world);
@@ -111,6 +114,7 @@ class SceneCollector {
   glm::vec4 planes_[6];  // the view's planes, normals inward; all zero without a camera (nothing culled)
   glm::vec3 forward_{0.f, 0.f, 1.f};
   int culled_ = 0;
+  float pixelsPerUnit_ = 0.f;                      // on screen, per world unit at depth 1: picks far meshes
   std::vector<std::pair<float, uint32_t>> order_;  // depth sort scratch
   std::vector<Instance> sorted_;
 };

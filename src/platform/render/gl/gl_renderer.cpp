@@ -385,6 +385,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b->instances.size()));
     ++stats.drawCalls;
+    stats.triangles += m.indexCount / 3 * static_cast<int>(b->instances.size());
     offset += b->instances.size();
   }
   glBindVertexArray(0);
@@ -482,7 +483,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   impl_->Refresh();
   ++impl_->frameNumber;
-  impl_->collector.Collect(world, aspect);
+  impl_->collector.Collect(world, aspect, static_cast<float>(height));
   const glm::vec3 clear = impl_->collector.Frame().clearColor;
 
   glViewport(0, 0, width, height);

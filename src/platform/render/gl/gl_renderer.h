@@ -34,6 +34,7 @@ class World;
 struct RenderStats {
   int drawCalls = 0;
   int meshInstances = 0;
+  int triangles = 0;  // in the scene's draws, before the GPU drops those facing away
   int particles = 0;
   int uiQuads = 0;
 };
