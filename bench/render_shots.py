@@ -3,13 +3,15 @@
 
     bench/render_shots.py take DIR [--build build/release]
     bench/render_shots.py compare BEFORE AFTER
+    bench/render_shots.py side A.png B.png OUT.png [--box X Y W H] [--zoom N]
 
 `take` plays seeded runs offscreen with the built-in player and saves chosen
 frames (menu, tutorial, levels 1, 9 and 200, at 540 x 960 and 1080 x 1920), so
 a change to the renderer can be set beside the pictures from before it. The
 runs are exact replays: the same seed draws the same frames. `compare` reports
 for each picture the mean difference and the share of pixels that differ
-visibly (by more than 8 of 255 in some channel), and the largest.
+visibly (by more than 8 of 255 in some channel), and the largest. `side`
+puts the same part of two pictures side by side, enlarged, to look at.
 """
 import argparse
 import os
@@ -112,6 +114,32 @@ def compare(before, after):
         print(f"{n:<24} {total / pixels:9.2f} {100.0 * differing / pixels:17.2f}% {largest:8d}")
 
 
+def write_png(path, width, height, rows):
+    """RGB rows (bytes of 3 * width) as an 8-bit PNG."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+    raw = b"".join(b"\0" + r for r in rows)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def side(a, b, out, box, zoom):
+    pictures = [read_png(a), read_png(b)]
+    x0, y0, w, h = box if box else (0, 0, pictures[0][0], pictures[0][1])
+    rows = []
+    for y in range(y0, y0 + h):
+        line = bytearray()
+        for width, height, channels, data in pictures:
+            for x in range(x0, x0 + w):
+                px = data[y][x * channels:x * channels + 3] if x < width and y < height else b"\0\0\0"
+                line += bytes(px) * zoom
+            line += b"\xff\xff\xff" * zoom * 2  # a white gap between the two
+        for _ in range(zoom):
+            rows.append(bytes(line))
+    write_png(out, len(rows[0]) // 3, len(rows), rows)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = ap.add_subparsers(dest="command", required=True)
@@ -121,9 +149,17 @@ def main():
     c = sub.add_parser("compare")
     c.add_argument("before")
     c.add_argument("after")
+    s = sub.add_parser("side")
+    s.add_argument("a")
+    s.add_argument("b")
+    s.add_argument("out")
+    s.add_argument("--box", type=int, nargs=4, metavar=("X", "Y", "W", "H"))
+    s.add_argument("--zoom", type=int, default=1)
     args = ap.parse_args()
     if args.command == "take":
         take(args.out, args.build)
+    elif args.command == "side":
+        side(args.a, args.b, args.out, args.box, args.zoom)
     else:
         compare(args.before, args.after)
 

@@ -6,7 +6,7 @@
 //                  far away it draws as "jewel_far", the same stone in fewer facets
 //   "column"       a smooth cylinder along y, radius 0.5, height 1
 //   "ring"         a torus lying in the xz plane (around a vertical axis):
-//                  centre-line radius 0.4, tube radius 0.1
+//                  centre-line radius 0.4, tube radius 0.1 ("ring_far" in fewer steps)
 //   "chest"        the chest's body, open at the top; "chest_lid" its door,
 //                  hinged along its back edge at the origin, reaching 0.7 toward +z
 //   "key"          a key along x: bow at -x, bit at +x
@@ -74,13 +74,22 @@ MeshData FarJewel() {
   return b.Take();
 }
 
-// Jewels whose bounds would stand smaller than this on screen (radius, in
-// pixels) draw as "jewel_far".
+// Sizes on screen (the radius of the bounds, in pixels) under which a mesh
+// draws as its simpler one.
 constexpr float kFarJewelPixels = 9.f;
+constexpr float kFarRingPixels = 100.f;
 
 MeshData Ring() {
   MeshBuilder b("ring");
   b.Torus(0.4f, 0.1f, 48, 12);
+  return b.Take();
+}
+
+// A ring higher up: under 100 pixels across the radius its outline and
+// highlights need no more than 32 steps around and 8 about the tube.
+MeshData FarRing() {
+  MeshBuilder b("ring_far");
+  b.Torus(0.4f, 0.1f, 32, 8);
   return b.Take();
 }
 
@@ -238,6 +247,8 @@ void RegisterSceneMeshes(MeshLibrary& meshes) {
   meshes.SetFarMesh("jewel", "jewel_far", kFarJewelPixels);
   meshes.Register("column", Column);
   meshes.Register("ring", Ring);
+  meshes.Register("ring_far", FarRing);
+  meshes.SetFarMesh("ring", "ring_far", kFarRingPixels);
   meshes.Register("chest", Chest);
   meshes.Register("chest_lid", ChestLid);
   meshes.Register("key", Key);

@@ -36,7 +36,8 @@ class MeshLibrary : public WorldSystem {
   // Level of detail: where `mesh` would stand smaller on screen than
   // `pixels` (the radius of its bounds, in pixels), the registered mesh `far`
   // is drawn instead, one with fewer triangles that looks the same at that
-  // size. False when either name is unknown.
+  // size; `far` may have a far mesh of its own, for a smaller size still.
+  // False when either name is unknown.
   bool SetFarMesh(std::string_view mesh, std::string_view far, float pixels);
   // The far mesh of `index` and the size under which it draws; -1 for none.
   int FarMesh(int index) const { return meshes_[static_cast<size_t>(index)].far; }

@@ -62,12 +62,15 @@ Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend, int shape) {
 }
 
 int SceneCollector::FarOrNear(int mesh, const glm::mat4& model, const glm::vec4& bounds) const {
-  const int far = meshes_.FarMesh(mesh);
-  if (far < 0 || pixelsPerUnit_ <= 0.f) return mesh;
+  if (meshes_.FarMesh(mesh) < 0 || pixelsPerUnit_ <= 0.f) return mesh;
   const glm::vec3 centre(model * glm::vec4(glm::vec3(bounds), 1.f));
   const float depth = glm::dot(centre - frame_.cameraPosition, forward_);
-  const float pixels = bounds.w * MaxScale(model) * pixelsPerUnit_;
-  return depth > 0.f && pixels < meshes_.FarPixels(mesh) * depth ? far : mesh;
+  if (depth <= 0.f) return mesh;
+  const float pixels = bounds.w * MaxScale(model) * pixelsPerUnit_ / depth;
+  // Down the chain of far meshes while the stone is smaller than each one's size.
+  for (int far = meshes_.FarMesh(mesh); far >= 0 && pixels < meshes_.FarPixels(mesh); far = meshes_.FarMesh(mesh))
+    mesh = far;
+  return mesh;
 }
 
 bool SceneCollector::InView(const glm::vec3& centre, float radius) const {

@@ -53,7 +53,12 @@ struct GlRenderer::Impl {
     GLint uScale = -1, uAtlas = -1, uTex = -1;
     bool tried = false;
   };
-  std::vector<SceneProgram> lookPrograms;  // by look; an empty one draws as look 0
+  struct LookPrograms {
+    SceneProgram smooth, faceted;  // for MeshData::faceted or not
+    bool named = false;            // said in the log not to compile
+    SceneProgram& Of(bool isFaceted) { return isFaceted ? faceted : smooth; }
+  };
+  std::vector<LookPrograms> lookPrograms;  // by look; one that does not compile draws as look 0
   std::vector<SceneProgram> flatPrograms;  // by picture shape
   std::vector<bool> flatTried;
   std::vector<UiProgram> uiPrograms;  // by picture shape
@@ -62,6 +67,7 @@ struct GlRenderer::Impl {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool faceted = false;
   };
   std::vector<GpuMesh> gpuMeshes;
   GLuint instanceBuffer = 0;
@@ -85,9 +91,9 @@ struct GlRenderer::Impl {
   ~Impl();
   bool Init();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
-  bool BuildLook(int kind);
+  bool BuildLook(int kind, bool faceted);
   void BuildAllLooks();
-  SceneProgram& ProgramFor(const Batch& b);
+  SceneProgram& ProgramFor(const Batch& b, bool faceted);
   void UseScene(SceneProgram& p, int width, int height);
   UiProgram* UiProgramFor(int shape);
   void Refresh();
@@ -129,30 +135,36 @@ bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& nam
   return true;
 }
 
-// Builds a look's program the first time it is asked for. A look that does
-// not compile is named in the log and draws as look 0.
-bool GlRenderer::Impl::BuildLook(int kind) {
+// Builds a look's program for smooth or faceted meshes the first time it is
+// asked for. A look that does not compile is named in the log (once) and
+// draws as look 0.
+bool GlRenderer::Impl::BuildLook(int kind, bool faceted) {
   if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
-  SceneProgram& p = lookPrograms[static_cast<size_t>(kind)];
+  LookPrograms& l = lookPrograms[static_cast<size_t>(kind)];
+  SceneProgram& p = faceted ? l.faceted : l.smooth;
   if (p.tried) return p.program != nullptr;
   p.tried = true;
   const Look& look = looks.Get(kind);
-  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look))) return true;
-  log.Write("Renderer: the looks \"" + look.name + "\" do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look, faceted))) return true;
+  if (!l.named)
+    log.Write("Renderer: the looks \"" + look.name + "\" do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  l.named = true;
   return false;
 }
 
-// Builds every look not built yet: a later frame's first jewel of a new look
-// then costs no compile, and a look that does not compile is named soon
-// after it was registered.
+// Builds every look not built yet (for smooth meshes; a faceted look is built
+// when first drawn): a later frame's first object of a new look then costs
+// no compile, and a look that does not compile is named soon after it was
+// registered.
 void GlRenderer::Impl::BuildAllLooks() {
-  for (int kind = 0; kind < looks.Count(); ++kind) BuildLook(kind);
+  for (int kind = 0; kind < looks.Count(); ++kind) BuildLook(kind, false);
 }
 
-GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b) {
+GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b, bool faceted) {
   if (b.kind != LookRegistry::kFlat) {
-    SceneProgram& p = lookPrograms[static_cast<size_t>(b.kind)];
-    return BuildLook(b.kind) ? p : lookPrograms[0];
+    if (BuildLook(b.kind, faceted)) return lookPrograms[static_cast<size_t>(b.kind)].Of(faceted);
+    if (BuildLook(0, faceted)) return lookPrograms[0].Of(faceted);
+    return lookPrograms[0].smooth;
   }
   const auto shape = static_cast<size_t>(std::max(b.shape, 0));
   if (shape >= flatPrograms.size()) {
@@ -164,7 +176,7 @@ GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b) {
     flatTried[shape] = true;
     BuildSceneProgram(p, "picture " + std::to_string(shape), shaders::FlatFragment(b.shape));
   }
-  return p.program ? p : lookPrograms[0];
+  return p.program ? p : lookPrograms[0].smooth;
 }
 
 GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
@@ -194,7 +206,7 @@ void GlRenderer::Impl::Refresh() {
 }
 
 bool GlRenderer::Impl::Init() {
-  if (!BuildLook(0)) return false;  // what every other look falls back to
+  if (!BuildLook(0, false)) return false;  // what every other look falls back to
 
   if (!font.LoadBaked(FontAtlas::BakedPath())) {
     if (!font.Load(FontAtlas::DefaultFontPaths()))
@@ -290,6 +302,7 @@ void GlRenderer::Impl::UploadMeshes() {
       glVertexAttribDivisor(a, 1);
     }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.faceted = data.faceted;
   }
   glBindVertexArray(0);
 }
@@ -368,7 +381,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    SceneProgram& program = ProgramFor(*b);
+    SceneProgram& program = ProgramFor(*b, m.faceted);
     if (program.program.get() != current) {
       current = program.program.get();
       UseScene(program, width, height);

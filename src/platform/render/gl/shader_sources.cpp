@@ -103,17 +103,19 @@ layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out float vShade;
+flat out vec4 vColor;  // per instance: the same at every vertex
+out float vSmoothShade;
+flat out vec4 vFacet;  // normal and shade of a faceted mesh's triangle, from its last vertex
 out vec2 vLocal;
-out vec4 vParams;
+flat out vec4 vParams;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(m) * aNormal;
   vColor = aColor;
-  vShade = aShade;
+  vSmoothShade = aShade;
+  vFacet = vec4(vNormal, aShade);
   vLocal = aPos.xy;
   vParams = aParams;
   gl_Position = uViewProj * w;
@@ -126,10 +128,11 @@ namespace {
 constexpr std::string_view kMeshFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in float vShade;
+flat in vec4 vColor;
+in float vSmoothShade;
+flat in vec4 vFacet;
 in vec2 vLocal;
-in vec4 vParams;
+flat in vec4 vParams;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -155,7 +158,6 @@ vec3 Fog(vec3 c, float amount) {
 // The per-pixel terms every look reads, before its own shading. What a look
 // does not read, the compiler leaves out.
 constexpr std::string_view kMeshFragmentTerms = R"(
-  vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 V = normalize(uCamPos - vWorld);
   vec3 L = -uLightDir;
@@ -177,9 +179,13 @@ std::string ShapeConstant(int shape) { return "const int kShape = " + std::to_st
 
 }  // namespace
 
-std::string LookFragment(const Look& look) {
+std::string LookFragment(const Look& look, bool faceted) {
   std::string s(kMeshFragmentHead);
   s += "void main() {\n";
+  // A faceted mesh's triangle has one normal and shade (MeshData::faceted);
+  // the varyings a program does not read are left out of every triangle's setup.
+  s += faceted ? "  vec3 N = normalize(vFacet.xyz);\n  float vShade = vFacet.w;\n"
+               : "  vec3 N = normalize(vNormal);\n  float vShade = vSmoothShade;\n";
   s += kMeshFragmentTerms;
   s += "  {";
   s += look.shading;

@@ -13,8 +13,9 @@ namespace gs::shaders {
 
 // The scene's meshes, sprites, lines and particles share one vertex body.
 extern const std::string_view kMeshVertex;
-// A look's program: its snippet between the shared terms and the fog.
-std::string LookFragment(const Look& look);
+// A look's program: its snippet between the shared terms and the fog, for
+// smooth or faceted meshes (MeshData::faceted).
+std::string LookFragment(const Look& look, bool faceted);
 // Flat pictures in the scene of one shape (shapes::kSpark, kBeam, kGlow...).
 std::string FlatFragment(int shape);
 // Interface quads of one shape: text from the atlas, a texture, a solid or

@@ -62,21 +62,28 @@ void UiPainter::AddVertices(glm::vec2 min, glm::vec2 max, int key, const UiVerte
   spans_.push_back({key, widget_, quad, 1, lo, hi, 0});
 }
 
-// A span goes in the first layer after every earlier span it overlaps that
-// has another key, and no earlier than those of its own key it overlaps (which
-// it then follows within their run). Runs are then the spans of one layer and
-// key, layer by layer, keys in the order they first appear.
+// A span may go in any layer after every earlier span it overlaps that has
+// another key, and no earlier than those of its own key it overlaps (which it
+// then follows within their run). It goes in the first such layer that holds
+// its key already, else in the first. Runs are then the spans of one layer
+// and key, layer by layer, keys in the order they first appear.
 void UiPainter::Batch() {
-  int layers = 0;
   for (size_t i = 0; i < spans_.size(); ++i) {
     Span& s = spans_[i];
+    int least = 0;
     for (size_t j = 0; j < i; ++j) {
       const Span& t = spans_[j];
-      if (t.layer + 1 <= s.layer) continue;
+      if (t.layer + 1 <= least) continue;
       if (t.hi.x <= s.lo.x || s.hi.x <= t.lo.x || t.hi.y <= s.lo.y || s.hi.y <= t.lo.y) continue;
-      s.layer = std::max(s.layer, t.layer + (t.key != s.key ? 1 : 0));
+      least = std::max(least, t.layer + (t.key != s.key ? 1 : 0));
     }
-    layers = std::max(layers, s.layer + 1);
+    s.layer = least;
+    int join = -1;
+    for (size_t j = 0; j < i; ++j) {
+      const Span& t = spans_[j];
+      if (t.key == s.key && t.layer >= least && (join < 0 || t.layer < join)) join = t.layer;
+    }
+    if (join >= 0) s.layer = join;
   }
   spanOrder_.resize(spans_.size());
   for (size_t i = 0; i < spans_.size(); ++i) spanOrder_[i] = static_cast<int>(i);
@@ -97,7 +104,6 @@ void UiPainter::Batch() {
     runs_.back().quadCount += s.quadCount;
     last = &s;
   }
-  (void)layers;
 }
 
 void UiPainter::PaintTree(GameObject& root, UiSystem& ui) {
