@@ -4,10 +4,12 @@
 The render floor (a bare SDL2 + GL program drawing what a frame of the game needs
 at its simplest, kept outside this repository) is built into the build tree. Then
 for each configuration (540 x 960 and 1080 x 1920, levels 1 and 200) the game's
-render_bench and the floor run alternately, several runs each, and the medians of
-their median frame times give the ratio. The machine is shared: only a ratio from
-one run window means anything. Also printed: draw calls, memory, and the time from
-launch to the first frame on screen, the game's against the floor's.
+render_bench and the floor run alternately, several runs each. Printed are the
+medians of their median frame times and the median of the ratios of each game run
+to the floor run that follows it. The machine is shared: only a ratio from one run
+window means anything. Also printed: draw calls, memory, and the time from launch
+to the first frame on screen, the game's against the floor's own figure (which it
+takes before drawing its first frame).
 
     bench/render_vs_floor.py [--runs 5] [--floor DIR] [--build DIR] [--markdown]
 
@@ -81,21 +83,29 @@ def floor_frame(floor, w, h, frames):
     return {"median_ms": wall.group(1), "peak_MB": int(rss.group(1)) / 1024.0}
 
 
+def launch(gemspire, data):
+    """Launch to first frame shown: the game's own log line, and when it was seen from here."""
+    cmd = [gemspire, "--data-dir", data, "--frames", "2"]
+    t0 = time.monotonic()
+    p = subprocess.Popen(cmd, env=offscreen_env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    said, seen = None, None
+    for line in p.stderr:
+        m = re.search(r"First frame shown (\d+) ms after launch", line)
+        if m and said is None:
+            said, seen = int(m.group(1)), (time.monotonic() - t0) * 1000.0
+    p.wait()
+    if said is None:
+        raise RuntimeError("the game wrote no first-frame line")
+    return said, seen
+
+
 def game_start(gemspire):
-    """Launch to first frame shown: the game's own log line, read as it comes."""
+    """The first start in a new data folder (it writes the preferences, each write
+    flushed to disk), then a later start in that folder, as a player's every day."""
     with tempfile.TemporaryDirectory() as data:
-        cmd = [gemspire, "--data-dir", data, "--skip-tutorial", "--frames", "2"]
-        t0 = time.monotonic()
-        p = subprocess.Popen(cmd, env=offscreen_env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        said, seen = None, None
-        for line in p.stderr:
-            m = re.search(r"First frame shown (\d+) ms after launch", line)
-            if m and said is None:
-                said, seen = int(m.group(1)), (time.monotonic() - t0) * 1000.0
-        p.wait()
-        if said is None:
-            raise RuntimeError("the game wrote no first-frame line")
-        return said, seen
+        first, _ = launch(gemspire, data)
+        later, seen = launch(gemspire, data)
+        return first, later, seen
 
 
 def floor_start(floor):
@@ -127,19 +137,24 @@ def main():
             mem = max(mem, float(g["peak_MB"]))
             base.append(float(floor_frame(floor, w, h, args.frames)["median_ms"]))
         gm, fm = statistics.median(game), statistics.median(base)
-        rows.append((f"frame time, {w} x {h}, level {level}", f"{gm:.2f} ms", f"{fm:.2f} ms", f"{gm / fm:.2f}"))
+        # Each run of the game is set beside the run of the floor right after it:
+        # the machine's load drifts less within a pair than across the window.
+        ratio = statistics.median(g / f for g, f in zip(game, base))
+        rows.append((f"frame time, {w} x {h}, level {level}", f"{gm:.2f} ms", f"{fm:.2f} ms", f"{ratio:.2f}"))
         rows.append((f"draw calls, peak memory, {w} x {h}, level {level}", f"{calls}, {mem:.0f} MB", "", ""))
         print(f"{w}x{h} level {level}: game {game} floor {base}", file=sys.stderr)
 
-    said, seen, base = [], [], []
+    firsts, said, seen, base = [], [], [], []
     for _ in range(args.runs):
-        s, t = game_start(gemspire)
-        said.append(s)
+        first, later, t = game_start(gemspire)
+        firsts.append(first)
+        said.append(later)
         seen.append(t)
         base.append(floor_start(floor))
     gs, fs = statistics.median(said), statistics.median(base)
-    rows.append(("start to first frame (the game's log line)", f"{gs:.0f} ms", f"{fs:.0f} ms", f"{gs / fs:.2f}"))
-    rows.append(("launch to that line, seen from outside", f"{statistics.median(seen):.0f} ms", "", ""))
+    rows.append(("launch to first frame shown (the game's log line)", f"{gs:.0f} ms", f"{fs:.0f} ms", f"{gs / fs:.2f}"))
+    rows.append(("the same, seen from outside the game", f"{statistics.median(seen):.0f} ms", "", ""))
+    rows.append(("a first start (it writes the preferences)", f"{statistics.median(firsts):.0f} ms", "", ""))
 
     today = datetime.date.today().isoformat()
     if args.markdown:
