@@ -208,11 +208,14 @@ void GlRenderer::Impl::Refresh() {
 bool GlRenderer::Impl::Init() {
   if (!BuildLook(0, false)) return false;  // what every other look falls back to
 
-  if (!font.LoadBaked(FontAtlas::BakedPath())) {
+  // The atlas the build baked; without one (a build that baked none, or a
+  // file gone), the font is baked here.
+  const std::string baked = FontAtlas::BakedPath();
+  if (!font.LoadBaked(baked)) {
     if (!font.Load(FontAtlas::DefaultFontPaths()))
       log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
-    else
-      log.Write("Renderer: no baked font atlas at \"" + FontAtlas::BakedPath() + "\"; the font was baked at start");
+    else if (!baked.empty())
+      log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
   }
 
   glGenBuffers(1, &instanceBuffer);
