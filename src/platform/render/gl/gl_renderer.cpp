@@ -3,10 +3,11 @@
 // attributes at its slice before its single instanced draw (base-instance
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
 //
-// Programs: one per look, one per picture shape for flat pictures in the
-// scene and one per shape for the interface. Each is built when first drawn,
-// so the first frame waits only for its own; the looks left over are built
-// at the second frame (so a look that does not compile is named at once).
+// Programs: one per look (two: for smooth and for faceted meshes), one per
+// picture shape for flat pictures in the scene and one per shape for the
+// interface. Each is built when first drawn, so the first frame waits only
+// for its own; the looks left over are built at the second frame (so a look
+// that does not compile is named at once).
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
@@ -60,8 +61,7 @@ struct GlRenderer::Impl {
   };
   std::vector<LookPrograms> lookPrograms;  // by look; one that does not compile draws as look 0
   std::vector<SceneProgram> flatPrograms;  // by picture shape
-  std::vector<bool> flatTried;
-  std::vector<UiProgram> uiPrograms;  // by picture shape
+  std::vector<UiProgram> uiPrograms;       // by picture shape
   uint64_t frameNumber = 0;
 
   struct GpuMesh {
@@ -167,13 +167,10 @@ GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b, boo
     return lookPrograms[0].smooth;
   }
   const auto shape = static_cast<size_t>(std::max(b.shape, 0));
-  if (shape >= flatPrograms.size()) {
-    flatPrograms.resize(shape + 1);
-    flatTried.resize(shape + 1, false);
-  }
+  if (shape >= flatPrograms.size()) flatPrograms.resize(shape + 1);
   SceneProgram& p = flatPrograms[shape];
-  if (!flatTried[shape]) {
-    flatTried[shape] = true;
+  if (!p.tried) {
+    p.tried = true;
     BuildSceneProgram(p, "picture " + std::to_string(shape), shaders::FlatFragment(b.shape));
   }
   return p.program ? p : lookPrograms[0].smooth;
