@@ -26,3 +26,27 @@ target_link_libraries(gemspire_desktop PUBLIC gemspire_gl gemspire_openal SDL2::
 
 target_link_libraries(gemspire PRIVATE gemspire_desktop)
 target_compile_definitions(gemspire PRIVATE GEMSPIRE_HAS_DESKTOP=1)
+
+# The interface font, baked once at build time into an atlas the renderer
+# reads at start (baking it there costs more than the rest of a start). The
+# font is the system's DejaVu Sans, as the renderer's own fallback would pick
+# it; the atlas is baked again when the font file or the baker changes.
+find_file(GEMSPIRE_FONT_FILE NAMES DejaVuSans-Bold.ttf DejaVuSans.ttf
+          PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu /usr/share/fonts/TTF NO_DEFAULT_PATH)
+add_executable(bake_font_atlas ${CMAKE_SOURCE_DIR}/src/tools/bake_font_atlas.cpp
+                               ${CMAKE_SOURCE_DIR}/src/platform/render/gl/font_atlas.cpp)
+target_include_directories(bake_font_atlas PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(bake_font_atlas PRIVATE glm::glm PkgConfig::STB)
+if(GEMSPIRE_FONT_FILE)
+  set(GEMSPIRE_FONT_ATLAS ${CMAKE_BINARY_DIR}/assets/interface_font.atlas)
+  add_custom_command(OUTPUT ${GEMSPIRE_FONT_ATLAS}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/assets
+    COMMAND bake_font_atlas ${GEMSPIRE_FONT_ATLAS} ${GEMSPIRE_FONT_FILE}
+    DEPENDS bake_font_atlas ${GEMSPIRE_FONT_FILE}
+    COMMENT "Baking the interface font atlas")
+  add_custom_target(font_atlas ALL DEPENDS ${GEMSPIRE_FONT_ATLAS})
+  add_dependencies(gemspire_gl font_atlas)
+  target_compile_definitions(gemspire_gl PRIVATE GEMSPIRE_FONT_ATLAS="${GEMSPIRE_FONT_ATLAS}")
+else()
+  message(WARNING "DejaVu Sans not found (install fonts-dejavu-core): the interface draws no labels")
+endif()

@@ -10,13 +10,14 @@
 
 namespace gs {
 
-int RunDesktopGame(const RunnerOptions& options) {
+int RunDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point launched) {
   SessionDriver driver(options, FrontEnd::kShown, std::cout, std::cerr);
   if (!driver.Ok()) return driver.Finish();
   DesktopOptions d;
   d.windowWidth = options.windowWidth;
   d.windowHeight = options.windowHeight;
   d.fullscreen = options.fullscreen;
+  d.launched = launched;
   d.screenshot = options.screenshot;
   for (const auto& s : options.screenshotsAt) d.screenshotsAt.push_back({s.frame, s.path});
   d.pauseOnFocusLoss = !driver.Scripted();

@@ -1,5 +1,6 @@
 // The gemspire executable: the game in a window, or with --headless the same
 // game scene at full speed for scripted play, replays and balancing.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  [[maybe_unused]] const auto launched = std::chrono::steady_clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
   gs::ParseResult parsed = gs::ParseRunnerOptions(args);
   if (!parsed.error.empty()) {
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
   if (options.balance.Balancing() || options.balance.Merging())
     return gs::RunBalance(options, argc > 0 ? argv[0] : "gemspire", std::cout, std::cerr);
 #ifdef GEMSPIRE_HAS_DESKTOP
-  if (!options.headless) return gs::RunDesktopGame(options);
+  if (!options.headless) return gs::RunDesktopGame(options, launched);
 #endif
   return gs::RunHeadless(options, std::cout, std::cerr).exitCode;
 }

@@ -174,3 +174,44 @@ TEST_F(RenderTest, ALookThatDoesNotCompileIsNamedInTheLogAndTheSceneDrawsOn) {
 
 }  // namespace
 }  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+// The browser build draws with the same shaders in GLSL ES 3.00 on WebGL2: on
+// an OpenGL ES 3.0 context they must build and draw what OpenGL 3.3 draws.
+TEST(RenderDialects, OpenGlEsDrawsWhatOpenGlDraws) {
+  std::vector<uint8_t> pictures[2];
+  for (bool gles : {false, true}) {
+    DesktopOptions options;
+    options.offscreen = true;
+    options.windowWidth = 270;
+    options.windowHeight = 480;
+    options.gles = gles;
+    std::string error;
+    auto window = SdlWindow::Open(options, error);
+    ASSERT_TRUE(window) << error;
+    if (window->Gles() != gles) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    TestWorld world;
+    BuildDesktopScene(world, 40, /*bonuses=*/true);
+    auto renderer = GlRenderer::Create(world, window->Gles());
+    ASSERT_TRUE(renderer) << "the shaders do not build for " << (gles ? "GLSL ES" : "GLSL");
+    const glm::ivec2 size = window->DrawableSize();
+    world.System<UiSystem>().SetScreenSize(size.x, size.y);
+    renderer->Draw(world, size.x, size.y);
+    GlRenderer::ReadPixels(size.x, size.y, pictures[gles]);
+    EXPECT_FALSE(world.GetLog().Contains("do not compile")) << (gles ? "GLSL ES" : "GLSL");
+  }
+  ASSERT_EQ(pictures[0].size(), pictures[1].size());
+  size_t differing = 0;
+  for (size_t i = 0; i < pictures[0].size(); i += 4)
+    for (size_t c = 0; c < 3; ++c)
+      if (std::abs(int(pictures[0][i + c]) - int(pictures[1][i + c])) > 4) {
+        ++differing;
+        break;
+      }
+  EXPECT_LT(differing, pictures[0].size() / 4 / 1000) << "pixels that differ between the dialects";
+}
+
+}  // namespace
+}  // namespace gs::test

@@ -2,10 +2,11 @@
 // mesh fits the unit box around its origin (-0.5..0.5 on each axis) unless
 // noted, so an object's scale is its size:
 //
-//   "jewel"        a faceted, brilliant-cut gem: table on top (+y), pointed below
+//   "jewel"        a faceted, brilliant-cut gem: table on top (+y), pointed below;
+//                  far away it draws as "jewel_far", the same stone in fewer facets
 //   "column"       a smooth cylinder along y, radius 0.5, height 1
 //   "ring"         a torus lying in the xz plane (around a vertical axis):
-//                  centre-line radius 0.4, tube radius 0.1
+//                  centre-line radius 0.4, tube radius 0.1 ("ring_far" in fewer steps)
 //   "chest"        the chest's body, open at the top; "chest_lid" its door,
 //                  hinged along its back edge at the origin, reaching 0.7 toward +z
 //   "key"          a key along x: bow at -x, bit at +x
@@ -60,9 +61,35 @@ MeshData Jewel() {
   return b.Take();
 }
 
+// The jewel as it is seen far up the helix, a few pixels across: the same
+// outline and table in a third of the triangles (one crown band, one
+// pavilion cone).
+MeshData FarJewel() {
+  MeshBuilder b("jewel_far");
+  const int n = 8;
+  const float tableR = 0.27f, tableY = 0.32f, girdleR = 0.5f, girdleY = 0.07f;
+  b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);
+  b.Band(girdleR, girdleY, 0.f, tableR, tableY, 0.f, n, 0.95f);
+  b.Fan(girdleR, girdleY, 0.f, -0.5f, n, 0.75f);
+  return b.Take();
+}
+
+// Sizes on screen (the radius of the bounds, in pixels) under which a mesh
+// draws as its simpler one.
+constexpr float kFarJewelPixels = 9.f;
+constexpr float kFarRingPixels = 100.f;
+
 MeshData Ring() {
   MeshBuilder b("ring");
   b.Torus(0.4f, 0.1f, 48, 12);
+  return b.Take();
+}
+
+// A ring higher up: under 100 pixels across the radius its outline and
+// highlights need no more than 32 steps around and 8 about the tube.
+MeshData FarRing() {
+  MeshBuilder b("ring_far");
+  b.Torus(0.4f, 0.1f, 32, 8);
   return b.Take();
 }
 
@@ -216,8 +243,12 @@ MeshData GlassBall() {
 
 void RegisterSceneMeshes(MeshLibrary& meshes) {
   meshes.Register("jewel", Jewel);
+  meshes.Register("jewel_far", FarJewel);
+  meshes.SetFarMesh("jewel", "jewel_far", kFarJewelPixels);
   meshes.Register("column", Column);
   meshes.Register("ring", Ring);
+  meshes.Register("ring_far", FarRing);
+  meshes.SetFarMesh("ring", "ring_far", kFarRingPixels);
   meshes.Register("chest", Chest);
   meshes.Register("chest_lid", ChestLid);
   meshes.Register("key", Key);

@@ -3,8 +3,10 @@
 // platform terms (widget names, frame numbers, callbacks). The game's own
 // command line is parsed by the app. A backend's own options derive from this
 // (DesktopOptions adds the window's).
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct BackendOptions : ScreenControls {
   bool oneStepPerFrame = false;
   // Stop after this many simulation frames (0: until the player closes the game).
   int64_t maxFrames = 0;
+  // When the app was launched. Given, the frame loop writes "First frame shown
+  // N ms after launch" to the log once the first frame is on screen.
+  std::optional<std::chrono::steady_clock::time_point> launched;
 
   std::string screenshot;                      // the last drawn frame, as PNG, at the end of the run
   std::vector<FrameScreenshot> screenshotsAt;  // chosen frames, as PNG

@@ -49,6 +49,14 @@ bool FrameLoop::Frame(double seconds) {
     if (!path.empty()) Save(path);
   }
   surface_.Present();
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (options_.launched) {
+      const auto ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *options_.launched);
+      world_.GetLog().Write("First frame shown " + std::to_string(ms.count()) + " ms after launch");
+    }
+  }
   return running_;
 }
 

@@ -50,6 +50,7 @@ class FrameLoop {
   std::vector<bool> taken_;  // per options_.screenshotsAt
   bool running_ = true;
   bool drewOnce_ = false;
+  bool shownOnce_ = false;
 };
 
 }  // namespace gs

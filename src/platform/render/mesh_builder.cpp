@@ -39,6 +39,7 @@ void MeshBuilder::Box(glm::vec3 lo, glm::vec3 hi, float shade) {
 }
 
 uint32_t MeshBuilder::Vertex(glm::vec3 p, glm::vec3 n, float shade) {
+  smooth_ = true;
   mesh_.vertices.push_back({p, glm::normalize(n), shade});
   return static_cast<uint32_t>(mesh_.vertices.size() - 1);
 }
@@ -161,6 +162,57 @@ void MeshBuilder::Fan(float r, float y, float offset, float tipY, int n, float s
     else
       Tri(b, a, tip, shade);
   }
+}
+
+MeshData MeshBuilder::Take() {
+  if (!smooth_ && !mesh_.indices.empty()) ShareCorners();
+  return std::move(mesh_);
+}
+
+// Each triangle needs its own normal and shade only on its last (provoking)
+// vertex: that one is a vertex with the triangle's normal at one of its
+// corners (a coplanar neighbour's, when there is one), and the other two
+// corners are any vertices at their positions. The corners are turned, not
+// swapped, so the winding stays. Meshes are small and this runs once per
+// mesh, so the searches are plain scans.
+void MeshBuilder::ShareCorners() {
+  const std::vector<MeshVertex> flat = std::move(mesh_.vertices);
+  const std::vector<uint32_t> triangles = std::move(mesh_.indices);
+  std::vector<MeshVertex>& out = mesh_.vertices;
+  out.clear();
+  mesh_.indices.clear();
+  const auto find = [&](glm::vec3 p, const MeshVertex* with) -> int64_t {
+    for (size_t i = 0; i < out.size(); ++i)
+      if (out[i].position == p && (!with || (out[i].normal == with->normal && out[i].shade == with->shade)))
+        return static_cast<int64_t>(i);
+    return -1;
+  };
+  const auto add = [&](glm::vec3 p, const MeshVertex& like) {
+    out.push_back({p, like.normal, like.shade});
+    return static_cast<uint32_t>(out.size() - 1);
+  };
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const MeshVertex& face = flat[triangles[t]];
+    const glm::vec3 p[3] = {face.position, flat[triangles[t + 1]].position, flat[triangles[t + 2]].position};
+    // The last corner: one holding a vertex with this face's normal already,
+    // else one holding no vertex yet (the new one then serves it too).
+    int last = -1;
+    int64_t provoking = -1;
+    for (int c = 0; c < 3 && provoking < 0; ++c)
+      if ((provoking = find(p[c], &face)) >= 0) last = c;
+    for (int c = 0; c < 3 && last < 0; ++c)
+      if (find(p[c], nullptr) < 0) last = c;
+    if (last < 0) last = 2;
+    const uint32_t lastIndex = provoking >= 0 ? static_cast<uint32_t>(provoking) : add(p[last], face);
+    uint32_t corner[2];
+    for (int k = 0; k < 2; ++k) {
+      const glm::vec3 at = p[(last + 1 + k) % 3];
+      const int64_t any = find(at, nullptr);
+      corner[k] = any >= 0 ? static_cast<uint32_t>(any) : add(at, face);
+    }
+    Index(corner[0], corner[1], lastIndex);
+  }
+  mesh_.faceted = true;
 }
 
 }  // namespace gs

@@ -4,6 +4,11 @@
 // key light on its own; smooth pieces (Lathe, Cap, Torus, Sphere) share
 // vertices with smooth normals. Pieces that take a `place` matrix are built
 // around the origin and then moved by it.
+//
+// A mesh of flat pieces alone comes out faceted (MeshData::faceted): its
+// triangles share corners and carry their normal on their last vertex, so a
+// cut stone of 80 facets needs about 80 vertices instead of 240, and the GPU
+// transforms a third as many for the same picture.
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -40,10 +45,13 @@ class MeshBuilder {
   // A flat-shaded cone from a ring of `n` points to a tip on the axis.
   void Fan(float r, float y, float offset, float tipY, int n, float shade = 1.f);
 
-  MeshData Take() { return std::move(mesh_); }
+  MeshData Take();
 
  private:
+  void ShareCorners();
+
   MeshData mesh_;
+  bool smooth_ = false;  // a smooth piece was added: the mesh stays as built
 };
 
 }  // namespace gs

@@ -17,6 +17,10 @@ struct MeshData {
   std::string name;
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  // Made of flat facets whose triangles share their corners: each
+  // triangle's normal and shade are those of its last vertex (drawn as flat,
+  // not interpolated, values), the other vertices give only positions.
+  bool faceted = false;
 };
 
 }  // namespace gs

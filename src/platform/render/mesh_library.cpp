@@ -1,5 +1,7 @@
 #include "platform/render/mesh_library.h"
 
+#include <algorithm>
+
 #include "platform/render/mesh_builder.h"
 
 namespace gs {
@@ -43,7 +45,15 @@ MeshLibrary::MeshLibrary() {
 
 bool MeshLibrary::Register(std::string name, Build build) {
   if (Has(name)) return false;
-  meshes_.push_back({std::move(name), std::move(build), false, {}});
+  meshes_.push_back({std::move(name), std::move(build), false, {}, glm::vec4(0.f), -1, 0.f});
+  return true;
+}
+
+bool MeshLibrary::SetFarMesh(std::string_view mesh, std::string_view far, float pixels) {
+  if (!Has(mesh) || !Has(far)) return false;
+  Entry& e = meshes_[static_cast<size_t>(Find(mesh))];
+  e.far = Find(far);
+  e.farPixels = pixels;
   return true;
 }
 
@@ -65,8 +75,25 @@ const MeshData& MeshLibrary::Get(int index) {
     e.data = e.build();
     e.data.name = e.name;
     e.built = true;
+    // The box's centre and the farthest vertex from it: not the tightest
+    // sphere, but close for these shapes and cheap.
+    glm::vec3 lo(0.f), hi(0.f);
+    if (!e.data.vertices.empty()) lo = hi = e.data.vertices.front().position;
+    for (const MeshVertex& v : e.data.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    float radius = 0.f;
+    for (const MeshVertex& v : e.data.vertices) radius = std::max(radius, glm::length(v.position - centre));
+    e.bounds = glm::vec4(centre, radius);
   }
   return e.data;
+}
+
+const glm::vec4& MeshLibrary::Bounds(int index) {
+  Get(index);
+  return meshes_[static_cast<size_t>(index)].bounds;
 }
 
 }  // namespace gs

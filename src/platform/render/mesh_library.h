@@ -33,11 +33,22 @@ class MeshLibrary : public WorldSystem {
 
   // Adds a named mesh; false (and nothing changes) when the name is known.
   bool Register(std::string name, Build build);
+  // Level of detail: where `mesh` would stand smaller on screen than
+  // `pixels` (the radius of its bounds, in pixels), the registered mesh `far`
+  // is drawn instead, one with fewer triangles that looks the same at that
+  // size; `far` may have a far mesh of its own, for a smaller size still.
+  // False when either name is unknown.
+  bool SetFarMesh(std::string_view mesh, std::string_view far, float pixels);
+  // The far mesh of `index` and the size under which it draws; -1 for none.
+  int FarMesh(int index) const { return meshes_[static_cast<size_t>(index)].far; }
+  float FarPixels(int index) const { return meshes_[static_cast<size_t>(index)].farPixels; }
   // The mesh's index, or the sphere's when the name is unknown.
   int Find(std::string_view name) const;
   bool Has(std::string_view name) const;
   // The mesh at `index`, built on first use.
   const MeshData& Get(int index);
+  // A sphere around the mesh at `index`, in its own units: centre (xyz) and radius (w).
+  const glm::vec4& Bounds(int index);
   int Count() const { return static_cast<int>(meshes_.size()); }
 
  private:
@@ -46,6 +57,9 @@ class MeshLibrary : public WorldSystem {
     Build build;
     bool built = false;
     MeshData data;
+    glm::vec4 bounds{0.f};
+    int far = -1;
+    float farPixels = 0.f;
   };
   std::vector<Entry> meshes_;
   int sphere_ = 0;

@@ -19,6 +19,17 @@
 #include "platform/ui/widgets.h"
 
 namespace gs {
+namespace {
+
+constexpr float kQuadRadius = 0.7072f;  // the unit quad's corner from its centre
+
+// The largest factor by which a transform stretches a length.
+float MaxScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+}  // namespace
 
 float FitFieldOfView(float verticalDegrees, float aspect) {
   constexpr float kReferenceAspect = 9.f / 16.f;
@@ -28,7 +39,7 @@ float FitFieldOfView(float verticalDegrees, float aspect) {
   return glm::degrees(2.f * std::atan(std::tan(halfH) / aspect));
 }
 
-SceneCollector::SceneCollector(const MeshLibrary& meshes, const LookRegistry& looks)
+SceneCollector::SceneCollector(MeshLibrary& meshes, const LookRegistry& looks)
     : meshes_(meshes), looks_(looks), quad_(meshes.Find("quad")) {}
 
 int SceneCollector::MeshIndex(std::string_view name) {
@@ -42,12 +53,47 @@ int SceneCollector::MeshIndex(std::string_view name) {
   return lastMesh_;
 }
 
-Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend) {
+Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend, int shape) {
   for (Batch& b : batches_)
-    if (b.mesh == mesh && b.kind == kind && b.blend == blend) return b;
-  batches_.push_back({mesh, kind, blend, {}});
+    if (b.mesh == mesh && b.kind == kind && b.blend == blend && b.shape == shape) return b;
+  batches_.push_back({mesh, kind, blend, shape, {}, 0.f});
   ordered_.reserve(batches_.size());
   return batches_.back();
+}
+
+int SceneCollector::FarOrNear(int mesh, const glm::mat4& model, const glm::vec4& bounds) const {
+  if (meshes_.FarMesh(mesh) < 0 || pixelsPerUnit_ <= 0.f) return mesh;
+  const glm::vec3 centre(model * glm::vec4(glm::vec3(bounds), 1.f));
+  const float depth = glm::dot(centre - frame_.cameraPosition, forward_);
+  if (depth <= 0.f) return mesh;
+  const float pixels = bounds.w * MaxScale(model) * pixelsPerUnit_ / depth;
+  // Down the chain of far meshes while the stone is smaller than each one's size.
+  for (int far = meshes_.FarMesh(mesh); far >= 0 && pixels < meshes_.FarPixels(mesh); far = meshes_.FarMesh(mesh))
+    mesh = far;
+  return mesh;
+}
+
+bool SceneCollector::InView(const glm::vec3& centre, float radius) const {
+  for (const glm::vec4& p : planes_)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+  return true;
+}
+
+// Nearest first: instances within each opaque batch, then the batches by
+// their nearest instance (the jewels in front before the column behind them).
+void SceneCollector::OrderOpaque() {
+  const glm::vec3 eye = frame_.cameraPosition;
+  for (Batch& b : batches_) {
+    if (b.blend != Blend::Opaque || b.instances.empty()) continue;
+    order_.clear();
+    for (size_t i = 0; i < b.instances.size(); ++i)
+      order_.push_back({glm::dot(glm::vec3(b.instances[i].model[3]) - eye, forward_), static_cast<uint32_t>(i)});
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& [depth, i] : order_) sorted_.push_back(b.instances[i]);
+    b.instances.swap(sorted_);
+    b.nearest = order_.front().first;
+  }
 }
 
 int SceneCollector::InstanceCount() const {
@@ -102,7 +148,7 @@ const T* SceneCollector::FindCached(World& world, ObjectRef& cache) {
   return nullptr;
 }
 
-void SceneCollector::Collect(World& world, float aspect) {
+void SceneCollector::Collect(World& world, float aspect, float heightPixels) {
   for (Batch& b : batches_) b.instances.clear();
   frame_.hasCamera = false;
 
@@ -119,7 +165,16 @@ void SceneCollector::Collect(World& world, float aspect) {
     frame_.cameraPosition = camera->gameObject().Position();
     frame_.clearColor = glm::vec3(camera->backgroundColor);
     cameraRotation_ = glm::mat3_cast(camera->gameObject().Rotation());
+    // The planes of the view, from the rows of its matrix (Gribb and Hartmann).
+    const glm::mat4 m = glm::transpose(frame_.projection * frame_.view);
+    const glm::vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (int i = 0; i < 6; ++i) planes_[i] = rows[i] / glm::length(glm::vec3(rows[i]));
+    forward_ = camera->gameObject().Forward();
+    pixelsPerUnit_ = heightPixels * 0.5f / std::tan(glm::radians(frame_.verticalFov) * 0.5f);
+  } else {
+    for (glm::vec4& p : planes_) p = glm::vec4(0.f);
   }
+  culled_ = 0;
   if (light) {
     frame_.lightDirection = light->Direction();
     frame_.lightColor = glm::vec3(light->color) * light->intensity;
@@ -130,10 +185,16 @@ void SceneCollector::Collect(World& world, float aspect) {
   for (GameObject* root : world.Roots())
     if (!root->GetComponent<Canvas>()) Visit(*root);
 
+  OrderOpaque();
   ordered_.clear();
   for (Blend blend : {Blend::Opaque, Blend::Alpha, Blend::Additive})
     for (const Batch& b : batches_)
       if (b.blend == blend && !b.instances.empty()) ordered_.push_back(&b);
+  // Stable: batches equally near keep the order they were made in.
+  std::stable_sort(ordered_.begin(), ordered_.end(), [](const Batch* a, const Batch* b) {
+    if (a->blend != b->blend) return a->blend < b->blend;
+    return a->blend == Blend::Opaque && a->nearest < b->nearest;
+  });
 }
 
 void SceneCollector::Visit(GameObject& root) {
@@ -157,13 +218,24 @@ void SceneCollector::Visit(GameObject& root) {
         Blend blend = looks_.Get(kind).blend;
         if (blend == Blend::Opaque && color.a < 0.999f) blend = Blend::Alpha;
         if (color.a <= 0.f) continue;
-        BatchFor(mesh, kind, blend).instances.push_back({obj->LocalToWorld(), color, glm::vec4(0.f)});
+        const glm::mat4& model = obj->LocalToWorld();
+        const glm::vec4& bounds = meshes_.Bounds(mesh);
+        if (!InView(glm::vec3(model * glm::vec4(glm::vec3(bounds), 1.f)), bounds.w * MaxScale(model))) {
+          ++culled_;
+          continue;
+        }
+        BatchFor(FarOrNear(mesh, model, bounds), kind, blend).instances.push_back({model, color, glm::vec4(0.f)});
       } else if (type == typeid(SpriteRenderer)) {
         const auto* s = static_cast<const SpriteRenderer*>(c);
         if (s->color.a <= 0.f) continue;
         glm::mat4 m = obj->LocalToWorld() * glm::scale(glm::mat4(1.f), glm::vec3(s->size, 1.f));
-        BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha)
-            .instances.push_back({m, s->color, glm::vec4(static_cast<float>(ShapeOf(s->sprite)), 0, 0, 0)});
+        if (!InView(glm::vec3(m[3]), kQuadRadius * MaxScale(m))) {
+          ++culled_;
+          continue;
+        }
+        const int shape = ShapeOf(s->sprite);
+        BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha, shape)
+            .instances.push_back({m, s->color, glm::vec4(static_cast<float>(shape), 0, 0, 0)});
       } else if (type == typeid(LineRenderer)) {
         const auto* l = static_cast<const LineRenderer*>(c);
         const glm::vec3 a = l->WorldPosition(0), b = l->WorldPosition(1);
@@ -182,16 +254,21 @@ void SceneCollector::Visit(GameObject& root) {
         // A line without a material glows; with one, its look decides.
         const bool additive = !l->material || looks_.Get(looks_.Find(l->material->shader)).blend == Blend::Additive;
         const Blend blend = additive ? Blend::Additive : Blend::Alpha;
-        BatchFor(quad_, LookRegistry::kFlat, blend)
+        BatchFor(quad_, LookRegistry::kFlat, blend, shapes::kBeam)
             .instances.push_back({m, l->color, glm::vec4(static_cast<float>(shapes::kBeam), 0, 0, 0)});
       } else if (type == typeid(ParticleSystem)) {
         const auto* ps = static_cast<const ParticleSystem*>(c);
         if (ps->Particles().empty()) continue;
-        Batch& batch = BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha);
+        Batch& batch = BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha, shapes::kSpark);
         for (const Particle& p : ps->Particles()) {
           if (p.color.a <= 0.f || p.size <= 0.f) continue;
+          const glm::vec3 at = ps->WorldPosition(p);
+          if (!InView(at, kQuadRadius * p.size)) {
+            ++culled_;
+            continue;
+          }
           glm::mat4 m(cameraRotation_ * p.size);
-          m[3] = glm::vec4(ps->WorldPosition(p), 1.f);
+          m[3] = glm::vec4(at, 1.f);
           batch.instances.push_back({m, p.color, glm::vec4(static_cast<float>(shapes::kSpark), 0, 0, 0)});
         }
       }

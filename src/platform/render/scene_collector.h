@@ -6,9 +6,16 @@
 // Every visible mesh renderer, sprite, line and particle becomes one instance
 // (model matrix, colour, shape parameters) in the batch of its mesh, look
 // (the material's shader name, looked up in the world's LookRegistry) and
-// blending. A frame therefore draws one call per batch, however many
-// copies of a mesh the scene holds. Batches persist between frames and only their
-// instance lists are refilled, so a steady scene allocates nothing per frame.
+// blending; flat pictures are batched by their shape, which is their look. A
+// frame therefore draws one call per batch, however many copies of a mesh the
+// scene holds. Batches persist between frames and only their instance lists
+// are refilled, so a steady scene allocates nothing per frame.
+//
+// What lies wholly outside the camera's view (a sphere around each mesh, sprite
+// and particle tested against the six planes) is left out. Opaque batches are
+// ordered and filled nearest first, so the depth test rejects the pixels
+// hidden behind them before they are shaded; see-through ones keep the
+// scene's order, as they blend.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -35,7 +42,9 @@ struct Batch {
   int mesh = 0;
   int kind = 0;  // the look (LookRegistry), or LookRegistry::kFlat
   Blend blend = Blend::Opaque;
+  int shape = 0;  // the picture shape of a flat batch (picture_shape.h); 0 for a look's
   std::vector<Instance> instances;
+  float nearest = 0.f;  // depth of the nearest instance, for ordering opaque batches
 };
 
 struct SceneFrame {
@@ -59,23 +68,31 @@ float FitFieldOfView(float verticalDegrees, float aspect);
 
 class SceneCollector {
  public:
-  SceneCollector(const MeshLibrary& meshes, const LookRegistry& looks);
+  SceneCollector(MeshLibrary& meshes, const LookRegistry& looks);
 
-  // Gathers the scene for a viewport of the given aspect (width / height).
-  void Collect(World& world, float aspect);
+  // Gathers the scene for a viewport of the given aspect (width / height) and
+  // height in pixels (which picks the far meshes; 0 draws every mesh in full).
+  void Collect(World& world, float aspect, float heightPixels = 0.f);
 
   const SceneFrame& Frame() const { return frame_; }
   // Batches in drawing order (opaque, alpha, additive), empty ones left out.
   const std::vector<const Batch*>& Ordered() const { return ordered_; }
   int InstanceCount() const;
+  // What the last Collect left out as outside the view.
+  int Culled() const { return culled_; }
 
  private:
-  Batch& BatchFor(int mesh, int kind, Blend blend);
+  Batch& BatchFor(int mesh, int kind, Blend blend, int shape = 0);
+  // Whether a sphere (world centre, radius) can be seen: not wholly outside a plane of the view.
+  bool InView(const glm::vec3& centre, float radius) const;
+  // The mesh to draw at this size on screen: its far mesh when it is small.
+  int FarOrNear(int mesh, const glm::mat4& model, const glm::vec4& bounds) const;
+  void OrderOpaque();
   void Visit(GameObject& root);
   void FindBackground(World& world);
   int MeshIndex(std::string_view name);
 
-  const MeshLibrary& meshes_;
+  MeshLibrary& meshes_;
   const LookRegistry& looks_;
   SceneFrame frame_;
   std::vector<Batch> batches_;
@@ -94,6 +111,12 @@ class SceneCollector {
   int64_t lightSearched_ = -1;
   int lastMesh_ = -1;
   glm::mat3 cameraRotation_{1.f};
+  glm::vec4 planes_[6];  // the view's planes, normals inward; all zero without a camera (nothing culled)
+  glm::vec3 forward_{0.f, 0.f, 1.f};
+  int culled_ = 0;
+  float pixelsPerUnit_ = 0.f;                      // on screen, per world unit at depth 1: picks far meshes
+  std::vector<std::pair<float, uint32_t>> order_;  // depth sort scratch
+  std::vector<Instance> sorted_;
 };
 
 }  // namespace gs

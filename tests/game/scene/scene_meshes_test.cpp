@@ -58,7 +58,8 @@ TEST_P(MeshTest, FitsItsBoxAndFacesOutward) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshTest,
-                         ::testing::Values(MeshCase{"jewel", true}, MeshCase{"column", true},
+                         ::testing::Values(MeshCase{"jewel", true}, MeshCase{"jewel_far", true},
+                                           MeshCase{"column", true}, MeshCase{"ring_far", false},
                                            MeshCase{"cylinder", true}, MeshCase{"sphere", true}, MeshCase{"cube", true},
                                            MeshCase{"ring", false}, MeshCase{"chest", false},
                                            MeshCase{"chest_lid", false}, MeshCase{"key", false},
@@ -67,15 +68,26 @@ INSTANTIATE_TEST_SUITE_P(Meshes, MeshTest,
                                            MeshCase{"fireball", true}, MeshCase{"transparent", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SceneMeshes, JewelFacetsAreFlat) {
-  // Each triangle of the jewel carries its own face normal, so facets catch light one by one.
+// Each triangle of a faceted mesh carries its own face normal on its last
+// vertex (the one a flat varying takes), so facets catch light one by one,
+// while the corners are shared: far fewer vertices than three a triangle.
+TEST(SceneMeshes, FacetedMeshesCarryEachFacesNormalOnItsLastVertexAndShareCorners) {
   MeshLibrary& lib = Library();
-  const MeshData& m = lib.Get(lib.Find("jewel"));
-  for (size_t i = 0; i < m.indices.size(); i += 3) {
-    const glm::vec3 n = m.vertices[m.indices[i]].normal;
-    EXPECT_EQ(n, m.vertices[m.indices[i + 1]].normal);
-    EXPECT_EQ(n, m.vertices[m.indices[i + 2]].normal);
+  for (const char* name : {"jewel", "jewel_far", "fireball", "laser", "pause", "pointer", "chest"}) {
+    const MeshData& m = lib.Get(lib.Find(name));
+    EXPECT_TRUE(m.faceted) << name;
+    EXPECT_LT(m.vertices.size() * 2, m.indices.size()) << name << ": corners are not shared";
+    int wrong = 0;
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                      c = m.vertices[m.indices[i + 2]].position;
+      const glm::vec3 face = glm::cross(b - a, c - a);
+      if (glm::length(face) < 1e-7f) continue;
+      wrong += glm::length(m.vertices[m.indices[i + 2]].normal - glm::normalize(face)) > 1e-4f;
+    }
+    EXPECT_EQ(wrong, 0) << name;
   }
+  EXPECT_FALSE(lib.Get(lib.Find("ring")).faceted);  // smooth: its normals are interpolated
 }
 
 }  // namespace

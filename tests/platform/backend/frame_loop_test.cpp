@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,38 @@ TEST_F(FrameLoopTest, ScreenshotsOfARunThatDrewNothingOrCouldNotSaveAreLogged) {
   EXPECT_TRUE(Logged("Screenshot not saved: disk full"));
   // A screenshot asked for and not saved is said on the terminal, with the log's echo off.
   EXPECT_EQ(shown, "Screenshot not saved: disk full\n");
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
+// How long a start takes is measured from the launch the app gives to the
+// present of the first frame, and said once.
+TEST_F(FrameLoopTest, TheFirstFrameShownIsTimedFromTheLaunchOnce) {
+  options.launched = std::chrono::steady_clock::now() - std::chrono::milliseconds(250);
+  ASSERT_TRUE(Loop().Start());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  int lines = 0;
+  int ms = -1;
+  for (const std::string& line : world.GetLog().Recent())
+    if (line.rfind("First frame shown ", 0) == 0) {
+      ++lines;
+      ms = std::stoi(line.substr(18));
+      EXPECT_EQ(line.substr(line.size() - 16), " ms after launch") << line;
+    }
+  EXPECT_EQ(lines, 1);
+  EXPECT_GE(ms, 250);
+}
+
+TEST_F(FrameLoopTest, WithoutALaunchTimeNoStartIsTimed) {
+  ASSERT_TRUE(Loop().Start());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  for (const std::string& line : world.GetLog().Recent())
+    EXPECT_EQ(line.rfind("First frame shown", 0), std::string::npos);
 }
 
 }  // namespace

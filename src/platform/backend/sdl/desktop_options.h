@@ -19,6 +19,9 @@ struct DesktopOptions : BackendOptions {
   // DISPLAY nor WAYLAND_DISPLAY is set.
   bool offscreen = false;
   bool vsync = true;  // ask for vsync; a frame cap stands in where the display refuses
+  // Ask for OpenGL ES 3.0 first, the dialect of the browser build's WebGL2
+  // (its shaders can then be checked on the desktop); else OpenGL 3.3 first.
+  bool gles = false;
 };
 
 }  // namespace gs

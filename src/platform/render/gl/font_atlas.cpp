@@ -3,7 +3,9 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -21,7 +23,145 @@ constexpr BakeRange kRanges[] = {
     {0xFFFD, 0xFFFD},  // replacement character
 };
 
+// The baked file: a header, the ranges, the glyph boxes, the pixels.
+constexpr char kMagic[4] = {'G', 'S', 'F', 'A'};
+constexpr uint32_t kVersion = 1;
+
+template <class T>
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Reads values off the front of a byte buffer; false once it runs short.
+struct Reader {
+  const std::string& data;
+  size_t at = 0;
+  template <class T>
+  bool Get(T& value) {
+    if (data.size() - at < sizeof value) return false;
+    std::memcpy(&value, data.data() + at, sizeof value);
+    at += sizeof value;
+    return true;
+  }
+};
+
 }  // namespace
+
+std::string FontAtlas::BakedPath() {
+#ifdef GEMSPIRE_FONT_ATLAS
+  return GEMSPIRE_FONT_ATLAS;
+#else
+  return {};
+#endif
+}
+
+bool FontAtlas::Save(const std::string& path, std::string& error) const {
+  if (pixels_.empty()) {
+    error = "no font was baked";
+    return false;
+  }
+  std::string out(kMagic, sizeof kMagic);
+  Put(out, kVersion);
+  Put(out, static_cast<uint32_t>(kWidth));
+  Put(out, static_cast<uint32_t>(kHeight));
+  Put(out, kBakeSize);
+  Put(out, ascent_);
+  Put(out, descent_);
+  Put(out, lineHeight_);
+  Put(out, static_cast<uint32_t>(path_.size()));
+  out += path_;
+  Put(out, static_cast<uint32_t>(ranges_.size()));
+  for (const Range& r : ranges_) {
+    Put(out, r.first);
+    Put(out, r.count);
+    Put(out, static_cast<uint32_t>(r.offset));
+  }
+  Put(out, static_cast<uint32_t>(chars_.size()));
+  for (const PackedChar& c : chars_) Put(out, c);
+  out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!file.flush()) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot rename " + temporary + " to " + path;
+    return false;
+  }
+  return true;
+}
+
+bool FontAtlas::LoadBaked(const std::string& path) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (path.empty() || !file) return false;
+  std::string data(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+  file.seekg(0);
+  if (!file.read(data.data(), static_cast<std::streamsize>(data.size()))) return false;
+  Reader in{data};
+  char magic[4] = {};
+  uint32_t version = 0, width = 0, height = 0, pathLength = 0, rangeCount = 0, charCount = 0;
+  float bakeSize = 0.f, ascent = 0.f, descent = 0.f, lineHeight = 0.f;
+  const bool header = in.Get(magic) && std::memcmp(magic, kMagic, sizeof kMagic) == 0 && in.Get(version) &&
+                      version == kVersion && in.Get(width) && in.Get(height) && width == kWidth && height == kHeight &&
+                      in.Get(bakeSize) && bakeSize == kBakeSize && in.Get(ascent) && in.Get(descent) &&
+                      in.Get(lineHeight) && in.Get(pathLength) && data.size() - in.at >= pathLength;
+  if (!header) return false;
+  std::string fontPath = data.substr(in.at, pathLength);
+  in.at += pathLength;
+  std::vector<Range> ranges;
+  if (!in.Get(rangeCount) || rangeCount > 64) return false;
+  for (uint32_t i = 0; i < rangeCount; ++i) {
+    uint32_t first = 0, count = 0, offset = 0;
+    if (!in.Get(first) || !in.Get(count) || !in.Get(offset)) return false;
+    ranges.push_back({first, count, offset});
+  }
+  if (!in.Get(charCount) || charCount > 0x110000) return false;
+  std::vector<PackedChar> chars(charCount);
+  for (PackedChar& c : chars)
+    if (!in.Get(c)) return false;
+  for (const Range& r : ranges)
+    if (r.offset + r.count > chars.size()) return false;
+  const size_t size = static_cast<size_t>(kWidth) * kHeight;
+  if (data.size() - in.at != size) return false;
+  pixels_.assign(data.begin() + static_cast<std::ptrdiff_t>(in.at), data.end());
+  ranges_ = std::move(ranges);
+  chars_ = std::move(chars);
+  ascent_ = ascent;
+  descent_ = descent;
+  lineHeight_ = lineHeight;
+  path_ = std::move(fontPath);
+  return true;
+}
+
+std::vector<std::vector<uint8_t>> FontAtlas::MipLevels() const {
+  std::vector<std::vector<uint8_t>> levels;
+  if (pixels_.empty()) return levels;
+  const std::vector<uint8_t>* from = &pixels_;
+  int w = kWidth, h = kHeight;
+  while (w > 1 || h > 1) {
+    const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+    std::vector<uint8_t> level(static_cast<size_t>(nw) * static_cast<size_t>(nh));
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const auto at = [&](int px, int py) { return (*from)[static_cast<size_t>(py) * static_cast<size_t>(w) + px]; };
+        const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+        level[static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)] =
+            static_cast<uint8_t>((sum + 2) / 4);
+      }
+    }
+    levels.push_back(std::move(level));
+    from = &levels.back();
+    w = nw;
+    h = nh;
+  }
+  return levels;
+}
 
 std::vector<std::string> FontAtlas::DefaultFontPaths() {
 #ifdef GEMSPIRE_BUNDLED_FONT

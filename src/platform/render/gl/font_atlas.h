@@ -1,10 +1,15 @@
 #pragma once
-// The interface font: DejaVu Sans read at start-up (from the system, or from
-// the bundle in a build that packs it: the browser's) and baked once with
-// stb_truetype into one single-channel atlas holding Latin (with Latin-1 and
-// Extended-A), Cyrillic and the general punctuation block U+2000-U+206F
-// (dashes, quotes, ellipsis). Text is laid out from it in canvas units; a
-// code point outside the atlas shows as '?'.
+// The interface font: DejaVu Sans baked with stb_truetype into one
+// single-channel atlas holding Latin (with Latin-1 and Extended-A), Cyrillic
+// and the general punctuation block U+2000-U+206F (dashes, quotes, ellipsis).
+// Text is laid out from it in canvas units; a code point outside the atlas
+// shows as '?'.
+//
+// Baking takes longer than the rest of a start together, so the build bakes
+// the atlas once into a file (bake_font_atlas, see cmake/desktop.cmake) and
+// the game reads that; it bakes from the system's font at start only when the
+// file is missing or unreadable. A browser build packs the same file instead
+// of the font: no bake on the phone, on the first visit as on later ones.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -27,8 +32,17 @@ class FontAtlas {
   // The font files tried in order; the first that loads wins.
   static std::vector<std::string> DefaultFontPaths();
 
+  // Where the build put the baked atlas (empty when it baked none).
+  static std::string BakedPath();
+
   // Reads and bakes the first font that loads. Returns false when none does.
   bool Load(const std::vector<std::string>& paths);
+  // Reads an atlas that Save wrote. False (and the atlas left empty) when
+  // the file is missing, of another format version or cut short.
+  bool LoadBaked(const std::string& path);
+  // Writes the atlas for LoadBaked; false with the reason in `error`.
+  bool Save(const std::string& path, std::string& error) const;
+  // The font file it was baked from (of a baked atlas: as the bake named it).
   const std::string& LoadedPath() const { return path_; }
 
   // A glyph quad for `codepoint` at font size `size` (em in canvas units)
@@ -43,6 +57,10 @@ class FontAtlas {
   float LineWidth(std::string_view utf8, float size) const;
 
   const std::vector<uint8_t>& Pixels() const { return pixels_; }  // kWidth * kHeight, rows top down
+  // The smaller levels for mipmapping, each half the one before (2 x 2
+  // averages, as glGenerateMipmap makes them) down to 1 x 1. Made on the
+  // CPU: a GPU driver that makes them in software takes far longer.
+  std::vector<std::vector<uint8_t>> MipLevels() const;
 
   // Decodes one code point from UTF-8 at `i`, advancing it; malformed bytes read as U+FFFD.
   static uint32_t NextCodepoint(std::string_view s, size_t& i);

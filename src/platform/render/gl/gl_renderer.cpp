@@ -2,6 +2,12 @@
 // frame go into one streamed buffer, and each batch points the instance
 // attributes at its slice before its single instanced draw (base-instance
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
+//
+// Programs: one per look (two: for smooth and for faceted meshes), one per
+// picture shape for flat pictures in the scene and one per shape for the
+// interface. Each is built when first drawn, so the first frame waits only
+// for its own; the looks left over are built at the second frame (so a look
+// that does not compile is named at once).
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include "platform/render/gl/ui_painter.h"
 #include "platform/render/look_registry.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/picture_shape.h"
 #include "platform/render/scene_collector.h"
 #include "platform/render/texture.h"
 #include "platform/ui/ui_system.h"
@@ -34,13 +41,33 @@ struct GlRenderer::Impl {
   FontAtlas font;
   SceneCollector collector{meshes, looks};
   UiPainter painter{font};
-  std::unique_ptr<GlProgram> meshProgram;
-  int meshProgramLooks = 0;  // the looks the mesh program was built with
-  GlProgram uiProgram;
+  // A scene program and its uniforms; `frame` is the last frame they were set in.
+  struct SceneProgram {
+    std::unique_ptr<GlProgram> program;
+    GLint uViewProj = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1, uSkyBottom = -1,
+          uViewport = -1, uFog = -1;
+    uint64_t frame = 0;
+    bool tried = false;
+  };
+  struct UiProgram {
+    std::unique_ptr<GlProgram> program;
+    GLint uScale = -1, uAtlas = -1, uTex = -1;
+    bool tried = false;
+  };
+  struct LookPrograms {
+    SceneProgram smooth, faceted;  // for MeshData::faceted or not
+    bool named = false;            // said in the log not to compile
+    SceneProgram& Of(bool isFaceted) { return isFaceted ? faceted : smooth; }
+  };
+  std::vector<LookPrograms> lookPrograms;  // by look; one that does not compile draws as look 0
+  std::vector<SceneProgram> flatPrograms;  // by picture shape
+  std::vector<UiProgram> uiPrograms;       // by picture shape
+  uint64_t frameNumber = 0;
 
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    bool faceted = false;
   };
   std::vector<GpuMesh> gpuMeshes;
   GLuint instanceBuffer = 0;
@@ -61,14 +88,14 @@ struct GlRenderer::Impl {
   };
   std::unordered_map<const Texture*, GpuTexture> textures;
 
-  // Uniform locations.
-  GLint uViewProj = -1, uKind = -1, uCamPos = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uSkyTop = -1,
-        uSkyBottom = -1, uViewport = -1, uFog = -1;
-  GLint uScale = -1, uAtlas = -1, uTex = -1;
-
   ~Impl();
   bool Init();
-  bool BuildMeshProgram();
+  bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
+  bool BuildLook(int kind, bool faceted);
+  void BuildAllLooks();
+  SceneProgram& ProgramFor(const Batch& b, bool faceted);
+  void UseScene(SceneProgram& p, int width, int height);
+  UiProgram* UiProgramFor(int shape);
   void Refresh();
   void UploadMeshes();
   void DrawScene(int width, int height, RenderStats& stats);
@@ -91,50 +118,102 @@ GlRenderer::Impl::~Impl() {
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
 }
 
-// The mesh program holds one branch per look, so looks registered after the
-// renderer was made (a scene that registers its own as it is built) rebuild
-// it. A look that does not compile leaves the program as it was: its meshes
-// draw as the first look until it is mended.
-bool GlRenderer::Impl::BuildMeshProgram() {
-  const int count = looks.Count();
+bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment) {
   auto program = std::make_unique<GlProgram>();
-  const bool built = program->Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(looks), gles, log);
-  meshProgramLooks = count;
-  if (!built) return false;
-  meshProgram = std::move(program);
-  uViewProj = meshProgram->Uniform("uViewProj");
-  uKind = meshProgram->Uniform("uKind");
-  uCamPos = meshProgram->Uniform("uCamPos");
-  uLightDir = meshProgram->Uniform("uLightDir");
-  uLightColor = meshProgram->Uniform("uLightColor");
-  uAmbient = meshProgram->Uniform("uAmbient");
-  uSkyTop = meshProgram->Uniform("uSkyTop");
-  uSkyBottom = meshProgram->Uniform("uSkyBottom");
-  uViewport = meshProgram->Uniform("uViewport");
-  uFog = meshProgram->Uniform("uFog");
+  if (!program->Build(name, shaders::kMeshVertex, fragment, gles, log)) return false;
+  p.program = std::move(program);
+  p.uViewProj = p.program->Uniform("uViewProj");
+  p.uCamPos = p.program->Uniform("uCamPos");
+  p.uLightDir = p.program->Uniform("uLightDir");
+  p.uLightColor = p.program->Uniform("uLightColor");
+  p.uAmbient = p.program->Uniform("uAmbient");
+  p.uSkyTop = p.program->Uniform("uSkyTop");
+  p.uSkyBottom = p.program->Uniform("uSkyBottom");
+  p.uViewport = p.program->Uniform("uViewport");
+  p.uFog = p.program->Uniform("uFog");
+  p.frame = 0;
   return true;
 }
 
+// Builds a look's program for smooth or faceted meshes the first time it is
+// asked for. A look that does not compile is named in the log (once) and
+// draws as look 0.
+bool GlRenderer::Impl::BuildLook(int kind, bool faceted) {
+  if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
+  LookPrograms& l = lookPrograms[static_cast<size_t>(kind)];
+  SceneProgram& p = faceted ? l.faceted : l.smooth;
+  if (p.tried) return p.program != nullptr;
+  p.tried = true;
+  const Look& look = looks.Get(kind);
+  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look, faceted))) return true;
+  if (!l.named)
+    log.Write("Renderer: the looks \"" + look.name + "\" do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  l.named = true;
+  return false;
+}
+
+// Builds every look not built yet (for smooth meshes; a faceted look is built
+// when first drawn): a later frame's first object of a new look then costs
+// no compile, and a look that does not compile is named soon after it was
+// registered.
+void GlRenderer::Impl::BuildAllLooks() {
+  for (int kind = 0; kind < looks.Count(); ++kind) BuildLook(kind, false);
+}
+
+GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b, bool faceted) {
+  if (b.kind != LookRegistry::kFlat) {
+    if (BuildLook(b.kind, faceted)) return lookPrograms[static_cast<size_t>(b.kind)].Of(faceted);
+    if (BuildLook(0, faceted)) return lookPrograms[0].Of(faceted);
+    return lookPrograms[0].smooth;
+  }
+  const auto shape = static_cast<size_t>(std::max(b.shape, 0));
+  if (shape >= flatPrograms.size()) flatPrograms.resize(shape + 1);
+  SceneProgram& p = flatPrograms[shape];
+  if (!p.tried) {
+    p.tried = true;
+    BuildSceneProgram(p, "picture " + std::to_string(shape), shaders::FlatFragment(b.shape));
+  }
+  return p.program ? p : lookPrograms[0].smooth;
+}
+
+GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
+  const auto index = static_cast<size_t>(std::max(shape, 0));
+  if (index >= uiPrograms.size()) uiPrograms.resize(index + 1);
+  UiProgram& p = uiPrograms[index];
+  if (!p.tried) {
+    p.tried = true;
+    auto program = std::make_unique<GlProgram>();
+    if (program->Build("interface " + std::to_string(shape), shaders::kUiVertex, shaders::UiFragment(shape), gles,
+                       log)) {
+      p.program = std::move(program);
+      p.uScale = p.program->Uniform("uScale");
+      p.uAtlas = p.program->Uniform("uAtlas");
+      p.uTex = p.program->Uniform("uTex");
+    }
+  }
+  return p.program ? &p : nullptr;
+}
+
+// Only what a frame draws is built before it: the first frame builds the
+// programs it needs, the second all the others.
 void GlRenderer::Impl::Refresh() {
   if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
-  if (meshProgramLooks == looks.Count()) return;
-  const int known = meshProgramLooks;
-  if (BuildMeshProgram()) return;
-  std::string names;
-  for (int kind = known; kind < looks.Count(); ++kind)
-    names += (names.empty() ? "\"" : ", \"") + looks.Get(kind).name + "\"";
-  log.Write("Renderer: the looks " + names + " do not compile; they draw as \"" + looks.Get(0).name + "\"");
+  if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
+  if (frameNumber > 0) BuildAllLooks();
 }
 
 bool GlRenderer::Impl::Init() {
-  if (!BuildMeshProgram()) return false;
-  if (!uiProgram.Build("interface", shaders::kUiVertex, shaders::kUiFragment, gles, log)) return false;
-  uScale = uiProgram.Uniform("uScale");
-  uAtlas = uiProgram.Uniform("uAtlas");
-  uTex = uiProgram.Uniform("uTex");
+  if (!BuildLook(0, false)) return false;  // what every other look falls back to
 
-  if (!font.Load(FontAtlas::DefaultFontPaths()))
-    log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
+  // The atlas the build baked; without one (a build that baked none, or a
+  // file gone), the font is baked here.
+  const std::string baked = FontAtlas::BakedPath();
+  if (!font.LoadBaked(baked)) {
+    if (!font.Load(FontAtlas::DefaultFontPaths()))
+      log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
+    else if (!baked.empty())
+      log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
+  }
 
   glGenBuffers(1, &instanceBuffer);
   UploadMeshes();
@@ -163,14 +242,20 @@ bool GlRenderer::Impl::Init() {
   glGenTextures(1, &atlasTexture);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!font.Pixels().empty())
+  if (!font.Pixels().empty()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
-  else {
+    int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
+    for (const std::vector<uint8_t>& pixels : font.MipLevels()) {
+      w = std::max(w / 2, 1);
+      h = std::max(h / 2, 1);
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    }
+  } else {
     const uint8_t zero = 0;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -217,6 +302,7 @@ void GlRenderer::Impl::UploadMeshes() {
       glVertexAttribDivisor(a, 1);
     }
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.faceted = data.faceted;
   }
   glBindVertexArray(0);
 }
@@ -272,22 +358,11 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
 
-  meshProgram->Use();
-  const glm::mat4 viewProj = frame.projection * frame.view;
-  glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3fv(uCamPos, 1, &frame.cameraPosition[0]);
-  glUniform3fv(uLightDir, 1, &frame.lightDirection[0]);
-  glUniform3fv(uLightColor, 1, &frame.lightColor[0]);
-  glUniform3fv(uAmbient, 1, &frame.ambient[0]);
-  glUniform3fv(uSkyTop, 1, &frame.skyTop[0]);
-  glUniform3fv(uSkyBottom, 1, &frame.skyBottom[0]);
-  glUniform2f(uViewport, static_cast<float>(width), static_cast<float>(height));
-  glUniform3f(uFog, 7.f, 30.f, 0.65f);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world seen through a left-handed projection
   size_t offset = 0;
+  const GlProgram* current = nullptr;
   for (const Batch* b : ordered) {
     const GpuMesh& m = gpuMeshes[static_cast<size_t>(b->mesh)];
     const bool flat = b->kind == LookRegistry::kFlat;
@@ -306,7 +381,11 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    glUniform1i(uKind, b->kind);
+    SceneProgram& program = ProgramFor(*b, m.faceted);
+    if (program.program.get() != current) {
+      current = program.program.get();
+      UseScene(program, width, height);
+    }
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -319,12 +398,31 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b->instances.size()));
     ++stats.drawCalls;
+    stats.triangles += m.indexCount / 3 * static_cast<int>(b->instances.size());
     offset += b->instances.size();
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+}
+
+// Makes `p` current, with this frame's camera, light and background.
+void GlRenderer::Impl::UseScene(SceneProgram& p, int width, int height) {
+  p.program->Use();
+  if (p.frame == frameNumber) return;
+  p.frame = frameNumber;
+  const SceneFrame& frame = collector.Frame();
+  const glm::mat4 viewProj = frame.projection * frame.view;
+  glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3fv(p.uCamPos, 1, &frame.cameraPosition[0]);
+  glUniform3fv(p.uLightDir, 1, &frame.lightDirection[0]);
+  glUniform3fv(p.uLightColor, 1, &frame.lightColor[0]);
+  glUniform3fv(p.uAmbient, 1, &frame.ambient[0]);
+  glUniform3fv(p.uSkyTop, 1, &frame.skyTop[0]);
+  glUniform3fv(p.uSkyBottom, 1, &frame.skyBottom[0]);
+  glUniform2f(p.uViewport, static_cast<float>(width), static_cast<float>(height));
+  glUniform3f(p.uFog, 7.f, 30.f, 0.65f);
 }
 
 void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats) {
@@ -350,19 +448,30 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(UiVertex)),
                   painter.Vertices().data());
 
-  uiProgram.Use();
   const float scale = ui.CanvasScale();
-  glUniform2f(uScale, 2.f * scale / static_cast<float>(ui.ScreenWidth()),
-              2.f * scale / static_cast<float>(ui.ScreenHeight()));
-  glUniform1i(uAtlas, 0);
-  glUniform1i(uTex, 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
-  glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const UiProgram* current = nullptr;
   for (const UiRun& run : painter.Runs()) {
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, run.texture ? TextureFor(run.texture) : whiteTexture);
+    const UiProgram* program = UiProgramFor(run.shape);
+    if (!program) continue;
+    if (program != current) {
+      current = program;
+      program->program->Use();
+      glUniform2f(program->uScale, 2.f * scale / static_cast<float>(ui.ScreenWidth()),
+                  2.f * scale / static_cast<float>(ui.ScreenHeight()));
+      glUniform1i(program->uAtlas, 0);
+      glUniform1i(program->uTex, 1);
+    }
+    if (run.shape == shapes::kTexture) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, run.texture ? TextureFor(run.texture) : whiteTexture);
+    }
+    if (run.opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
     glDrawElements(GL_TRIANGLES, run.quadCount * 6, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(run.firstQuad) * 6 * sizeof(uint32_t)));
     ++stats.drawCalls;
@@ -386,7 +495,8 @@ void GlRenderer::Draw(World& world, int width, int height) {
   UiSystem& ui = world.System<UiSystem>();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
   impl_->Refresh();
-  impl_->collector.Collect(world, aspect);
+  ++impl_->frameNumber;
+  impl_->collector.Collect(world, aspect, static_cast<float>(height));
   const glm::vec3 clear = impl_->collector.Frame().clearColor;
 
   glViewport(0, 0, width, height);

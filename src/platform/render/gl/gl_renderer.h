@@ -4,18 +4,21 @@
 // Order of a frame:
 //   1. canvases with a negative sortingOrder (the full-screen background
 //      picture, e.g. the 1 x 2 gradient texture, clamped and bilinear);
-//   2. opaque meshes, one instanced draw per mesh and look;
-//   3. transparent and additive meshes, lines, sprites, particles;
+//   2. opaque meshes, one instanced draw per mesh and look, nearest first;
+//   3. transparent and additive meshes, lines, sprites, particles (one draw
+//      per picture shape);
 //   4. canvases with sortingOrder >= 0, scaled to the window keeping the
-//      1080 x 1920 canvas's aspect (UiSystem's mapping).
+//      1080 x 1920 canvas's aspect (UiSystem's mapping), in runs by shape.
 // Draw calls therefore depend on how many kinds of things are on screen, not
 // on how many: a level of 500 meshes draws in as many calls as a level of 20.
+// What the scene collector left out as outside the view is not drawn, and
+// a mesh small on screen draws as its far mesh (MeshLibrary::SetFarMesh).
 //
 // What it draws comes from the world: meshes by name from its MeshLibrary,
 // looks by the material's shader name from its LookRegistry (the colour is
 // "_Color" from the renderer's property block, else the material's).
 // Meshes and looks registered after the renderer was made are uploaded and
-// built into the mesh program at the next Draw. Everything 3D fades toward
+// built at the next Draw. Everything 3D fades toward
 // the background with distance (depth fog) unless its look says otherwise.
 // Pictures (Image.sprite, SpriteRenderer.sprite) are drawn from their shape
 // (picture_shape.h).
@@ -34,6 +37,7 @@ class World;
 struct RenderStats {
   int drawCalls = 0;
   int meshInstances = 0;
+  int triangles = 0;  // in the scene's draws, before the GPU drops those facing away
   int particles = 0;
   int uiQuads = 0;
 };

@@ -1,9 +1,15 @@
 // Shader bodies. The picture shapes are signed distance functions evaluated
 // per pixel, so rounded buttons, rings and icons stay sharp at any window
 // size without a texture; fwidth() gives a one-pixel soft edge.
+//
+// Every look and every shape gets a program of its own rather than one
+// program with a branch for each: a GPU that runs pixels in lockstep (and
+// Mesa's llvmpipe, which runs every branch under a mask) would otherwise pay
+// for all of them at every pixel.
 #include "platform/render/gl/shader_sources.h"
 
 #include "platform/render/look_registry.h"
+#include "platform/render/picture_shape.h"
 
 namespace gs::shaders {
 
@@ -97,17 +103,19 @@ layout(location = 8) in vec4 aParams;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out float vShade;
+flat out vec4 vColor;  // per instance: the same at every vertex
+out float vSmoothShade;
+flat out vec4 vFacet;  // normal and shade of a faceted mesh's triangle, from its last vertex
 out vec2 vLocal;
-out vec4 vParams;
+flat out vec4 vParams;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(m) * aNormal;
   vColor = aColor;
-  vShade = aShade;
+  vSmoothShade = aShade;
+  vFacet = vec4(vNormal, aShade);
   vLocal = aPos.xy;
   vParams = aParams;
   gl_Position = uViewProj * w;
@@ -116,15 +124,15 @@ void main() {
 
 namespace {
 
-// Inputs, uniforms and the background and fog every look shares.
-constexpr std::string_view kMeshFragmentHead = GS_SHAPES R"(
+// Inputs, uniforms and the background and fog every program of the scene shares.
+constexpr std::string_view kMeshFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in float vShade;
+flat in vec4 vColor;
+in float vSmoothShade;
+flat in vec4 vFacet;
 in vec2 vLocal;
-in vec4 vParams;
-uniform int uKind;
+flat in vec4 vParams;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -147,9 +155,9 @@ vec3 Fog(vec3 c, float amount) {
 
 )";
 
-// The per-pixel terms every look reads, before its own shading.
+// The per-pixel terms every look reads, before its own shading. What a look
+// does not read, the compiler leaves out.
 constexpr std::string_view kMeshFragmentTerms = R"(
-  vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
   vec3 V = normalize(uCamPos - vWorld);
   vec3 L = -uLightDir;
@@ -166,35 +174,37 @@ constexpr std::string_view kMeshFragmentTerms = R"(
   float alpha = vColor.a;
 )";
 
+// The shape as a constant: the compiler keeps only that shape's code.
+std::string ShapeConstant(int shape) { return "const int kShape = " + std::to_string(shape) + ";\n"; }
+
 }  // namespace
 
-std::string MeshFragment(const LookRegistry& looks) {
+std::string LookFragment(const Look& look, bool faceted) {
   std::string s(kMeshFragmentHead);
   s += "void main() {\n";
-  // Flat pictures (kind -1) are drawn from their shape alone.
-  s += "  if (uKind < 0) {\n"
-       "    vec3 shade;\n"
-       "    float mask = ShapeMask(int(vParams.x + 0.5), vLocal, vec2(0.5), 0.15, shade);\n"
-       "    float a = vColor.a * mask;\n"
-       "    if (a < 0.004) discard;\n"
-       "    fragColor = vec4(Fog(vColor.rgb * shade, 0.5), a);\n"
-       "    return;\n"
-       "  }\n";
+  // A faceted mesh's triangle has one normal and shade (MeshData::faceted);
+  // the varyings a program does not read are left out of every triangle's setup.
+  s += faceted ? "  vec3 N = normalize(vFacet.xyz);\n  float vShade = vFacet.w;\n"
+               : "  vec3 N = normalize(vNormal);\n  float vShade = vSmoothShade;\n";
   s += kMeshFragmentTerms;
-  // One branch per look; look 0 is the fallback for kinds the program does not know.
-  std::string unfogged;
-  for (int kind = 1; kind < looks.Count(); ++kind) {
-    s += kind == 1 ? "  if" : "  } else if";
-    s += " (uKind == " + std::to_string(kind) + ") {";
-    s += looks.Get(kind).shading;
-    if (!looks.Get(kind).fog) unfogged += (unfogged.empty() ? "" : " || ") + ("uKind == " + std::to_string(kind));
-  }
-  s += looks.Count() > 1 ? "  } else {" : "  {";
-  s += looks.Get(0).shading;
+  s += "  {";
+  s += look.shading;
   s += "  }\n";
-  if (!looks.Get(0).fog) unfogged = "true";
-  if (!unfogged.empty()) s += "  if (" + unfogged + ") {\n    fragColor = vec4(c, alpha);\n    return;\n  }\n";
-  s += "  fragColor = vec4(Fog(c, 1.0), alpha);\n}\n";
+  s += look.fog ? "  fragColor = vec4(Fog(c, 1.0), alpha);\n}\n" : "  fragColor = vec4(c, alpha);\n}\n";
+  return s;
+}
+
+std::string FlatFragment(int shape) {
+  // No discard: a see-through pixel blends to what was there, and a shader
+  // without one keeps the early depth test (pictures behind the column cost
+  // nothing).
+  std::string s = ShapeConstant(shape) + GS_SHAPES + std::string(kMeshFragmentHead);
+  s += R"(void main() {
+  vec3 shade;
+  float mask = ShapeMask(kShape, vLocal, vec2(0.5), 0.15, shade);
+  fragColor = vec4(Fog(vColor.rgb * shade, 0.5), vColor.a * mask);
+}
+)";
   return s;
 }
 
@@ -218,7 +228,8 @@ void main() {
 }
 )";
 
-const std::string_view kUiFragment = GS_SHAPES R"(
+std::string UiFragment(int shape) {
+  std::string s = ShapeConstant(shape) + GS_SHAPES + R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -227,20 +238,21 @@ uniform sampler2D uAtlas;
 uniform sampler2D uTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  int shape = int(vParams.x + 0.5);
-  if (shape == 13) {
-    float a = texture(uAtlas, vUv).r;
-    fragColor = vec4(vColor.rgb, vColor.a * a);
-    return;
-  }
-  if (shape == 14) {
-    fragColor = texture(uTex, vUv) * vColor;
-    return;
-  }
-  vec3 shade;
-  float mask = ShapeMask(shape, vLocal, vParams.zw, vParams.y, shade);
+)";
+  if (shape == shapes::kText) {
+    s += "  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);\n}\n";
+  } else if (shape == shapes::kTexture) {
+    s += "  fragColor = texture(uTex, vUv) * vColor;\n}\n";
+  } else if (shape == shapes::kSolid) {
+    s += "  fragColor = vColor;\n}\n";  // flat colour, or a gradient in the vertex colours
+  } else {
+    s += R"(  vec3 shade;
+  float mask = ShapeMask(kShape, vLocal, vParams.zw, vParams.y, shade);
   fragColor = vec4(vColor.rgb * shade, vColor.a * mask);
 }
 )";
+  }
+  return s;
+}
 
 }  // namespace gs::shaders

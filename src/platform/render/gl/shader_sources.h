@@ -1,20 +1,26 @@
 #pragma once
 // The renderer's shader bodies, in the dialect shared by GLSL 330 core and
-// GLSL ES 300 (no #version line: GlProgram puts it in front). The mesh
-// program's fragment body is put together from the world's looks: one branch
-// per look, chosen by the uniform uKind (the look's index; -1 for flat pictures).
+// GLSL ES 300 (no #version line: GlProgram puts it in front). Fragment bodies
+// are made per look (from the look's snippet) and per picture shape.
 #include <string>
 #include <string_view>
 
 namespace gs {
-class LookRegistry;
+struct Look;
 }
 
 namespace gs::shaders {
 
+// The scene's meshes, sprites, lines and particles share one vertex body.
 extern const std::string_view kMeshVertex;
-std::string MeshFragment(const LookRegistry& looks);
+// A look's program: its snippet between the shared terms and the fog, for
+// smooth or faceted meshes (MeshData::faceted).
+std::string LookFragment(const Look& look, bool faceted);
+// Flat pictures in the scene of one shape (shapes::kSpark, kBeam, kGlow...).
+std::string FlatFragment(int shape);
+// Interface quads of one shape: text from the atlas, a texture, a solid or
+// vertex-coloured fill, or a shape's mask.
 extern const std::string_view kUiVertex;
-extern const std::string_view kUiFragment;
+std::string UiFragment(int shape);
 
 }  // namespace gs::shaders
