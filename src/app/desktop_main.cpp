@@ -17,6 +17,8 @@ int RunDesktopGame(const RunnerOptions& options) {
   d.windowWidth = options.windowWidth;
   d.windowHeight = options.windowHeight;
   d.fullscreen = options.fullscreen;
+  d.safeArea = options.safeArea;
+  d.pixelRatio = options.pixelRatio;
   d.screenshot = options.screenshot;
   for (const auto& s : options.screenshotsAt) d.screenshotsAt.push_back({s.frame, s.path});
   d.pauseOnFocusLoss = !driver.Scripted();

@@ -16,7 +16,10 @@ HeadlessResult RunHeadless(const RunnerOptions& options, std::ostream& out, std:
   if (driver.Ok()) {
     World& world = driver.GetWorld();
     world.GetLog().SetEcho(false);
-    world.System<UiSystem>().SetScreenSize(kScreenWidth, kScreenHeight);
+    const glm::ivec2 screen = options.windowGiven ? glm::ivec2(options.windowWidth, options.windowHeight)
+                                                  : glm::ivec2(kScreenWidth, kScreenHeight);
+    world.System<UiSystem>().SetScreen(screen, options.pixelRatio > 0.f ? options.pixelRatio : 1.f,
+                                       options.safeArea.value_or(SafeAreaInsets{}));
     if (driver.Start())
       while (!driver.Step()) {
       }

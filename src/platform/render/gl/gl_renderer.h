@@ -6,8 +6,11 @@
 //      picture, e.g. the 1 x 2 gradient texture, clamped and bilinear);
 //   2. opaque meshes, one instanced draw per mesh and look;
 //   3. transparent and additive meshes, lines, sprites, particles;
-//   4. canvases with sortingOrder >= 0, scaled to the window keeping the
-//      1080 x 1920 canvas's aspect (UiSystem's mapping).
+//   4. canvases with sortingOrder >= 0, in UiSystem's mapping (the canvas
+//      scaled by the screen's short side, widgets anchored to the edges of
+//      its safe area).
+// The 3D picture is framed for a 9:16 screen (FitFieldOfView, LensShift in
+// scene_collector.h): a taller screen shows more of the scene above it.
 // Draw calls therefore depend on how many kinds of things are on screen, not
 // on how many: a level of 500 meshes draws in as many calls as a level of 20.
 //
