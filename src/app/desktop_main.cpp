@@ -18,6 +18,8 @@ int RunDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time
   d.windowHeight = options.windowHeight;
   d.fullscreen = options.fullscreen;
   d.launched = launched;
+  d.safeArea = options.safeArea;
+  d.pixelRatio = options.pixelRatio;
   d.screenshot = options.screenshot;
   for (const auto& s : options.screenshotsAt) d.screenshotsAt.push_back({s.frame, s.path});
   d.pauseOnFocusLoss = !driver.Scripted();

@@ -14,7 +14,11 @@ HeadlessResult RunHeadless(const RunnerOptions& options, std::ostream& out, std:
   HeadlessResult result;
   SessionDriver driver(options, FrontEnd::kHeadless, out, err);
   if (driver.Ok()) {
-    driver.GetWorld().System<UiSystem>().SetScreenSize(kScreenWidth, kScreenHeight);
+    World& world = driver.GetWorld();
+    const glm::ivec2 screen = options.windowGiven ? glm::ivec2(options.windowWidth, options.windowHeight)
+                                                  : glm::ivec2(kScreenWidth, kScreenHeight);
+    world.System<UiSystem>().SetScreen(screen, options.pixelRatio > 0.f ? options.pixelRatio : 1.f,
+                                       options.safeArea.value_or(SafeAreaInsets{}));
     if (driver.Start())
       while (!driver.Step()) {
       }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 
@@ -39,6 +41,27 @@ Exit status:
 )";
 }
 
+// "T,R,B,L": four whole numbers of pixels, none negative.
+bool ParseInsets(const std::string& s, SafeAreaInsets& out) {
+  int v[4];
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t end = i < 3 ? s.find(',', start) : s.size();
+    if (end == std::string::npos || !ParseNumber<int>(s.substr(start, end - start), v[i], 0, 16384)) return false;
+    start = end + 1;
+  }
+  out = {static_cast<float>(v[3]), static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+  return true;
+}
+
+bool ParseRatio(const std::string& s, float& out) {
+  char* end = nullptr;
+  const float v = std::strtof(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0.25f || v > 8.f) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 std::string RunnerUsage() {
@@ -59,7 +82,11 @@ std::string RunnerUsage() {
   --record FILE           write the run's input as JSON lines
   --autoplay              let the built-in player play
   --dump-state FILE       write the final state as JSON ('-' for standard output)
-  --window WxH            window size in pixels (default 540x960)
+  --window WxH            window size in points (default 540x960); headless, the
+                          screen's size in pixels (default 1080x1920)
+  --safe-area T,R,B,L     simulate a phone's safe-area insets: pixels kept clear at
+                          the top, right, bottom and left edges (default none)
+  --pixel-ratio R         simulate R pixels per point (default: the window's; 1 headless)
   --fullscreen            start in full screen
   --screenshot FILE       save the last drawn frame as PNG
   --screenshot-at F:FILE  save frame F as PNG (repeatable)
@@ -128,6 +155,14 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       if (x == std::string::npos || !ParseNumber<int>(v.substr(0, x), o.windowWidth, 64, 16384) ||
           !ParseNumber<int>(v.substr(x + 1), o.windowHeight, 64, 16384))
         return fail("--window needs a size like 540x960");
+      o.windowGiven = true;
+    } else if (a == "--safe-area") {
+      SafeAreaInsets insets;
+      if (!value(v) || !ParseInsets(v, insets))
+        return fail("--safe-area needs four whole numbers of pixels TOP,RIGHT,BOTTOM,LEFT, like 132,0,102,0");
+      o.safeArea = insets;
+    } else if (a == "--pixel-ratio") {
+      if (!value(v) || !ParseRatio(v, o.pixelRatio)) return fail("--pixel-ratio needs a number from 0.25 to 8");
     } else if (a == "--screenshot-at") {
       const auto colon = value(v) ? v.find(':') : std::string::npos;
       ScreenshotAt s{};

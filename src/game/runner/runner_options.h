@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/runner/balance_options.h"
+#include "platform/ui/safe_area.h"
 
 namespace gs {
 
@@ -38,9 +39,14 @@ struct RunnerOptions {
   std::string dumpState;  // "-" for standard output
   int levels = 0;         // play this many levels in a row (0: not asked)
   bool help = false;
-  // The window.
+  // The window; headless, the screen's size when given (else 1080 x 1920).
   int windowWidth = 540;
   int windowHeight = 960;
+  bool windowGiven = false;
+  // Another device's screen simulated: safe-area insets in pixels, pixels
+  // per point (0: the window's own; 1 headless).
+  std::optional<SafeAreaInsets> safeArea;
+  float pixelRatio = 0.f;
   bool fullscreen = false;
   std::string screenshot;
   std::vector<ScreenshotAt> screenshotsAt;

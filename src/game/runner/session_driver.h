@@ -5,11 +5,11 @@
 // end's screen, recording the run's touches, the built-in player and its
 // pace, the stop conditions (--frames, --until-end, --levels K), screenshots
 // of chosen screen states, the per-level summary lines and the state dump. A
-// front end only sets the screen size, pumps frames and draws:
+// front end only sets the screen, pumps frames and draws:
 //
 //   SessionDriver driver(options, FrontEnd::kHeadless, out, err);
 //   if (driver.Ok()) {
-//     driver.GetWorld().System<UiSystem>().SetScreenSize(w, h);
+//     driver.GetWorld().System<UiSystem>().SetScreen(size, pixelRatio, insets);
 //     if (driver.Start()) while (!driver.Step()) {}
 //   }
 //   return driver.Finish();

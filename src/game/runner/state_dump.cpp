@@ -12,6 +12,7 @@
 #include "game/ui/pref_keys.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace gs {
@@ -135,6 +136,13 @@ std::string DumpState(World& world) {
   camera["yaw"] = node ? node->EulerAngles().y : 0.f;
   camera["newAngle"] = cam ? cam->newAngle : 0.f;
   j["camera"] = camera;
+  // The screen the run saw, so a dump says which layout it played on.
+  const UiSystem& screen = world.System<UiSystem>();
+  const SafeAreaInsets& insets = screen.Insets();
+  j["screen"] = {
+      {"size", {screen.ScreenWidth(), screen.ScreenHeight()}},
+      {"pixelRatio", screen.PixelRatio()},
+      {"safeArea", {{"top", insets.top}, {"right", insets.right}, {"bottom", insets.bottom}, {"left", insets.left}}}};
   j["lastBallY"] = c ? c->lastBallY : 0.f;
   j["comboCounter"] = c ? c->comboCounter : 0;
   Prefs& prefs = world.System<Prefs>();

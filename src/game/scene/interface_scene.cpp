@@ -3,6 +3,15 @@
 // and panel above it takes its presses before the surface does; decorations
 // (labels, icons, hints) let presses through.
 //
+// Each widget's "anchor" in the file says which edge of the screen's safe area
+// it keeps to on screens of other shapes (Anchor in platform/ui/widgets.h):
+// the top bar ("top"); the buttons below the launcher and the tutorial's
+// hints at it ("bottom"), which stay with the 3D picture as it keeps to the
+// bottom too; panels and titles (the default, or "centre" under a widget
+// anchored elsewhere). A new screen's widgets need only their anchor;
+// positions stay those of the 1080 x 1920 layout, and touch targets are at
+// least 48 dp by themselves.
+//
 // Panels that cover the screen (the finish and game-over backgrounds, the touch
 // surface) stretch over the canvas; the finish title and button are children of
 // the finish background, the game-over button of the game-over background, so
@@ -71,8 +80,18 @@ class InterfaceBuilder {
     const std::vector<float> size = sec.Floats("size", 2);
     if (size[0] < 0.f || size[1] < 0.f)
       throw TuningError(t_.Source() + ": field \"" + key + ".size\" must not be negative");
-    obj->AddComponent<RectTransform>()->sizeDelta = {size[0], size[1]};
+    auto* rect = obj->AddComponent<RectTransform>();
+    rect->sizeDelta = {size[0], size[1]};
+    if (sec.Has("anchor")) rect->anchor = ReadAnchor(sec, key);
     return obj;
+  }
+
+  Anchor ReadAnchor(const TuningReader& sec, const std::string& key) const {
+    const std::string anchor = sec.String("anchor");
+    if (anchor == "top") return Anchor::Top;
+    if (anchor == "bottom") return Anchor::Bottom;
+    if (anchor == "centre") return Anchor::Centre;
+    throw TuningError(t_.Source() + ": field \"" + key + ".anchor\" must be \"top\", \"bottom\" or \"centre\"");
   }
 
   std::string Label(const std::string& key) const { return t_.Section(key).String("label"); }

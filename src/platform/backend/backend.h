@@ -9,7 +9,10 @@
 //
 //  1. The drawing surface: a Surface (below), with a current GL 3.3 core,
 //     GLES 3.0 or WebGL2 context, and a GlRenderer (render/gl/gl_renderer.h)
-//     made for it.
+//     made for it. The frame loop hands its size, pixel ratio and safe-area
+//     insets to the interface (UiSystem::SetScreen) whenever they change: it
+//     keeps the widgets inside the insets and every touch target at least
+//     48 device-independent pixels (points, CSS pixels) each way.
 //  2. The input source: the device's events turned into ScreenInput calls
 //     (input/screen_input.h), which queue them on the world's InputQueue
 //     (input/input_queue.h) for the next frame. Mouse events the device makes
@@ -37,13 +40,9 @@
 //     stops when Frame() returns false or the player closes the game.
 #include <glm/glm.hpp>
 
-namespace gs {
+#include "platform/ui/safe_area.h"
 
-// How far the system's own bars and cut-outs reach into the surface from
-// each edge, in pixels. Zero on the desktop.
-struct SafeAreaInsets {
-  float left = 0.f, top = 0.f, right = 0.f, bottom = 0.f;
-};
+namespace gs {
 
 // Where the frames go: a window's drawable, a browser's canvas.
 class Surface {

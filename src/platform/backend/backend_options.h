@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/input/screen_input.h"
+#include "platform/ui/safe_area.h"
 
 namespace gs {
 
@@ -23,6 +24,12 @@ struct FrameScreenshot {
 
 struct BackendOptions : ScreenControls {
   bool sound = true;  // open the sound device; off: silent
+
+  // Stand-ins for what the surface reports, to see another device's layout
+  // on this one: safe-area insets in pixels, and pixels per point (0: the
+  // surface's own).
+  std::optional<SafeAreaInsets> safeArea;
+  float pixelRatio = 0.f;
 
   // Step the simulation exactly once per drawn frame, as fast as the renderer
   // goes, instead of following the wall clock. Runs without a person watching

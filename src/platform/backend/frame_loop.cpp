@@ -15,9 +15,13 @@ FrameLoop::FrameLoop(World& world, const BackendOptions& options, Surface& surfa
 
 void FrameLoop::FollowSurface() {
   const glm::ivec2 size = surface_.PixelSize();
-  if (size == size_) return;
+  const float ratio = options_.pixelRatio > 0.f ? options_.pixelRatio : surface_.PixelRatio();
+  const SafeAreaInsets insets = options_.safeArea ? *options_.safeArea : surface_.SafeArea();
+  if (size == size_ && ratio == pixelRatio_ && insets == insets_) return;
   size_ = size;
-  world_.System<UiSystem>().SetScreenSize(size.x, size.y);
+  pixelRatio_ = ratio;
+  insets_ = insets;
+  world_.System<UiSystem>().SetScreen(size, ratio, insets);
 }
 
 bool FrameLoop::Start() {

@@ -5,8 +5,10 @@
 // save any screenshot due; present. The backend calls Frame() from its own
 // loop or from the browser's, and paces it; this object never waits.
 //
-// The scene's screen size follows the surface's: a resized window or canvas
-// is seen at the start of the next frame, before its steps.
+// The scene's screen follows the surface: its size, pixel ratio and safe-area
+// insets (or the options' stand-ins for the last two) go to the UI system,
+// and a resized window or canvas, a rotated phone, is seen at the start of
+// the next frame, before its steps.
 #include <string>
 #include <vector>
 
@@ -24,7 +26,7 @@ class FrameLoop {
   // The references must outlive the loop.
   FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer);
 
-  // Gives the scene the surface's size and starts the app's first scene.
+  // Gives the scene the surface's screen and starts the app's first scene.
   // False when the app's start failed: the run ends.
   bool Start();
   // One display frame, `seconds` of wall time after the last. Returns whether
@@ -47,6 +49,8 @@ class FrameLoop {
   Renderer& renderer_;
   FramePacer pacer_;
   glm::ivec2 size_{0};
+  float pixelRatio_ = 0.f;
+  SafeAreaInsets insets_;
   std::vector<bool> taken_;  // per options_.screenshotsAt
   bool running_ = true;
   bool drewOnce_ = false;

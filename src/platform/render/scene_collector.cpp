@@ -16,6 +16,7 @@
 #include "platform/render/picture_shape.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
 namespace gs {
@@ -29,14 +30,24 @@ float MaxScale(const glm::mat4& m) {
                              glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
+constexpr float kReferenceAspect = 9.f / 16.f;
+
 }  // namespace
 
 float FitFieldOfView(float verticalDegrees, float aspect) {
-  constexpr float kReferenceAspect = 9.f / 16.f;
   if (aspect >= kReferenceAspect || aspect <= 0.f) return verticalDegrees;
   const float halfV = glm::radians(verticalDegrees) * 0.5f;
   const float halfH = std::atan(std::tan(halfV) * kReferenceAspect);
   return glm::degrees(2.f * std::atan(std::tan(halfH) / aspect));
+}
+
+float LensShift(float aspect, float bottomInset) {
+  if (aspect >= kReferenceAspect || aspect <= 0.f) return 0.f;
+  const float picture = aspect / kReferenceAspect;  // the 9:16 picture's height, as a fraction of the screen's
+  // Its centre, as a fraction of the screen's height from the top: as low as
+  // the safe area's bottom lets it, but with all of it on the screen.
+  const float centre = std::max(picture * 0.5f, 1.f - std::max(bottomInset, 0.f) - picture * 0.5f);
+  return -2.f * (centre - 0.5f);
 }
 
 SceneCollector::SceneCollector(MeshLibrary& meshes, const LookRegistry& looks)
@@ -162,6 +173,10 @@ void SceneCollector::Collect(World& world, float aspect, float heightPixels) {
     frame_.view = camera->ViewMatrix();
     frame_.projection =
         glm::perspectiveLH_NO(glm::radians(frame_.verticalFov), aspect, camera->nearClipPlane, camera->farClipPlane);
+    const UiSystem& screen = world.System<UiSystem>();
+    // Clip y gains shift * w (w is the depth in front of the camera): the
+    // whole picture moves by `shift` in device units.
+    frame_.projection[2][1] += LensShift(aspect, screen.Insets().bottom / static_cast<float>(screen.ScreenHeight()));
     frame_.cameraPosition = camera->gameObject().Position();
     frame_.clearColor = glm::vec3(camera->backgroundColor);
     cameraRotation_ = glm::mat3_cast(camera->gameObject().Rotation());

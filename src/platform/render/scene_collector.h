@@ -65,6 +65,14 @@ struct SceneFrame {
 // field is meant for a 9:16 portrait screen; narrower screens widen it so the
 // same width stays in view, wider ones keep it.
 float FitFieldOfView(float verticalDegrees, float aspect);
+// How far the picture is moved up (in normalised device units, -1..1 across
+// the screen's height; negative is down) so that on a screen taller than 9:16
+// the 9:16 picture keeps to the bottom of the safe area, as the buttons below
+// the launcher do (Anchor::Bottom), and the extra height shows more of the
+// scene above. bottomInset is the safe area's bottom inset as a fraction of
+// the screen's height. The 9:16 picture never leaves the screen: a 9:16 or
+// wider screen keeps it centred.
+float LensShift(float aspect, float bottomInset);
 
 class SceneCollector {
  public:

@@ -11,11 +11,26 @@
 
 namespace gs {
 
-void UiSystem::SetScreenSize(int width, int height) {
-  screenWidth_ = std::max(width, 1);
-  screenHeight_ = std::max(height, 1);
-  scale_ = std::min(static_cast<float>(screenWidth_) / kCanvasWidth, static_cast<float>(screenHeight_) / kCanvasHeight);
+void UiSystem::SetScreen(glm::ivec2 size, float pixelRatio, const SafeAreaInsets& insets) {
+  screenWidth_ = std::max(size.x, 1);
+  screenHeight_ = std::max(size.y, 1);
+  pixelRatio_ = pixelRatio >= 0.1f ? pixelRatio : 1.f;  // NaN too
+  const float w = static_cast<float>(screenWidth_);
+  const float h = static_cast<float>(screenHeight_);
+  // Insets that would leave no safe area are cut back, the second of a pair first.
+  auto clamp = [](float v, float room) { return v > 0.f ? std::min(v, std::max(room, 0.f)) : 0.f; };
+  insets_.left = clamp(insets.left, w - 1.f);
+  insets_.right = clamp(insets.right, w - 1.f - insets_.left);
+  insets_.top = clamp(insets.top, h - 1.f);
+  insets_.bottom = clamp(insets.bottom, h - 1.f - insets_.top);
+  const float safeWidth = w - insets_.left - insets_.right;
+  const float safeHeight = h - insets_.top - insets_.bottom;
+  scale_ = std::min(safeWidth / kCanvasWidth, safeHeight / kMinVisibleHeight);
+  safe_.min = glm::vec2(insets_.left - w * 0.5f, insets_.bottom - h * 0.5f) / scale_;
+  safe_.max = glm::vec2(w * 0.5f - insets_.right, h * 0.5f - insets_.top) / scale_;
 }
+
+void UiSystem::SetScreenSize(int width, int height) { SetScreen({width, height}, pixelRatio_, insets_); }
 
 glm::vec2 UiSystem::VisibleCanvasSize() const {
   return glm::vec2(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)) / scale_;
@@ -30,6 +45,32 @@ glm::vec2 UiSystem::CanvasToScreen(glm::vec2 canvas) const {
   const glm::vec2 half(static_cast<float>(screenWidth_) * 0.5f, static_cast<float>(screenHeight_) * 0.5f);
   return glm::vec2(half.x + canvas.x * scale_, half.y - canvas.y * scale_);
 }
+
+glm::vec2 UiSystem::AnchorOffset(Anchor anchor) const {
+  const glm::vec2 centre = safe_.Center();
+  switch (anchor) {
+    case Anchor::Top:
+      return {centre.x, safe_.max.y - kCanvasHeight * 0.5f};
+    case Anchor::Bottom:
+      return {centre.x, safe_.min.y + kCanvasHeight * 0.5f};
+    case Anchor::Inherit:
+    case Anchor::Centre:
+      break;
+  }
+  return centre;
+}
+
+namespace {
+// The anchor of the widget or, when it inherits, of its nearest ancestor that
+// declares one; the canvas itself declares none.
+Anchor DeclaredAnchor(const GameObject& widget) {
+  for (const GameObject* o = &widget; o->Parent(); o = o->Parent()) {
+    const RectTransform* rect = o->GetComponent<RectTransform>();
+    if (rect && rect->anchor != Anchor::Inherit) return rect->anchor;
+  }
+  return Anchor::Centre;
+}
+}  // namespace
 
 CanvasRect UiSystem::WidgetRect(const GameObject& widget) const {
   const GameObject* parent = widget.Parent();
@@ -53,8 +94,25 @@ CanvasRect UiSystem::WidgetRect(const GameObject& widget) const {
   const GameObject* root = parent;
   while (root->Parent()) root = root->Parent();
   const glm::mat4 toCanvas = glm::inverse(root->LocalToWorld()) * widget.LocalToWorld();
-  const glm::vec2 a(toCanvas * glm::vec4(lo, 0.f, 1.f));
-  const glm::vec2 b(toCanvas * glm::vec4(hi, 0.f, 1.f));
+  const glm::vec2 offset = AnchorOffset(DeclaredAnchor(widget));
+  const glm::vec2 a = glm::vec2(toCanvas * glm::vec4(lo, 0.f, 1.f)) + offset;
+  const glm::vec2 b = glm::vec2(toCanvas * glm::vec4(hi, 0.f, 1.f)) + offset;
+  CanvasRect r{glm::min(a, b), glm::max(a, b)};
+  if (IsTouchTarget(widget)) {
+    const float least = MinTouchSize();
+    const glm::vec2 at = glm::vec2(toCanvas * glm::vec4(0.f, 0.f, 0.f, 1.f)) + offset;  // the pivot point
+    for (int axis = 0; axis < 2; ++axis) {
+      if (r.max[axis] - r.min[axis] >= least) continue;
+      r.min[axis] = at[axis] - pivot[axis] * least;
+      r.max[axis] = at[axis] + (1.f - pivot[axis]) * least;
+    }
+  }
+  return r;
+}
+
+CanvasRect UiSystem::WidgetScreenRect(const GameObject& widget) const {
+  const CanvasRect r = WidgetRect(widget);
+  const glm::vec2 a = CanvasToScreen(r.min), b = CanvasToScreen(r.max);
   return {glm::min(a, b), glm::max(a, b)};
 }
 
@@ -96,6 +154,12 @@ bool UiSystem::TakesPresses(const GameObject& obj) {
   return false;
 }
 
+bool UiSystem::IsTouchTarget(const GameObject& obj) {
+  const Button* button = obj.GetComponent<Button>();
+  const TouchSurface* surface = obj.GetComponent<TouchSurface>();
+  return (button && button->Enabled()) || (surface && surface->Enabled());
+}
+
 GameObject* UiSystem::HitInTree(GameObject& obj, glm::vec2 canvasPoint) const {
   if (!obj.ActiveSelf() || obj.IsDestroyed()) return nullptr;  // hides its children too
   const auto& children = obj.Children();
@@ -114,11 +178,8 @@ GameObject* UiSystem::WidgetAt(glm::vec2 screenPx) const {
 }
 
 GameObject* UiSystem::HandlerOf(GameObject* hit) {
-  for (GameObject* o = hit; o; o = o->Parent()) {
-    const Button* button = o->GetComponent<Button>();
-    const TouchSurface* surface = o->GetComponent<TouchSurface>();
-    if ((button && button->Enabled()) || (surface && surface->Enabled())) return o;
-  }
+  for (GameObject* o = hit; o; o = o->Parent())
+    if (IsTouchTarget(*o)) return o;
   return nullptr;  // a picture that only blocks
 }
 

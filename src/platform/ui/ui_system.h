@@ -2,14 +2,25 @@
 // The screen, the canvas and the routing of touches to widgets.
 //
 // Canvas and screen. Widgets are laid out on a portrait canvas of 1080 x 1920
-// units, origin at the centre, x right, y up. The canvas is scaled to the
-// screen keeping its aspect so that all of it is always visible:
-//   scale = min(screenWidth / 1080, screenHeight / 1920)   (pixels per unit)
+// units, origin at the centre, x right, y up. The screen shows the canvas at
+//   scale = min(safeWidth / 1080, safeHeight / 1680)   (pixels per unit)
+// where safeWidth x safeHeight is the screen less its safe-area insets: a
+// phone is scaled by its width (the short side) whatever its height; a
+// screen wider than 9:14 (a 3:4 tablet, a square or landscape window) by its
+// height, so that the layout always has the 1680 units of height it needs
+// (the pause menu clear of the level label, the settings panel of the top bar).
+// Canvas points are measured from the screen's centre:
 //   canvas = ((px - screenWidth / 2) / scale, (screenHeight / 2 - py) / scale)
-// for a screen pixel (px, py) with the origin at the top left and y down. On a
-// screen of another shape the canvas grows in the long direction (a taller
-// phone sees more canvas above and below); VisibleCanvasSize says how much.
-// The default screen is 1080 x 1920 pixels, one pixel per unit.
+// for a screen pixel (px, py) with the origin at the top left and y down.
+// Screens of other shapes see more or less canvas above and below; each
+// widget's Anchor (widgets.h) says which edge of the safe area it keeps to,
+// and WidgetRect applies it. The default screen is 1080 x 1920 pixels, one
+// pixel per unit and per point, with no insets: the layout as drawn.
+//
+// Touch targets. A widget that takes presses (a Button or TouchSurface) is
+// drawn and touched at least kMinTouchDp device-independent pixels each way
+// (a CSS pixel in a browser, a window point on the desktop; PixelRatio()
+// pixels each), grown about its pivot, whatever its laid-out size.
 //
 // Routing. Widgets are drawn in hierarchy order: a canvas's children in order,
 // each after its parent, later siblings on top. A press goes to the topmost
@@ -33,13 +44,15 @@
 
 #include "platform/core/world.h"
 #include "platform/input/touch_event.h"
+#include "platform/ui/safe_area.h"
 
 namespace gs {
 
 class Button;
 class TouchSurface;
+enum class Anchor;
 
-// An axis-aligned rectangle in canvas units.
+// An axis-aligned rectangle, in canvas units unless said otherwise.
 struct CanvasRect {
   glm::vec2 min{0.f};
   glm::vec2 max{0.f};
@@ -52,17 +65,33 @@ class UiSystem : public WorldSystem {
  public:
   static constexpr float kCanvasWidth = 1080.f;
   static constexpr float kCanvasHeight = 1920.f;
+  // The least canvas height a screen shows inside its safe area.
+  static constexpr float kMinVisibleHeight = 1680.f;
+  static constexpr float kMinTouchDp = 48.f;
 
   explicit UiSystem(World& world) : world_(world) {}
 
-  // Screen, in pixels.
-  void SetScreenSize(int width, int height);  // sizes below 1 are taken as 1
+  // The screen: its size in pixels (below 1 taken as 1), pixels per
+  // device-independent pixel (below 0.1 taken as 1), and its safe-area insets
+  // in pixels (negative ones taken as 0; the safe area keeps at least a
+  // pixel each way).
+  void SetScreen(glm::ivec2 size, float pixelRatio, const SafeAreaInsets& insets);
+  // A new size with the same pixel ratio and insets.
+  void SetScreenSize(int width, int height);
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
-  float CanvasScale() const { return scale_; }  // pixels per canvas unit
-  glm::vec2 VisibleCanvasSize() const;          // canvas units across the whole screen
+  float PixelRatio() const { return pixelRatio_; }
+  const SafeAreaInsets& Insets() const { return insets_; }
+  float CanvasScale() const { return scale_; }         // pixels per canvas unit
+  glm::vec2 VisibleCanvasSize() const;                 // canvas units across the whole screen
+  CanvasRect SafeCanvasRect() const { return safe_; }  // the safe area, in canvas units
   glm::vec2 ScreenToCanvas(glm::vec2 px) const;
   glm::vec2 CanvasToScreen(glm::vec2 canvas) const;
+  // Where a widget with this anchor is drawn, relative to where the layout
+  // puts it (canvas units; zero on the default screen).
+  glm::vec2 AnchorOffset(Anchor anchor) const;
+  // kMinTouchDp in canvas units on this screen.
+  float MinTouchSize() const { return kMinTouchDp * pixelRatio_ / scale_; }
 
   // Pointer, in screen pixels (origin top left, y down).
   glm::vec2 PointerPosition() const { return pointer_; }
@@ -81,8 +110,12 @@ class UiSystem : public WorldSystem {
   // and it must be pressable with a handler.
   std::string NamedPressRefusal(std::string_view name) const;
 
-  // Layout, for routing, the renderer and tests.
+  // Layout, for routing, the renderer and tests: where a widget is drawn and
+  // touched, anchored and with its touch size, in canvas units.
   CanvasRect WidgetRect(const GameObject& widget) const;
+  // The same in screen pixels: min is the top left corner, max the bottom
+  // right (y down).
+  CanvasRect WidgetScreenRect(const GameObject& widget) const;
   // The topmost object taking presses under a screen point, or null.
   GameObject* WidgetAt(glm::vec2 screenPx) const;
   // The canvases of the live scene, bottom first (the order to draw them).
@@ -98,6 +131,7 @@ class UiSystem : public WorldSystem {
  private:
   GameObject* HitInTree(GameObject& obj, glm::vec2 canvasPoint) const;
   static bool TakesPresses(const GameObject& obj);
+  static bool IsTouchTarget(const GameObject& obj);
   static GameObject* HandlerOf(GameObject* hit);
   void Press(glm::vec2 px);
   void Release(glm::vec2 px);
@@ -105,7 +139,10 @@ class UiSystem : public WorldSystem {
   World& world_;
   int screenWidth_ = 1080;
   int screenHeight_ = 1920;
+  float pixelRatio_ = 1.f;
+  SafeAreaInsets insets_;
   float scale_ = 1.f;
+  CanvasRect safe_{{-540.f, -960.f}, {540.f, 960.f}};
   glm::vec2 pointer_{0.f};
   bool fingerDown_ = false;
   int finger_ = 0;

@@ -196,8 +196,14 @@ TEST(SessionDriver, ARunRecordedInAWindowReplaysHeadlessOnItsLargerScreen) {
   EXPECT_EQ(nlohmann::json::parse(screenLine), nlohmann::json::parse(R"({"screen": [540, 960]})"));
   ASSERT_GE(first.levels.at(0).throws, 3) << "the run threw, so the drags were recorded and scaled";
   EXPECT_EQ(again.levels.at(0).throws, first.levels.at(0).throws);
-  // The whole state, the log included, is the same game.
-  EXPECT_EQ(again.dump, first.dump);
+  // The whole state, the log included, is the same game; only the screen it
+  // was played on differs.
+  nlohmann::json replayedState = nlohmann::json::parse(again.dump), playedState = nlohmann::json::parse(first.dump);
+  EXPECT_EQ(replayedState["screen"]["size"], nlohmann::json::array({kPhone.x, kPhone.y}));
+  EXPECT_EQ(playedState["screen"]["size"], nlohmann::json::array({kWindow.x, kWindow.y}));
+  replayedState.erase("screen");
+  playedState.erase("screen");
+  EXPECT_EQ(replayedState, playedState);
 }
 
 TEST(SessionDriver, StateScreenshotsFireOnceTheirScreenHasSettledAndEndTheRun) {

@@ -20,10 +20,12 @@ namespace {
 class FakeSurface : public Surface {
  public:
   glm::ivec2 size{270, 480};
+  float ratio = 1.f;
+  SafeAreaInsets insets;
   int presents = 0;
   glm::ivec2 PixelSize() const override { return size; }
-  float PixelRatio() const override { return 1.f; }
-  SafeAreaInsets SafeArea() const override { return {}; }
+  float PixelRatio() const override { return ratio; }
+  SafeAreaInsets SafeArea() const override { return insets; }
   void Present() override { ++presents; }
 };
 
@@ -156,6 +158,30 @@ TEST_F(FrameLoopTest, TheScreenFollowsAResizedSurfaceBeforeTheFramesSteps) {
   Loop().Frame(1.0 / 60.0);
   EXPECT_EQ(seen, surface.size);
   EXPECT_EQ(renderer.drawn.back().size, surface.size);
+}
+
+// A phone turned or a browser bar shown changes only the pixel ratio or the
+// insets: the interface sees that too, and a run simulating another device
+// keeps its own values whatever the surface says.
+TEST_F(FrameLoopTest, TheScreensPixelRatioAndInsetsFollowTheSurfaceUnlessTheRunSetsThem) {
+  const UiSystem& ui = world.System<UiSystem>();
+  surface.ratio = 2.f;
+  surface.insets = {0, 88, 0, 68};
+  ASSERT_TRUE(Loop().Start());
+  EXPECT_EQ(ui.PixelRatio(), 2.f);
+  EXPECT_EQ(ui.Insets(), surface.insets);
+  surface.insets = {88, 0, 88, 42};
+  Loop().Frame(1.0 / 60.0);
+  EXPECT_EQ(ui.Insets(), surface.insets);
+
+  TestWorld other;
+  options.safeArea = SafeAreaInsets{0, 132, 0, 102};
+  options.pixelRatio = 2.75f;
+  FrameLoop simulated(other, options, surface, renderer);
+  ASSERT_TRUE(simulated.Start());
+  simulated.Frame(1.0 / 60.0);
+  EXPECT_EQ(other.System<UiSystem>().PixelRatio(), 2.75f);
+  EXPECT_EQ(other.System<UiSystem>().Insets(), *options.safeArea);
 }
 
 TEST_F(FrameLoopTest, ChosenFramesAndMomentsAreSavedOnceAndMissedOnesAreLogged) {

@@ -31,7 +31,7 @@ class CanvasScalingTest : public ::testing::TestWithParam<ScreenCase> {
   test::TestWorld world;
 };
 
-TEST_P(CanvasScalingTest, MapsScreenPixelsToCanvasUnitsKeepingAspect) {
+TEST_P(CanvasScalingTest, MapsScreenPixelsToCanvasUnitsByTheShortSide) {
   const ScreenCase& c = GetParam();
   UiSystem& ui = world.System<UiSystem>();
   ui.SetScreenSize(c.width, c.height);
@@ -55,13 +55,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"native, top left corner", 1080, 1920, 1.f, {1080, 1920}, {0, 0}, {-540, 960}},
         ScreenCase{"half size window", 540, 960, 0.5f, {1080, 1920}, {270, 730}, {0, -500}},
         ScreenCase{"taller phone sees more canvas above and below", 1080, 2340, 1.f, {1080, 2340}, {540, 0}, {0, 1170}},
-        ScreenCase{"wider screen sees more canvas at the sides",
+        // Wider than 9:14, the height rules: 1680 units of it.
+        ScreenCase{
+            "a 3:4 tablet is scaled by its height", 1536, 2048, 2048.f / 1680.f, {1260, 1680}, {768, 0}, {0, 840}},
+        ScreenCase{"a landscape screen sees more canvas at the sides",
                    1920,
                    1080,
-                   0.5625f,
-                   {3413.33f, 1920},
+                   1080.f / 1680.f,
+                   {2986.67f, 1680},
                    {0, 540},
-                   {-1706.67f, 0}},
+                   {-1493.33f, 0}},
         ScreenCase{"odd width", 1081, 1922, 1.000925926f, {1080, 1920.22f}, {1081, 1922}, {540, -960.11f}}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return "case" + std::to_string(info.index); });
 

@@ -7,8 +7,11 @@
 //   2. opaque meshes, one instanced draw per mesh and look, nearest first;
 //   3. transparent and additive meshes, lines, sprites, particles (one draw
 //      per picture shape);
-//   4. canvases with sortingOrder >= 0, scaled to the window keeping the
-//      1080 x 1920 canvas's aspect (UiSystem's mapping), in runs by shape.
+//   4. canvases with sortingOrder >= 0, in UiSystem's mapping (the canvas
+//      scaled by the screen's short side, widgets anchored to the edges of
+//      its safe area), in runs by shape.
+// The 3D picture is framed for a 9:16 screen (FitFieldOfView, LensShift in
+// scene_collector.h): a taller screen shows more of the scene above it.
 // Draw calls therefore depend on how many kinds of things are on screen, not
 // on how many: a level of 500 meshes draws in as many calls as a level of 20.
 // What the scene collector left out as outside the view is not drawn, and
