@@ -86,4 +86,16 @@ int OpenDataFileForAppend(const std::string& path, std::string& error) {
   return OpenRegular(path, O_RDWR | O_APPEND | O_CREAT, refused, error);
 }
 
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 }  // namespace gs

@@ -6,6 +6,7 @@
 // (O_NONBLOCK), and goes on only with a regular file.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -28,5 +29,9 @@ DataFileRead ReadDataFile(const std::string& path, size_t maxBytes);
 // Opens (creating it if missing) a regular file for appending and reading
 // back; returns the descriptor, or -1 with the reason in `error`.
 int OpenDataFileForAppend(const std::string& path, std::string& error);
+
+// Writes all of `data` to `fd`, going on after interrupted or partial writes;
+// false (errno set) when a write fails.
+bool WriteAll(int fd, std::string_view data);
 
 }  // namespace gs
