@@ -3,41 +3,26 @@
 // slices merged afterwards, and none of it touches the player's data folder.
 // Folders that make no report are refused with one line and status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "app/run_gemspire.h"
 #include "game/runner/balance_report.h"
 #include "support/temp_dir.h"
 
 namespace gs {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::InFolder;
+using test::ReadAll;
 
-struct Result {
-  int status = -1;
-  std::string err;
-};
-
-// Runs the executable with `args` in a fresh player's folder `player`, and
-// `env` (assignments) in its environment.
-Result Gemspire(const std::string& args, const std::string& player, const std::string& scratch,
-                const std::string& env = "") {
-  const std::string err = scratch + "/stderr.txt";
-  const std::string command = env + " GEMSPIRE_DATA_DIR='" + player + "' '" GEMSPIRE_BINARY "' --headless " + args +
-                              " >/dev/null 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(err)};
+// Runs the executable headless with `args` in a fresh player's folder
+// `player`, and `env` (assignments) in its environment.
+test::RunResult Gemspire(const std::string& args, const std::string& player, const std::string& scratch,
+                         const std::string& env = "") {
+  return test::RunGemspire(env + " GEMSPIRE_DATA_DIR='" + player + "'", "--headless " + args, scratch);
 }
 
 TEST(Balance, TheReportIsTheSameInOneProcessInTwoAndMergedFromSlices) {
@@ -49,7 +34,7 @@ TEST(Balance, TheReportIsTheSameInOneProcessInTwoAndMergedFromSlices) {
        {runs + "--jobs 1 --report " + d + "/one", runs + "--jobs 2 --report " + d + "/two",
         runs + "--shard 1/2 --report " + d + "/half1", runs + "--shard 2/2 --report " + d + "/half2",
         "--merge " + d + "/half1 " + d + "/half2 --no-plot --report " + d + "/merged"}) {
-    const Result r = Gemspire(args, player, d);
+    const test::RunResult r = Gemspire(args, player, d);
     ASSERT_EQ(r.status, 0) << args << "\n" << r.err;
   }
   for (const char* file : {"runs.csv", "balance.csv", "balance.json"}) {
@@ -72,12 +57,6 @@ struct RefusedCase {
 
 class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
-std::string WithFolder(std::string s, const std::string& d) {
-  // Past each folder put in: a folder's own name may end in "D".
-  for (size_t at = 0; (at = s.find("D/", at)) != std::string::npos; at += d.size()) s.replace(at, 1, d);
-  return s;
-}
-
 TEST_P(Refused, WithOneLineAndStatus2) {
   test::TempDir dir;
   const std::string d = dir.Path();
@@ -98,9 +77,9 @@ TEST_P(Refused, WithOneLineAndStatus2) {
   camera.replace(camera.find("\"powerOfRotation\": 180"), 22, "\"powerOfRotation\": 0");
   std::ofstream(d + "/assets/tuning/camera.json") << camera;
 
-  const Result r = Gemspire(WithFolder(GetParam().args, d), d + "/player", d, WithFolder(GetParam().env, d));
+  const test::RunResult r = Gemspire(InFolder(GetParam().args, d), d + "/player", d, InFolder(GetParam().env, d));
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, WithFolder(GetParam().err, d) + "\n");
+  EXPECT_EQ(r.err, InFolder(GetParam().err, d) + "\n");
   // Refused before the first run: no report folder was made.
   EXPECT_FALSE(std::filesystem::exists(d + "/out"));
 }

@@ -5,13 +5,13 @@
 // (status 0) and fails only when a save fails (status 3); a folder someone
 // named is refused before the first frame instead (status 2), untouched.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/run_gemspire.h"
 #include "support/temp_dir.h"
 
 namespace gs {
@@ -19,26 +19,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using test::InFolder;
+using test::ReadAll;
+using Result = test::RunResult;
 
 // Runs the executable with `env` (assignments) before it and `args` after it,
 // with no data folder chosen by the environment unless `env` chooses one.
 Result Gemspire(const std::string& env, const std::string& args, const std::string& scratch) {
-  const std::string out = scratch + "/stdout.txt", err = scratch + "/stderr.txt";
-  const std::string command = "env -u GEMSPIRE_DATA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY " + env +
-                              " '" GEMSPIRE_BINARY "' " + args + " >'" + out + "' 2>'" + err + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+  return test::RunGemspire("env -u GEMSPIRE_DATA_DIR -u XDG_DATA_HOME -u DISPLAY -u WAYLAND_DISPLAY " + env, args,
+                           scratch);
 }
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
@@ -89,11 +78,6 @@ struct SaveCase {
 const std::string kUsual = "/home/.local/share/gemspire";
 
 class SaveFiles : public ::testing::TestWithParam<SaveCase> {};
-
-std::string InFolder(std::string s, const std::string& d) {
-  for (size_t at = 0; (at = s.find("D/", at)) != std::string::npos; at += d.size()) s.replace(at, 1, d);
-  return s;
-}
 
 TEST_P(SaveFiles, AreSpokenOfOnceAndEndTheRunAsTheirCaseAsks) {
   test::TempDir dir;
