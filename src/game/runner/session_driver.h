@@ -36,7 +36,7 @@ class AutoPlayer;
 struct TouchEvent;
 
 enum class FrontEnd {
-  kHeadless,  // nobody watches: full speed, every run bounded
+  kHeadless,  // nobody watches: full speed, every run bounded, effects skipped (World::NothingDrawn)
   kShown,     // drawn for a person (window, browser): the built-in player lingers on screens
 };
 

@@ -38,7 +38,11 @@ GameObject* ResolvePath(GameObject& root, const std::string& path) {
 }  // namespace
 
 Animator::Animator(const Animator& other)
-    : Component<Animator>(other), states(other.states), defaultState(other.defaultState), speed(other.speed) {}
+    : Component<Animator>(other),
+      states(other.states),
+      defaultState(other.defaultState),
+      speed(other.speed),
+      cosmetic(other.cosmetic) {}
 
 int Animator::FindState(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
@@ -109,6 +113,7 @@ void Animator::Start() {
 }
 
 void Animator::Update() {
+  if (cosmetic && world().NothingDrawn()) return;
   if (current_ >= static_cast<int>(states.size())) current_ = -1;  // states removed by scene code
   if (current_ < 0) return;
   if (!bound_ || bindings_.size() != states.size() ||

@@ -14,6 +14,10 @@
 // objects the first time the animator writes a pose; ResetRestPose() takes it
 // again (after scene code has moved an animated object on purpose). Channels
 // the new state does not animate keep the values the previous state left.
+//
+// A `cosmetic` animator is a look only: the objects it moves carry no volume
+// and nothing the game reads, and it switches no child. A world where nothing
+// is drawn (World::NothingDrawn) does not step it; it holds its pose and time.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +37,7 @@ class Animator : public Component<Animator> {
   std::vector<AnimatorState> states;  // scene data
   std::string defaultState;           // played at Start when nothing was played before; empty: none
   float speed = 1.f;                  // playback speed of every state
+  bool cosmetic = false;              // a look only: skipped where nothing is drawn
 
   void Play(std::string_view state);
   void Play(std::string_view state, float normalizedTime);

@@ -92,6 +92,13 @@ class World {
     for (int i = 0; i < n; ++i) Step();
   }
 
+  // Nobody sees this world (the headless runner): work that only feeds the
+  // picture (particle simulation, animation marked cosmetic) is skipped. Such
+  // work reads and writes nothing the game does, and its random draws come from
+  // the visual source, so the game plays out the same either way.
+  void SetNothingDrawn(bool nothingDrawn) { nothingDrawn_ = nothingDrawn; }
+  bool NothingDrawn() const { return nothingDrawn_; }
+
   // Engine services.
   Random& GameRandom() { return random_; }
   Random& VisualRandom() { return visualRandom_; }
@@ -161,6 +168,7 @@ class World {
   int64_t nowTick_ = 0;
   int64_t frame_ = 0;
   int targetFrameRate_ = 60;
+  bool nothingDrawn_ = false;
   Random random_;
   Random visualRandom_;
   Log log_;
