@@ -144,6 +144,26 @@ TEST_F(AnimatorTest, SwitchedOffHoldsPoseAndTimeAndGoesOnWhenSwitchedOn) {
   EXPECT_NEAR(Height(), 0.25f + kDt, 1e-4f);
 }
 
+// Where nothing is drawn a cosmetic animator is not stepped: it holds its
+// pose and its time, and takes up from there once the world is drawn again.
+// An animator the game relies on plays on.
+TEST_F(AnimatorTest, WhereNothingIsDrawnOnlyACosmeticAnimatorHolds) {
+  GameObject* look = world.CreateObject("Sparkle");
+  Animator* cosmetic = look->AddComponent<Animator>();
+  cosmetic->states = {Rise()};
+  cosmetic->cosmetic = true;
+  anim->Play("Rise");
+  cosmetic->Play("Rise");
+  world.SetNothingDrawn(true);
+  world.StepFrames(31);
+  EXPECT_NEAR(Height(), 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(look->LocalPosition().y, 0.f);
+  EXPECT_FLOAT_EQ(cosmetic->NormalizedTime(), 0.f);
+  world.SetNothingDrawn(false);
+  world.StepFrames(31);
+  EXPECT_NEAR(look->LocalPosition().y, 0.5f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnknownStateIsLoggedOnceAndIgnored) {
   Animator* other = world.CreateObject("Ring")->AddComponent<Animator>();
   anim->Play("Rise");
