@@ -5,7 +5,8 @@
 // 0 skips the effects nobody sees, as the headless runner does; 1 simulates
 // them, as a window does before it draws. The same frames through the session
 // driver (what --headless runs) show what its bookkeeping adds: the level
-// tracker and the screen state.
+// tracker and the screen state. Heap allocations are counted per frame, scene
+// reloads included.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "allocation_counter.h"
 #include "game/level/controller_script.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
@@ -50,11 +52,14 @@ void BM_AutoplayFrame(benchmark::State& state) {
     world.Step();
   }
   size_t jewels = gs::ControllerScript::Instance ? gs::ControllerScript::Instance->ballsList.size() : 0;
+  const long long allocations = bench::AllocationCount();
   for (auto _ : state) {
     player.Think();
     world.Step();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
   state.counters["jewels"] = static_cast<double>(jewels);
   std::filesystem::remove_all(dir);
 }

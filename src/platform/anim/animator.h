@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/anim/animator_states.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 
@@ -34,10 +35,10 @@ class Animator : public Component<Animator> {
   Animator() = default;
   Animator(const Animator& other);  // a copy starts unbound and not playing, like a fresh spawn
 
-  std::vector<AnimatorState> states;  // scene data
-  std::string defaultState;           // played at Start when nothing was played before; empty: none
-  float speed = 1.f;                  // playback speed of every state
-  bool cosmetic = false;              // a look only: skipped where nothing is drawn
+  AnimatorStates states;     // scene data, shared by the copies of a template
+  std::string defaultState;  // played at Start when nothing was played before; empty: none
+  float speed = 1.f;         // playback speed of every state
+  bool cosmetic = false;     // a look only: skipped where nothing is drawn
 
   void Play(std::string_view state);
   void Play(std::string_view state, float normalizedTime);
@@ -71,6 +72,8 @@ class Animator : public Component<Animator> {
     int target = -1;  // index into targets_, -1 when the path names no object
   };
   const AnimatorState* Current() const;
+  // The states to read, without taking a list of this animator's own.
+  const AnimatorStates& ReadStates() const { return states; }
   void Bind();
   int FindState(std::string_view name) const;
   void Enter(int state, float normalizedTime);

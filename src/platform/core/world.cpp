@@ -78,13 +78,18 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent,
   copy->localPosition_ = original.localPosition_;
   copy->localRotation_ = original.localRotation_;
   copy->localScale_ = original.localScale_;
+  copy->children_.reserve(original.children_.size());
+  copy->components_.reserve(original.components_.size());
   map.emplace_back(original.Slot(), copy);
   for (const GameObject* child : original.children_) CloneTree(*child, copy, map);
   return copy;
 }
 
 GameObject* World::CloneWithComponents(const GameObject& original, GameObject* parent) {
+  // The map's buffer is kept from one spawn to the next.
   detail::CloneMap map;
+  map.swap(cloneMap_);
+  map.clear();
   GameObject* copy = CloneTree(original, parent, map);
   // Components are copied once every object of the tree exists, so handles
   // into the original tree can be redirected to their copies.
@@ -97,6 +102,7 @@ GameObject* World::CloneWithComponents(const GameObject& original, GameObject* p
       obj->components_.push_back(std::move(b));
     }
   }
+  map.swap(cloneMap_);
   return copy;
 }
 

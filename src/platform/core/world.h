@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -187,6 +188,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> corpses_;
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<std::pair<uint32_t, GameObject*>> cloneMap_;  // scratch of CloneWithComponents
   bool behavioursDirty_ = false;
   TaskScheduler tasks_;
   std::vector<SceneEntry> scenes_;

@@ -315,6 +315,26 @@ TEST_F(AnimatorTest, StatesAddedWhilePlayingKeepTheOriginalRestPose) {
   EXPECT_EQ(anim->CurrentState(), "");
 }
 
+// Copies share their template's states until one changes its own.
+TEST_F(AnimatorTest, AStateChangedOnOneCopyLeavesTheTemplateAndTheOtherCopies) {
+  GameObject* tmpl = world.CreateTemplate("Ring");
+  Animator* t = tmpl->AddComponent<Animator>();
+  t->states = {Rise()};
+  Animator* a = world.Instantiate(*tmpl)->GetComponent<Animator>();
+  Animator* b = world.Instantiate(*tmpl)->GetComponent<Animator>();
+  a->states[0].speed = 2.f;
+  b->states.push_back(Spin(90.f));
+  t->states[0].name = "Lift";
+  EXPECT_FLOAT_EQ(a->states[0].speed, 2.f);
+  EXPECT_EQ(a->states.size(), 1u);
+  EXPECT_EQ(a->states[0].name, "Rise");
+  EXPECT_FLOAT_EQ(b->states[0].speed, 1.f);
+  EXPECT_EQ(b->states.size(), 2u);
+  EXPECT_FLOAT_EQ(t->states[0].speed, 1.f);
+  EXPECT_EQ(t->states.size(), 1u);
+  EXPECT_EQ(world.Instantiate(*tmpl)->GetComponent<Animator>()->states[0].name, "Lift");
+}
+
 // Copies of a template, or of a live animating object (a thrown jewel copied
 // into the chain), animate themselves from their own pose and from the start.
 TEST_F(AnimatorTest, CopiesOfATemplateAnimateTheirOwnObjects) {
