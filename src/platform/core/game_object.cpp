@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/world.h"
@@ -46,16 +47,18 @@ GameObject::GameObject(World& world, uint32_t slot, std::string n) : name(std::m
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // the subtree's flags follow from this one's
+  activeInHierarchy_ = active;
+  for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (isTemplate_) return;
   if (wasActive && !active) world_->OnObjectDeactivated(*this);
   if (!wasActive && ActiveInHierarchy()) world_->OnObjectActivated(*this);
@@ -137,6 +140,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   dirty_ = false;
   MarkDirty();
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -150,6 +154,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 Behaviour* GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {
   Behaviour* b = c.get();
+  assert((!b->type_ || typeid(*b) == *b->type_) && "a class made from Component<T> is derived from again");
   b->owner_ = this;
   components_.push_back(std::move(c));
   if (!isTemplate_) world_->OnComponentAttached(*b);

@@ -39,9 +39,11 @@ class GameObject {
   bool IsTemplate() const { return isTemplate_; }
   bool IsDestroyed() const { return destroyed_; }
 
-  // Active flag: own, and in the hierarchy (own and every ancestor's).
+  // Active flag: own, and in the hierarchy (own and every ancestor's). The
+  // hierarchy's flag is kept up to date as objects are switched and moved,
+  // so reading it is free.
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Transform, local.
@@ -92,13 +94,16 @@ class GameObject {
   friend class World;
   Behaviour* AttachComponent(std::unique_ptr<Behaviour> c);
   void MarkDirty();
-  void OnHierarchyDeactivated();
+  // Works the hierarchy's active flag out again for this object and, where it
+  // changed, for its subtree.
+  void RefreshActiveInHierarchy();
 
   World* world_;
   uint32_t slot_;
   bool isTemplate_ = false;
   bool destroyed_ = false;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
@@ -123,7 +128,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -140,7 +145,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
 }
 

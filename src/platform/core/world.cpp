@@ -53,6 +53,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool isTempla
   ++liveCount_;
   if (parent) {
     obj->parent_ = parent;
+    obj->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(obj);
   } else if (!isTemplate) {
     roots_.push_back(obj);
@@ -75,6 +76,7 @@ GameObject* World::CloneTree(const GameObject& original, GameObject* parent,
   GameObject* copy = NewObject(original.name, parent, false);
   copy->tag = original.tag;
   copy->activeSelf_ = original.activeSelf_;
+  copy->activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
   copy->localPosition_ = original.localPosition_;
   copy->localRotation_ = original.localRotation_;
   copy->localScale_ = original.localScale_;
@@ -279,7 +281,7 @@ void World::RunUpdates(bool late) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->dead_ || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    if (b->dead_ || !b->started_ || !b->enabled_ || !b->owner_->ActiveInHierarchy()) continue;
     if (late) {
       b->LateUpdate();
     } else {
