@@ -57,7 +57,9 @@ class Behaviour {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  // Enabled, on an object active in the hierarchy. Kept up to date by the
+  // object and SetEnabled, so the frame's loops read one flag.
+  bool IsActiveAndEnabled() const { return live_; }
   // The object's name, then the component's type: "Controller (ControllerScript)".
   std::string DisplayText() const;
 
@@ -75,7 +77,9 @@ class Behaviour {
   template <class T>
   friend T* ComponentCast(Behaviour* b);
   GameObject* owner_ = nullptr;
+  void RefreshLive();
   bool enabled_ = true;
+  bool live_ = false;  // IsActiveAndEnabled
   bool started_ = false;
   bool awoken_ = false;
   bool queued_ = false;  // waiting in the world's list of Starts to run

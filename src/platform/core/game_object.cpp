@@ -51,6 +51,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;  // the subtree's flags follow from this one's
   activeInHierarchy_ = active;
+  for (auto& c : components_) c->RefreshLive();
   for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
@@ -156,6 +157,7 @@ Behaviour* GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {
   Behaviour* b = c.get();
   assert((!b->type_ || typeid(*b) == *b->type_) && "a class made from Component<T> is derived from again");
   b->owner_ = this;
+  b->RefreshLive();
   components_.push_back(std::move(c));
   if (!isTemplate_) world_->OnComponentAttached(*b);
   return b;

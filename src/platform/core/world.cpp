@@ -101,6 +101,7 @@ GameObject* World::CloneWithComponents(const GameObject& original, GameObject* p
     for (const auto& c : src->components_) {
       std::unique_ptr<Behaviour> b = c->Clone();
       b->owner_ = obj;
+      b->RefreshLive();
       obj->components_.push_back(std::move(b));
     }
   }
@@ -281,7 +282,7 @@ void World::RunUpdates(bool late) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->dead_ || !b->started_ || !b->enabled_ || !b->owner_->ActiveInHierarchy()) continue;
+    if (b->dead_ || !b->started_ || !b->live_) continue;
     if (late) {
       b->LateUpdate();
     } else {
