@@ -17,6 +17,7 @@
 #include <typeinfo>
 
 #include "platform/core/object_ref.h"
+#include "platform/core/small_block_pool.h"
 #include "platform/core/task.h"
 
 namespace gs {
@@ -37,6 +38,10 @@ class Behaviour {
   Behaviour(const Behaviour& other) : enabled_(other.enabled_), steps_(other.steps_), type_(other.type_) {}
   Behaviour& operator=(const Behaviour&) = delete;
   virtual ~Behaviour() = default;
+  // Components come from the small-block lists (small_block_pool.h); the virtual
+  // destructor hands the deleting call the size of the concrete class.
+  static void* operator new(size_t bytes) { return small_blocks::Allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { small_blocks::Free(p, bytes); }
 
   // Lifecycle steps, overridden by components.
   virtual void Awake() {}

@@ -45,6 +45,16 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 GameObject::GameObject(World& world, uint32_t slot, std::string n) : name(std::move(n)), world_(&world), slot_(slot) {}
 
+GameObject::GameObject(World& world, uint32_t slot, const GameObject& original)
+    : name(original.name),
+      tag(original.tag),
+      world_(&world),
+      slot_(slot),
+      activeSelf_(original.activeSelf_),
+      localPosition_(original.localPosition_),
+      localRotation_(original.localRotation_),
+      localScale_(original.localScale_) {}
+
 GameObject::~GameObject() = default;
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/object_ref.h"
+#include "platform/core/small_block_pool.h"
 
 namespace gs {
 
@@ -25,7 +26,16 @@ float NormalizeAngle(float degrees);        // into [0, 360)
 
 class GameObject {
  public:
+  using ChildList = std::vector<GameObject*, small_blocks::Allocator<GameObject*>>;
+  using ComponentList = std::vector<std::unique_ptr<Behaviour>, small_blocks::Allocator<std::unique_ptr<Behaviour>>>;
+
+  static void* operator new(size_t bytes) { return small_blocks::Allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { small_blocks::Free(p, bytes); }
+
   GameObject(World& world, uint32_t slot, std::string name);
+  // The original's own state (name, tag, active flag, local transform), with
+  // no parent, children or components yet: where the world's spawning starts.
+  GameObject(World& world, uint32_t slot, const GameObject& original);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -74,7 +84,7 @@ class GameObject {
   GameObject* Parent() const { return parent_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* GetChild(int index) const;
-  const std::vector<GameObject*>& Children() const { return children_; }
+  const ChildList& Children() const { return children_; }
   GameObject* FindChild(std::string_view childName) const;
   // Re-parenting; by default the world position, rotation and scale stay.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -88,7 +98,7 @@ class GameObject {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
-  const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
 
  private:
   friend class World;
@@ -108,8 +118,8 @@ class GameObject {
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Behaviour>> components_;
+  ChildList children_;
+  ComponentList components_;
   mutable glm::mat4 world_matrix_{1.f};
   mutable bool dirty_ = true;
 };

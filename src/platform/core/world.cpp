@@ -38,27 +38,34 @@ GameObject* World::Resolve(uint32_t slot, uint32_t generation) const {
   return s.generation == generation ? s.obj.get() : nullptr;
 }
 
-GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
-  uint32_t slot;
+uint32_t World::TakeSlot() {
   if (freeSlots_.empty()) {
-    slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-  } else {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
+    return static_cast<uint32_t>(slots_.size() - 1);
   }
-  slots_[slot].obj = std::make_unique<GameObject>(*this, slot, std::move(name));
-  GameObject* obj = slots_[slot].obj.get();
+  const uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  return slot;
+}
+
+GameObject* World::Place(uint32_t slot, std::unique_ptr<GameObject> made, GameObject* parent, bool isTemplate) {
+  GameObject* obj = made.get();
+  slots_[slot].obj = std::move(made);
   obj->isTemplate_ = isTemplate;
+  obj->activeInHierarchy_ = obj->activeSelf_ && (!parent || parent->activeInHierarchy_);
   ++liveCount_;
   if (parent) {
     obj->parent_ = parent;
-    obj->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(obj);
   } else if (!isTemplate) {
     roots_.push_back(obj);
   }
   return obj;
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+  const uint32_t slot = TakeSlot();
+  return Place(slot, std::make_unique<GameObject>(*this, slot, std::move(name)), parent, isTemplate);
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -73,13 +80,8 @@ GameObject* World::CreateTemplate(std::string name, GameObject* parent) {
 
 GameObject* World::CloneTree(const GameObject& original, GameObject* parent,
                              std::vector<std::pair<uint32_t, GameObject*>>& map) {
-  GameObject* copy = NewObject(original.name, parent, false);
-  copy->tag = original.tag;
-  copy->activeSelf_ = original.activeSelf_;
-  copy->activeInHierarchy_ = original.activeSelf_ && (!parent || parent->activeInHierarchy_);
-  copy->localPosition_ = original.localPosition_;
-  copy->localRotation_ = original.localRotation_;
-  copy->localScale_ = original.localScale_;
+  const uint32_t slot = TakeSlot();
+  GameObject* copy = Place(slot, std::make_unique<GameObject>(*this, slot, original), parent, false);
   copy->children_.reserve(original.children_.size());
   copy->components_.reserve(original.components_.size());
   map.emplace_back(original.Slot(), copy);

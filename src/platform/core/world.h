@@ -141,6 +141,8 @@ class World {
     SceneBuilder builder;
   };
 
+  uint32_t TakeSlot();
+  GameObject* Place(uint32_t slot, std::unique_ptr<GameObject> made, GameObject* parent, bool isTemplate);
   GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
   GameObject* CloneWithComponents(const GameObject& original, GameObject* parent);
   GameObject* CloneTree(const GameObject& original, GameObject* parent,
