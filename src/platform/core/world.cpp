@@ -180,15 +180,19 @@ void World::Destroy(GameObject* obj, float delaySeconds) {
   delayedDestroy_.push_back({ObjectRef(obj), nowTick_ + TicksFor(delaySeconds)});
 }
 
+namespace {
+GameObject* FindIn(GameObject& o, std::string_view name) {
+  if (o.name == name && !o.IsDestroyed()) return &o;
+  for (GameObject* child : o.Children())
+    if (GameObject* found = FindIn(*child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* World::Find(std::string_view name) const {
   // Depth-first through the live scene, roots in creation order.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->name == name && !o->destroyed_) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
+  for (GameObject* root : roots_)
+    if (GameObject* found = FindIn(*root, name)) return found;
   return nullptr;
 }
 
@@ -316,9 +320,9 @@ void World::RunDestruction() {
   std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) { return d.dueTick <= nowTick_ || !d.object; });
   // OnDestroy handlers may destroy more; loop until nothing is left.
   while (!toDestroy_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(toDestroy_);
-    for (GameObject* obj : batch) DestroyNow(obj);
+    destroying_.swap(toDestroy_);  // both lists keep their buffers
+    for (GameObject* obj : destroying_) DestroyNow(obj);
+    destroying_.clear();
   }
   if (behavioursDirty_) {
     auto dead = [](const Behaviour* b) { return b->dead_; };

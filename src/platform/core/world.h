@@ -187,6 +187,7 @@ class World {
   // switched on, so a frame never walks components that cannot start.
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> toDestroy_;
+  std::vector<GameObject*> destroying_;  // the batch RunDestruction is working through
   std::vector<std::unique_ptr<GameObject>> corpses_;
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedDestroy> delayedDestroy_;
