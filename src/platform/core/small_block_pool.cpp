@@ -1,15 +1,6 @@
 #include "platform/core/small_block_pool.h"
 
 #include <cstring>
-#include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define GS_SMALL_BLOCKS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GS_SMALL_BLOCKS_FROM_HEAP 1
-#endif
-#endif
 
 namespace gs {
 
@@ -26,14 +17,9 @@ SmallBlockPool::~SmallBlockPool() {
   }
 }
 
-void* SmallBlockPool::Allocate(size_t bytes) {
+void* SmallBlockPool::AllocateNew(size_t bytes) {
   if (bytes > kLargest) return ::operator new(bytes);
-  const size_t c = ClassOf(bytes);
-  if (FreeBlock* b = free_[c]) {
-    free_[c] = b->next;
-    return b;
-  }
-  const size_t size = (c + 1) * kGranule;
+  const size_t size = (ClassOf(bytes) + 1) * kGranule;
   if (static_cast<size_t>(end_ - cursor_) < size) {
     // What is left of the old chunk is too small for this class: it stays unused.
     char* chunk = static_cast<char*>(::operator new(kChunk, kChunkAlignment));
@@ -47,37 +33,13 @@ void* SmallBlockPool::Allocate(size_t bytes) {
   return p;
 }
 
-void SmallBlockPool::Free(void* p, size_t bytes) noexcept {
-  if (!p) return;
-  if (bytes > kLargest) return ::operator delete(p);
-  auto* b = static_cast<FreeBlock*>(p);
-  const size_t c = ClassOf(bytes);
-  b->next = free_[c];
-  free_[c] = b;
-}
+void SmallBlockPool::FreeLarge(void* p) noexcept { ::operator delete(p); }
 
-namespace small_blocks {
-
-#if defined(GS_SMALL_BLOCKS_FROM_HEAP)
-
-void* Allocate(size_t bytes) { return ::operator new(bytes); }
-void Free(void* p, size_t) noexcept { ::operator delete(p); }
-
-#else
-
-namespace {
-// Made once per thread and never destroyed: no block outlives it.
-thread_local SmallBlockPool* t_pool = nullptr;
-SmallBlockPool& Pool() {
-  if (!t_pool) t_pool = new SmallBlockPool;
+#if !defined(GS_SMALL_BLOCKS_FROM_HEAP)
+SmallBlockPool& small_blocks::MakeThreadPool() {
+  t_pool = new SmallBlockPool;
   return *t_pool;
 }
-}  // namespace
-
-void* Allocate(size_t bytes) { return Pool().Allocate(bytes); }
-void Free(void* p, size_t bytes) noexcept { Pool().Free(p, bytes); }
-
 #endif
 
-}  // namespace small_blocks
 }  // namespace gs

@@ -10,6 +10,7 @@
 // Builds with AddressSanitizer use the plain heap, so that it still sees
 // every block's life (a dangling pointer into a freed object is caught).
 #include <cstddef>
+#include <new>
 
 namespace gs {
 
@@ -24,8 +25,23 @@ class SmallBlockPool {
   SmallBlockPool(const SmallBlockPool&) = delete;
   SmallBlockPool& operator=(const SmallBlockPool&) = delete;
 
-  void* Allocate(size_t bytes);
-  void Free(void* p, size_t bytes) noexcept;
+  // A block on its class's list is handed out here; the rest takes a call.
+  void* Allocate(size_t bytes) {
+    if (bytes <= kLargest) {
+      FreeBlock*& head = free_[ClassOf(bytes)];
+      if (FreeBlock* b = head) {
+        head = b->next;
+        return b;
+      }
+    }
+    return AllocateNew(bytes);
+  }
+  void Free(void* p, size_t bytes) noexcept {
+    if (!p) return;
+    if (bytes > kLargest) return FreeLarge(p);
+    FreeBlock*& head = free_[ClassOf(bytes)];
+    head = new (p) FreeBlock{head};
+  }
 
  private:
   struct FreeBlock {
@@ -33,6 +49,8 @@ class SmallBlockPool {
   };
   static constexpr size_t kClasses = kLargest / kGranule;
   static size_t ClassOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kGranule; }
+  void* AllocateNew(size_t bytes);
+  static void FreeLarge(void* p) noexcept;
 
   FreeBlock* free_[kClasses] = {};
   char* cursor_ = nullptr;
@@ -42,9 +60,25 @@ class SmallBlockPool {
 
 namespace small_blocks {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GS_SMALL_BLOCKS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GS_SMALL_BLOCKS_FROM_HEAP 1
+#endif
+#endif
+
 // From this thread's pool (or the heap, with AddressSanitizer).
-void* Allocate(size_t bytes);
-void Free(void* p, size_t bytes) noexcept;
+#if defined(GS_SMALL_BLOCKS_FROM_HEAP)
+inline void* Allocate(size_t bytes) { return ::operator new(bytes); }
+inline void Free(void* p, size_t) noexcept { ::operator delete(p); }
+#else
+SmallBlockPool& MakeThreadPool();
+// Made once per thread and never destroyed: no block outlives it.
+inline thread_local SmallBlockPool* t_pool = nullptr;
+inline void* Allocate(size_t bytes) { return (t_pool ? *t_pool : MakeThreadPool()).Allocate(bytes); }
+inline void Free(void* p, size_t bytes) noexcept { (t_pool ? *t_pool : MakeThreadPool()).Free(p, bytes); }
+#endif
 
 // A standard allocator over the blocks, for the lists an object keeps.
 template <class T>
