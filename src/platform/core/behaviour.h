@@ -114,6 +114,7 @@ template <class T>
 class Component : public Behaviour {
  public:
   Component() {
+    static_assert(alignof(T) <= SmallBlockPool::kGranule, "components come from the small-block pool");
     type_ = &typeid(T);
     using Step = void (Behaviour::*)();
     steps_ = static_cast<uint8_t>((std::is_same_v<decltype(&T::Start), Step> ? 0 : kStart) |

@@ -8,6 +8,8 @@
 
 namespace gs {
 
+static_assert(alignof(GameObject) <= SmallBlockPool::kGranule, "objects come from the small-block pool");
+
 namespace {
 constexpr float kDegToRad = 0.0174532925f;
 constexpr float kRadToDeg = 57.2957795f;
