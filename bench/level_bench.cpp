@@ -1,12 +1,14 @@
 // How long building a level takes: the controller's CreateLevel (difficulty
 // curve, column, helix slots, the chain's jewels and bonus objects) at levels
 // 1, 50 and 500 (35, 147 and 341 jewels). Each iteration builds a fresh level
-// in a fresh level scene; only CreateLevel itself is timed.
+// in a fresh level scene; only CreateLevel itself is timed, and its heap
+// allocations are counted.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 
+#include "allocation_counter.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_scene.h"
@@ -23,6 +25,7 @@ void BM_CreateLevel(benchmark::State& state) {
   std::filesystem::create_directories(dir);
   const LevelTuning tuning = LoadLevelTuning();
   int jewels = 0;
+  long long allocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
     // A fresh world and level scene each time; its scene-start step has built
@@ -44,7 +47,9 @@ void BM_CreateLevel(benchmark::State& state) {
     ControllerScript* control = scene.controller;
     control->ballsList.clear();
     state.ResumeTiming();
+    const long long before = bench::AllocationCount();
     control->CreateLevel();
+    allocations = bench::AllocationCount() - before;
     benchmark::DoNotOptimize(control->ballsList.data());
     jewels = control->countOfBalls;
     state.PauseTiming();
@@ -52,6 +57,7 @@ void BM_CreateLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["countOfBalls"] = jewels;
+  state.counters["allocations"] = static_cast<double>(allocations);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,12 @@
 // Frames per second of the headless game with the built-in player, at levels
 // 1, 50 and 500 (35, 147 and 341 jewels). Each benchmark iteration is one
 // frame: the player's decision plus World::Step. Scene reloads after a won or
-// lost level are part of the cost, as in a real run of many levels. The same
-// frames through the session driver (what --headless runs) show what its
-// bookkeeping adds: the level tracker and the screen state.
+// lost level are part of the cost, as in a real run of many levels. `drawn`
+// 0 skips the effects nobody sees, as the headless runner does; 1 simulates
+// them, as a window does before it draws. The same frames through the session
+// driver (what --headless runs) show what its bookkeeping adds: the level
+// tracker and the screen state. Heap allocations are counted per frame, scene
+// reloads included.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "allocation_counter.h"
 #include "game/level/controller_script.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
@@ -22,6 +26,7 @@ namespace {
 
 void BM_AutoplayFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
+  const bool drawn = state.range(1) != 0;
   const std::string dir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + std::to_string(level);
   std::filesystem::remove_all(dir);
   gs::RunnerOptions o;
@@ -32,6 +37,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
   o.skipTutorial = true;
   gs::GameSession session(o);
   gs::World& world = session.GetWorld();
+  world.SetNothingDrawn(!drawn);
   world.GetLog().SetEcho(false);
   world.System<gs::UiSystem>().SetScreenSize(1080, 1920);
   world.System<gs::InputSystem>();
@@ -46,15 +52,22 @@ void BM_AutoplayFrame(benchmark::State& state) {
     world.Step();
   }
   size_t jewels = gs::ControllerScript::Instance ? gs::ControllerScript::Instance->ballsList.size() : 0;
+  const long long allocations = bench::AllocationCount();
   for (auto _ : state) {
     player.Think();
     world.Step();
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["allocs/frame"] =
+      static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(state.iterations());
   state.counters["jewels"] = static_cast<double>(jewels);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AutoplayFrame)->Arg(1)->Arg(50)->Arg(500)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoplayFrame)
+    ->ArgNames({"level", "drawn"})
+    ->ArgsProduct({{1, 50, 500}, {0, 1}})
+    ->Iterations(6000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_DriverFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));

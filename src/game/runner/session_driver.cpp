@@ -74,6 +74,8 @@ int64_t BoundOf(const RunnerOptions& o, FrontEnd frontEnd, bool scripted) {
 SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, std::ostream& out, std::ostream& err)
     : options_(options), frontEnd_(frontEnd), out_(out), err_(err), session_(options) {
   bound_ = BoundOf(options_, frontEnd_, Scripted());
+  // Nobody watches a headless run: the effects that only feed the picture are skipped.
+  GetWorld().SetNothingDrawn(frontEnd_ == FrontEnd::kHeadless);
   taken_.assign(options_.screenshotsOn.size(), false);
   GetWorld().GetLog().SetEcho(options_.verbose);
   if (!options_.inputFile.empty()) {

@@ -48,7 +48,7 @@ class Prefs;
 struct TouchEvent;
 
 enum class FrontEnd {
-  kHeadless,  // nobody watches: full speed, every run bounded
+  kHeadless,  // nobody watches: full speed, every run bounded, effects skipped (World::NothingDrawn)
   kShown,     // drawn for a person (window, browser): the built-in player lingers on screens
 };
 

@@ -104,6 +104,7 @@ GameObject* Pickup(World& w, const std::string& name, std::string_view tag, cons
   auto* anim = model->AddComponent<Animator>();
   anim->states = {PickupTurn()};
   anim->defaultState = "Turn";
+  anim->cosmetic = true;
   AddKnockOffEffect(w, root, color);
   return root;
 }
@@ -122,6 +123,7 @@ GameObject* LaserPickup(World& w) {
   auto* turn = head->AddComponent<Animator>();
   turn->states = {PickupTurn()};
   turn->defaultState = "Turn";
+  turn->cosmetic = true;
   GameObject* idle = w.CreateTemplate("Idle", head);
   AddMesh(idle, "laser", kLaserRed, "enamel");
   GameObject* ready = w.CreateTemplate("Ready", head);
@@ -186,9 +188,11 @@ GameObject* Throwable(World& w, const std::string& name, std::string_view tag, c
   GameObject* model = w.CreateTemplate("Model", root);
   model->SetLocalScale(glm::vec3(kSpecialMeshScale));
   AddMesh(model, mesh, color, shader);
-  model->AddComponent<Animator>()->states = {State("Walk", {AnimCurve::Sway(glm::vec3(0.f, 0.f, 10.f), 1.6f),
-                                                            AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), 3.2f)}),
-                                             State("Running", {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), 900.f)})};
+  auto* anim = model->AddComponent<Animator>();
+  anim->states = {State("Walk", {AnimCurve::Sway(glm::vec3(0.f, 0.f, 10.f), 1.6f),
+                                 AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), 3.2f)}),
+                  State("Running", {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), 900.f)})};
+  anim->cosmetic = true;
   GameObject* tail = w.CreateTemplate("Trail", root);
   auto* ps = tail->AddComponent<ParticleSystem>();
   ps->rateOverTime = 30.f;
@@ -211,6 +215,7 @@ GameObject* Ring(World& w) {
   anim->states = {State("RingTurn", {AnimCurve::Spin(glm::vec3(0.f, 1.f, 0.f), 60.f, "Mesh"),
                                      AnimCurve::Sway(glm::vec3(4.f, 0.f, 4.f), 0.5f, "Mesh")})};
   anim->defaultState = "RingTurn";
+  anim->cosmetic = true;  // the volume stays on the ring; only its mesh turns
   GameObject* mesh = w.CreateTemplate("Mesh", ring);
   mesh->SetLocalScale(glm::vec3(kRingMeshScale, kRingMeshScale * 0.6f, kRingMeshScale));
   AddMesh(mesh, "ring", glm::vec4(0.95f, 0.8f, 0.3f, 1.f), "metal");
@@ -268,6 +273,7 @@ GameObject* Chest(World& w) {
                             AnimCurve::Keyed(AnimChannel::Position, {{0.f, glm::vec3(0.f)}, {0.6f, up * 0.45f}}),
                             AnimCurve::Spin(up, 360.f)},
                            0.6f, false)};
+  keyAnim->cosmetic = true;
   GameObject* keyMesh = w.CreateTemplate("Mesh", inner);
   keyMesh->SetLocalRotation(upright * EulerToQuat(glm::vec3(0.f, 0.f, 90.f)));
   AddMesh(keyMesh, "key", kGold, "metal");
@@ -303,6 +309,7 @@ GameObject* FlyingKey(World& w) {
   auto* anim = key->AddComponent<Animator>();
   anim->states = {State("KeyFloat", {AnimCurve::Bob(glm::vec3(0.f, 0.08f, 0.f), 0.6f, "Mesh")})};
   anim->defaultState = "KeyFloat";
+  anim->cosmetic = true;  // only the mesh bobs; the volume flies with the key
   return key;
 }
 

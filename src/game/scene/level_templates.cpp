@@ -35,6 +35,7 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
     model->SetActive(false);
     auto* anim = model->AddComponent<Animator>();
     anim->states = states;
+    anim->cosmetic = true;
     GameObject* mesh = w.CreateTemplate("Mesh", model);
     // The helix slots roll their objects over (180 degrees about z) with +z
     // toward the column's axis; the mesh rolls back and tips its table outward
@@ -53,6 +54,7 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
   auto* pulse = indicator->AddComponent<Animator>();
   pulse->states = {State("Pulse", {AnimCurve::Pulse(glm::vec3(0.25f), 2.f)})};
   pulse->defaultState = "Pulse";
+  pulse->cosmetic = true;
   GameObject* burst = w.CreateTemplate("Burst", root);
   burst->SetActive(false);
   AddBurst(burst, glm::vec4(1.f), 1, t.burstSpeed, t.burstSize, ParticleRange(t.burstLifetime * 0.6f, t.burstLifetime));

@@ -38,7 +38,11 @@ GameObject* ResolvePath(GameObject& root, const std::string& path) {
 }  // namespace
 
 Animator::Animator(const Animator& other)
-    : Component<Animator>(other), states(other.states), defaultState(other.defaultState), speed(other.speed) {}
+    : Component<Animator>(other),
+      states(other.states),
+      defaultState(other.defaultState),
+      speed(other.speed),
+      cosmetic(other.cosmetic) {}
 
 int Animator::FindState(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
@@ -76,7 +80,7 @@ void Animator::ReportUnknown(std::string_view name) {
 
 void Animator::Enter(int state, float normalizedTime) {
   current_ = state;
-  const float length = states[static_cast<size_t>(state)].clip.length;
+  const float length = ReadStates()[static_cast<size_t>(state)].clip.length;
   time_ = std::max(0.0, static_cast<double>(normalizedTime) * length);
   holdFirstFrame_ = true;
   playedOnce_ = true;
@@ -109,15 +113,16 @@ void Animator::Start() {
 }
 
 void Animator::Update() {
-  if (current_ >= static_cast<int>(states.size())) current_ = -1;  // states removed by scene code
+  if (cosmetic && world().NothingDrawn()) return;
+  if (current_ >= static_cast<int>(ReadStates().size())) current_ = -1;  // states removed by scene code
   if (current_ < 0) return;
-  if (!bound_ || bindings_.size() != states.size() ||
-      bindings_[static_cast<size_t>(current_)].size() != states[static_cast<size_t>(current_)].clip.curves.size())
+  if (!bound_ || bindings_.size() != ReadStates().size() ||
+      bindings_[static_cast<size_t>(current_)].size() != ReadStates()[static_cast<size_t>(current_)].clip.curves.size())
     Bind();
   if (holdFirstFrame_) {
     holdFirstFrame_ = false;
   } else {
-    const AnimatorState& s = states[static_cast<size_t>(current_)];
+    const AnimatorState& s = ReadStates()[static_cast<size_t>(current_)];
     time_ = std::max(0.0, time_ + static_cast<double>(world().DeltaTime()) * speed * s.speed);
   }
   ApplyPose();
@@ -131,10 +136,10 @@ void Animator::Bind() {
   if (!restStale_) known.swap(targets_);
   targets_.clear();
   restStale_ = false;
-  bindings_.assign(states.size(), {});
+  bindings_.assign(ReadStates().size(), {});
   GameObject& self = gameObject();
-  for (size_t s = 0; s < states.size(); ++s) {
-    for (const AnimCurve& curve : states[s].clip.curves) {
+  for (size_t s = 0; s < ReadStates().size(); ++s) {
+    for (const AnimCurve& curve : ReadStates()[s].clip.curves) {
       GameObject* obj = ResolvePath(self, curve.path);
       int index = -1;
       if (obj) {
@@ -153,7 +158,7 @@ void Animator::Bind() {
         }
       } else if (world().System<AnimationWarnings>().FirstTime("path:" + self.name + "/" + curve.path)) {
         world().GetLog().Write("Animator: no object \"" + curve.path + "\" under " + DisplayText() + ", state \"" +
-                               states[s].name + "\"");
+                               ReadStates()[s].name + "\"");
       }
       bindings_[s].push_back(CurveBinding{index});
     }
@@ -162,7 +167,7 @@ void Animator::Bind() {
 }
 
 void Animator::ApplyPose() {
-  const AnimatorState& state = states[static_cast<size_t>(current_)];
+  const AnimatorState& state = ReadStates()[static_cast<size_t>(current_)];
   const AnimationClip& clip = state.clip;
   const std::vector<CurveBinding>& binding = bindings_[static_cast<size_t>(current_)];
   const double length = clip.length;

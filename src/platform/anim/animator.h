@@ -14,12 +14,17 @@
 // objects the first time the animator writes a pose; ResetRestPose() takes it
 // again (after scene code has moved an animated object on purpose). Channels
 // the new state does not animate keep the values the previous state left.
+//
+// A `cosmetic` animator is a look only: the objects it moves carry no volume
+// and nothing the game reads, and it switches no child. A world where nothing
+// is drawn (World::NothingDrawn) does not step it; it holds its pose and time.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/anim/animation_clip.h"
+#include "platform/anim/animator_states.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 
@@ -30,9 +35,10 @@ class Animator : public Component<Animator> {
   Animator() = default;
   Animator(const Animator& other);  // a copy starts unbound and not playing, like a fresh spawn
 
-  std::vector<AnimatorState> states;  // scene data
-  std::string defaultState;           // played at Start when nothing was played before; empty: none
-  float speed = 1.f;                  // playback speed of every state
+  AnimatorStates states;     // scene data, shared by the copies of a template
+  std::string defaultState;  // played at Start when nothing was played before; empty: none
+  float speed = 1.f;         // playback speed of every state
+  bool cosmetic = false;     // a look only: skipped where nothing is drawn
 
   void Play(std::string_view state);
   void Play(std::string_view state, float normalizedTime);
@@ -66,6 +72,8 @@ class Animator : public Component<Animator> {
     int target = -1;  // index into targets_, -1 when the path names no object
   };
   const AnimatorState* Current() const;
+  // The states to read, without taking a list of this animator's own.
+  const AnimatorStates& ReadStates() const { return states; }
   void Bind();
   int FindState(std::string_view name) const;
   void Enter(int state, float normalizedTime);

@@ -79,7 +79,7 @@ void ParticleSystem::SetBurst(int index, ParticleBurst burst) {
 }
 
 void ParticleSystem::Emit(int count) {
-  if (count < 1) return;
+  if (count < 1 || world().NothingDrawn()) return;
   Random& random = world().VisualRandom();
   const glm::mat4& toWorld = gameObject().LocalToWorld();
   for (int i = 0; i < count; ++i) EmitOne(random, toWorld);
@@ -150,7 +150,9 @@ void ParticleSystem::Start() {
   if (playOnAwake && !told_) Play();
 }
 
-void ParticleSystem::Update() { Simulate(world().DeltaTime()); }
+void ParticleSystem::Update() {
+  if (!world().NothingDrawn()) Simulate(world().DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (state_ == State::Paused || dt <= 0.f) return;

@@ -19,6 +19,10 @@
 // from the object's position: Point in random directions, Sphere from a random
 // point inside `radius` outward, Cone along the object's local +Y within
 // `angle` degrees of it (from a disc of `radius`). Gravity pulls along world -Y.
+//
+// Particles are only ever drawn: in a world where nothing is drawn
+// (World::NothingDrawn) a system neither simulates nor emits. Play, Pause and
+// Stop still set its state.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>

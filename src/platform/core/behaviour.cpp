@@ -17,12 +17,13 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   const bool wasOn = IsActiveAndEnabled();
   enabled_ = enabled;
+  RefreshLive();
   if (!owner_ || owner_->IsTemplate()) return;
   if (wasOn && !enabled) world().OnBehaviourSwitchedOff(*this);
   if (!wasOn && IsActiveAndEnabled()) world().QueueStart(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+void Behaviour::RefreshLive() { live_ = enabled_ && owner_ && owner_->ActiveInHierarchy(); }
 
 std::string Behaviour::DisplayText() const {
   return (owner_ ? owner_->name : std::string()) + " (" + std::string(TypeName()) + ")";

@@ -17,6 +17,7 @@
 #include <typeinfo>
 
 #include "platform/core/object_ref.h"
+#include "platform/core/small_block_pool.h"
 #include "platform/core/task.h"
 
 namespace gs {
@@ -34,9 +35,13 @@ struct InvokeEntry {
 class Behaviour {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : enabled_(other.enabled_), steps_(other.steps_) {}
+  Behaviour(const Behaviour& other) : enabled_(other.enabled_), steps_(other.steps_), type_(other.type_) {}
   Behaviour& operator=(const Behaviour&) = delete;
   virtual ~Behaviour() = default;
+  // Components come from the small-block lists (small_block_pool.h); the virtual
+  // destructor hands the deleting call the size of the concrete class.
+  static void* operator new(size_t bytes) { return small_blocks::Allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { small_blocks::Free(p, bytes); }
 
   // Lifecycle steps, overridden by components.
   virtual void Awake() {}
@@ -57,7 +62,9 @@ class Behaviour {
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool IsActiveAndEnabled() const;
+  // Enabled, on an object active in the hierarchy. Kept up to date by the
+  // object and SetEnabled, so the frame's loops read one flag.
+  bool IsActiveAndEnabled() const { return live_; }
   // The object's name, then the component's type: "Controller (ControllerScript)".
   std::string DisplayText() const;
 
@@ -72,8 +79,12 @@ class Behaviour {
  private:
   friend class World;
   friend class GameObject;
+  template <class T>
+  friend T* ComponentCast(Behaviour* b);
   GameObject* owner_ = nullptr;
+  void RefreshLive();
   bool enabled_ = true;
+  bool live_ = false;  // IsActiveAndEnabled
   bool started_ = false;
   bool awoken_ = false;
   bool queued_ = false;  // waiting in the world's list of Starts to run
@@ -84,6 +95,7 @@ class Behaviour {
   // components that have something to do in each step.
   enum Steps : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4 };
   uint8_t steps_ = kStart | kUpdate | kLateUpdate;
+  const std::type_info* type_ = nullptr;  // the concrete class, for a component made from Component<T>
 };
 
 namespace detail {
@@ -96,10 +108,14 @@ struct MemberClass<void (C::*)()> {
 };
 }  // namespace detail
 
+// A component class is made from Component<T> and is not derived from again:
+// its copies are made as a T, and it is found by its exact type.
 template <class T>
 class Component : public Behaviour {
  public:
   Component() {
+    static_assert(alignof(T) <= SmallBlockPool::kGranule, "components come from the small-block pool");
+    type_ = &typeid(T);
     using Step = void (Behaviour::*)();
     steps_ = static_cast<uint8_t>((std::is_same_v<decltype(&T::Start), Step> ? 0 : kStart) |
                                   (std::is_same_v<decltype(&T::Update), Step> ? 0 : kUpdate) |
@@ -112,6 +128,23 @@ class Component : public Behaviour {
     return name;
   }
 };
+
+// The component as a T, or null. A class made from Component<T> is matched by
+// its exact type, a comparison of two pointers (every build links the program
+// statically, so each class has one type_info); other classes (Collider, the
+// base of the three volumes) go through dynamic_cast.
+template <class T>
+T* ComponentCast(Behaviour* b) {
+  if constexpr (std::is_base_of_v<Component<std::remove_const_t<T>>, std::remove_const_t<T>>) {
+    return b && b->type_ == &typeid(std::remove_const_t<T>) ? static_cast<T*>(b) : nullptr;
+  } else {
+    return dynamic_cast<T*>(b);
+  }
+}
+template <class T>
+const T* ComponentCast(const Behaviour* b) {
+  return ComponentCast<const T>(const_cast<Behaviour*>(b));
+}
 
 // Builds an InvokeTable entry from a member function: Invokable<&Foo::Bar>("Bar").
 template <auto Method>

@@ -1,11 +1,14 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "platform/core/world.h"
 
 namespace gs {
+
+static_assert(alignof(GameObject) <= SmallBlockPool::kGranule, "objects come from the small-block pool");
 
 namespace {
 constexpr float kDegToRad = 0.0174532925f;
@@ -44,18 +47,31 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 GameObject::GameObject(World& world, uint32_t slot, std::string n) : name(std::move(n)), world_(&world), slot_(slot) {}
 
+GameObject::GameObject(World& world, uint32_t slot, const GameObject& original)
+    : name(original.name),
+      tag(original.tag),
+      world_(&world),
+      slot_(slot),
+      activeSelf_(original.activeSelf_),
+      localPosition_(original.localPosition_),
+      localRotation_(original.localRotation_),
+      localScale_(original.localScale_) {}
+
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;  // the subtree's flags follow from this one's
+  activeInHierarchy_ = active;
+  for (auto& c : components_) c->RefreshLive();
+  for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (isTemplate_) return;
   if (wasActive && !active) world_->OnObjectDeactivated(*this);
   if (!wasActive && ActiveInHierarchy()) world_->OnObjectActivated(*this);
@@ -137,6 +153,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   dirty_ = false;
   MarkDirty();
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -150,7 +167,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 Behaviour* GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {
   Behaviour* b = c.get();
+  assert((!b->type_ || typeid(*b) == *b->type_) && "a class made from Component<T> is derived from again");
   b->owner_ = this;
+  b->RefreshLive();
   components_.push_back(std::move(c));
   if (!isTemplate_) world_->OnComponentAttached(*b);
   return b;

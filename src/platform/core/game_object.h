@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/object_ref.h"
+#include "platform/core/small_block_pool.h"
 
 namespace gs {
 
@@ -25,7 +26,16 @@ float NormalizeAngle(float degrees);        // into [0, 360)
 
 class GameObject {
  public:
+  using ChildList = std::vector<GameObject*, small_blocks::Allocator<GameObject*>>;
+  using ComponentList = std::vector<std::unique_ptr<Behaviour>, small_blocks::Allocator<std::unique_ptr<Behaviour>>>;
+
+  static void* operator new(size_t bytes) { return small_blocks::Allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { small_blocks::Free(p, bytes); }
+
   GameObject(World& world, uint32_t slot, std::string name);
+  // The original's own state (name, tag, active flag, local transform), with
+  // no parent, children or components yet: where the world's spawning starts.
+  GameObject(World& world, uint32_t slot, const GameObject& original);
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
@@ -39,9 +49,11 @@ class GameObject {
   bool IsTemplate() const { return isTemplate_; }
   bool IsDestroyed() const { return destroyed_; }
 
-  // Active flag: own, and in the hierarchy (own and every ancestor's).
+  // Active flag: own, and in the hierarchy (own and every ancestor's). The
+  // hierarchy's flag is kept up to date as objects are switched and moved,
+  // so reading it is free.
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Transform, local.
@@ -72,7 +84,7 @@ class GameObject {
   GameObject* Parent() const { return parent_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   GameObject* GetChild(int index) const;
-  const std::vector<GameObject*>& Children() const { return children_; }
+  const ChildList& Children() const { return children_; }
   GameObject* FindChild(std::string_view childName) const;
   // Re-parenting; by default the world position, rotation and scale stay.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
@@ -86,24 +98,28 @@ class GameObject {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = true) const;
-  const std::vector<std::unique_ptr<Behaviour>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
 
  private:
   friend class World;
   Behaviour* AttachComponent(std::unique_ptr<Behaviour> c);
   void MarkDirty();
+  // Works the hierarchy's active flag out again for this object and, where it
+  // changed, for its subtree.
+  void RefreshActiveInHierarchy();
 
   World* world_;
   uint32_t slot_;
   bool isTemplate_ = false;
   bool destroyed_ = false;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Behaviour>> components_;
+  ChildList children_;
+  ComponentList components_;
   mutable glm::mat4 world_matrix_{1.f};
   mutable bool dirty_ = true;
 };
@@ -122,7 +138,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -139,7 +155,7 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !ActiveInHierarchy()) return;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
 }
 

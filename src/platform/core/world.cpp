@@ -38,18 +38,21 @@ GameObject* World::Resolve(uint32_t slot, uint32_t generation) const {
   return s.generation == generation ? s.obj.get() : nullptr;
 }
 
-GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
-  uint32_t slot;
+uint32_t World::TakeSlot() {
   if (freeSlots_.empty()) {
-    slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
-  } else {
-    slot = freeSlots_.back();
-    freeSlots_.pop_back();
+    return static_cast<uint32_t>(slots_.size() - 1);
   }
-  slots_[slot].obj = std::make_unique<GameObject>(*this, slot, std::move(name));
-  GameObject* obj = slots_[slot].obj.get();
+  const uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  return slot;
+}
+
+GameObject* World::Place(uint32_t slot, std::unique_ptr<GameObject> made, GameObject* parent, bool isTemplate) {
+  GameObject* obj = made.get();
+  slots_[slot].obj = std::move(made);
   obj->isTemplate_ = isTemplate;
+  obj->activeInHierarchy_ = obj->activeSelf_ && (!parent || parent->activeInHierarchy_);
   ++liveCount_;
   if (parent) {
     obj->parent_ = parent;
@@ -58,6 +61,11 @@ GameObject* World::NewObject(std::string name, GameObject* parent, bool isTempla
     roots_.push_back(obj);
   }
   return obj;
+}
+
+GameObject* World::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+  const uint32_t slot = TakeSlot();
+  return Place(slot, std::make_unique<GameObject>(*this, slot, std::move(name)), parent, isTemplate);
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -72,19 +80,20 @@ GameObject* World::CreateTemplate(std::string name, GameObject* parent) {
 
 GameObject* World::CloneTree(const GameObject& original, GameObject* parent,
                              std::vector<std::pair<uint32_t, GameObject*>>& map) {
-  GameObject* copy = NewObject(original.name, parent, false);
-  copy->tag = original.tag;
-  copy->activeSelf_ = original.activeSelf_;
-  copy->localPosition_ = original.localPosition_;
-  copy->localRotation_ = original.localRotation_;
-  copy->localScale_ = original.localScale_;
+  const uint32_t slot = TakeSlot();
+  GameObject* copy = Place(slot, std::make_unique<GameObject>(*this, slot, original), parent, false);
+  copy->children_.reserve(original.children_.size());
+  copy->components_.reserve(original.components_.size());
   map.emplace_back(original.Slot(), copy);
   for (const GameObject* child : original.children_) CloneTree(*child, copy, map);
   return copy;
 }
 
 GameObject* World::CloneWithComponents(const GameObject& original, GameObject* parent) {
+  // The map's buffer is kept from one spawn to the next.
   detail::CloneMap map;
+  map.swap(cloneMap_);
+  map.clear();
   GameObject* copy = CloneTree(original, parent, map);
   // Components are copied once every object of the tree exists, so handles
   // into the original tree can be redirected to their copies.
@@ -94,9 +103,11 @@ GameObject* World::CloneWithComponents(const GameObject& original, GameObject* p
     for (const auto& c : src->components_) {
       std::unique_ptr<Behaviour> b = c->Clone();
       b->owner_ = obj;
+      b->RefreshLive();
       obj->components_.push_back(std::move(b));
     }
   }
+  map.swap(cloneMap_);
   return copy;
 }
 
@@ -169,15 +180,19 @@ void World::Destroy(GameObject* obj, float delaySeconds) {
   delayedDestroy_.push_back({ObjectRef(obj), nowTick_ + TicksFor(delaySeconds)});
 }
 
+namespace {
+GameObject* FindIn(GameObject& o, std::string_view name) {
+  if (o.name == name && !o.IsDestroyed()) return &o;
+  for (GameObject* child : o.Children())
+    if (GameObject* found = FindIn(*child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* World::Find(std::string_view name) const {
   // Depth-first through the live scene, roots in creation order.
-  std::vector<GameObject*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->name == name && !o->destroyed_) return o;
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-  }
+  for (GameObject* root : roots_)
+    if (GameObject* found = FindIn(*root, name)) return found;
   return nullptr;
 }
 
@@ -273,7 +288,7 @@ void World::RunUpdates(bool late) {
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (b->dead_ || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    if (b->dead_ || !b->started_ || !b->live_) continue;
     if (late) {
       b->LateUpdate();
     } else {
@@ -305,9 +320,9 @@ void World::RunDestruction() {
   std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) { return d.dueTick <= nowTick_ || !d.object; });
   // OnDestroy handlers may destroy more; loop until nothing is left.
   while (!toDestroy_.empty()) {
-    std::vector<GameObject*> batch;
-    batch.swap(toDestroy_);
-    for (GameObject* obj : batch) DestroyNow(obj);
+    destroying_.swap(toDestroy_);  // both lists keep their buffers
+    for (GameObject* obj : destroying_) DestroyNow(obj);
+    destroying_.clear();
   }
   if (behavioursDirty_) {
     auto dead = [](const Behaviour* b) { return b->dead_; };

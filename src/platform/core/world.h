@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -92,6 +93,13 @@ class World {
     for (int i = 0; i < n; ++i) Step();
   }
 
+  // Nobody sees this world (the headless runner): work that only feeds the
+  // picture (particle simulation, animation marked cosmetic) is skipped. Such
+  // work reads and writes nothing the game does, and its random draws come from
+  // the visual source, so the game plays out the same either way.
+  void SetNothingDrawn(bool nothingDrawn) { nothingDrawn_ = nothingDrawn; }
+  bool NothingDrawn() const { return nothingDrawn_; }
+
   // Engine services.
   Random& GameRandom() { return random_; }
   Random& VisualRandom() { return visualRandom_; }
@@ -133,6 +141,8 @@ class World {
     SceneBuilder builder;
   };
 
+  uint32_t TakeSlot();
+  GameObject* Place(uint32_t slot, std::unique_ptr<GameObject> made, GameObject* parent, bool isTemplate);
   GameObject* NewObject(std::string name, GameObject* parent, bool isTemplate);
   GameObject* CloneWithComponents(const GameObject& original, GameObject* parent);
   GameObject* CloneTree(const GameObject& original, GameObject* parent,
@@ -161,6 +171,7 @@ class World {
   int64_t nowTick_ = 0;
   int64_t frame_ = 0;
   int targetFrameRate_ = 60;
+  bool nothingDrawn_ = false;
   Random random_;
   Random visualRandom_;
   Log log_;
@@ -176,9 +187,11 @@ class World {
   // switched on, so a frame never walks components that cannot start.
   std::vector<Behaviour*> pendingStart_;
   std::vector<GameObject*> toDestroy_;
+  std::vector<GameObject*> destroying_;  // the batch RunDestruction is working through
   std::vector<std::unique_ptr<GameObject>> corpses_;
   std::vector<DelayedCall> delayed_;
   std::vector<DelayedDestroy> delayedDestroy_;
+  std::vector<std::pair<uint32_t, GameObject*>> cloneMap_;  // scratch of CloneWithComponents
   bool behavioursDirty_ = false;
   TaskScheduler tasks_;
   std::vector<SceneEntry> scenes_;

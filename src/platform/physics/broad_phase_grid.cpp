@@ -8,6 +8,11 @@ namespace gs {
 void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes) {
   constexpr size_t kBuckets = size_t{1} << kBucketBits;
   const size_t n = boxes.size();
+  listed_ = ids.size() <= kListedVolumes;
+  if (listed_) {
+    all_.assign(ids.begin(), ids.end());
+    return;
+  }
   start_.assign(kBuckets + 1, 0u);
   ranges_.resize(n);
   large_.clear();

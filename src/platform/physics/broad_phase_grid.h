@@ -7,7 +7,8 @@
 // query visits. The physics world enters only the volumes of bodies, the few
 // that move by physics or are carried, and lets every other volume ask it who
 // is near; so the cost of a step is linear in the number of volumes, never
-// their square.
+// their square. A handful of volumes are not worth the grid: up to
+// kListedVolumes of them, every query visits them all, one by one.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -21,6 +22,7 @@ class BroadPhaseGrid {
   static constexpr float kCellSize = 1.f;
   static constexpr int kBucketBits = 10;
   static constexpr int kMaxCellsPerVolume = 64;
+  static constexpr size_t kListedVolumes = 8;
 
   // Enters the volumes listed in ids, volume i taking the box boxes[i].
   void Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes);
@@ -64,6 +66,7 @@ class BroadPhaseGrid {
   std::vector<CellRange> ranges_;
   std::vector<uint32_t> stamp_;
   uint32_t queryStamp_ = 0;
+  bool listed_ = false;  // few volumes: no grid, every query visits all_
 };
 
 template <class F>
@@ -71,6 +74,10 @@ void BroadPhaseGrid::Query(const Aabb& box, F&& visit) {
   if (++queryStamp_ == 0) {  // wrapped: old marks could read as fresh
     std::fill(stamp_.begin(), stamp_.end(), 0u);
     queryStamp_ = 1;
+  }
+  if (listed_) {
+    for (uint32_t i : all_) visit(i);
+    return;
   }
   const CellRange r = RangeOf(box);
   if (r.Cells() > kMaxCellsPerVolume) {

@@ -71,11 +71,43 @@ float MinimiseConvex(F&& f, float lo, float hi, float* argmin) {
   return f(t);
 }
 
+// Float error of a point's coordinates in a box's frame is far below this, for
+// anything within a few thousand units of the origin.
+constexpr float kFrameMargin = 1e-3f;
+
+// In the box's own frame: the bounds of segment a-b and of its copy moved back by `path`.
+struct LocalSegment {
+  glm::vec3 lo, hi;
+};
+
+LocalSegment InBoxFrame(const CollisionShape& box, const glm::vec3& a, const glm::vec3& b, const glm::vec3& path) {
+  const glm::mat3 toLocal = glm::transpose(box.rotation);
+  const glm::vec3 la = toLocal * (a - box.centre), lb = toLocal * (b - box.centre), lp = toLocal * path;
+  return {glm::min(glm::min(la, lb), glm::min(la - lp, lb - lp)),
+          glm::max(glm::max(la, lb), glm::max(la - lp, lb - lp))};
+}
+
 float RoundBoxGap(const CollisionShape& round, const CollisionShape& box) {
   if (round.halfLength <= kEps) return PointBoxDist(box, round.centre) - round.radius;
   const glm::vec3 a = round.centre - round.axis * round.halfLength;
   const glm::vec3 d = round.axis * (2.f * round.halfLength);
+  // A core deep inside the box: every point the search below would try lies
+  // inside, each distance comes out exactly 0, and so would the answer.
+  const LocalSegment core = InBoxFrame(box, a, a + d, glm::vec3(0.f));
+  const glm::vec3 inner = box.half - kFrameMargin;
+  if (glm::all(glm::lessThanEqual(core.hi, inner)) && glm::all(glm::greaterThanEqual(core.lo, -inner)))
+    return 0.f - round.radius;
   return MinimiseConvex([&](float s) { return PointBoxDist(box, a + d * s); }, 0.f, 1.f, nullptr) - round.radius;
+}
+
+// Whether a sphere or capsule sliding along `path` (ending where it stands)
+// stays clear of a box all the way, with room to spare on one of the box's
+// axes: then every gap the sweep would work out is positive.
+bool ClearOfBox(const CollisionShape& round, const glm::vec3& path, const CollisionShape& box) {
+  const LocalSegment swept =
+      InBoxFrame(box, round.centre - round.axis * round.halfLength, round.centre + round.axis * round.halfLength, path);
+  const glm::vec3 reach = box.half + round.radius + kFrameMargin;
+  return glm::any(glm::greaterThan(swept.lo, reach)) || glm::any(glm::lessThan(swept.hi, -reach));
 }
 
 float BoxBoxGap(const CollisionShape& a, const CollisionShape& b) {
@@ -261,6 +293,10 @@ std::optional<float> SweepContact(const CollisionShape& mover, const glm::vec3& 
     const float u = std::clamp(glm::dot(other.centre - start, path) / (pathLen * pathLen), 0.f, 1.f);
     if (SafeLength(start + path * u - other.centre) > mover.bound + other.bound) return std::nullopt;
   }
+  // A round volume and a box far apart on one of the box's axes never touch;
+  // the searches below would say so at many times the cost.
+  if (!mover.isBox && other.isBox && ClearOfBox(mover, path, other)) return std::nullopt;
+  if (mover.isBox && !other.isBox && ClearOfBox(other, -path, mover)) return std::nullopt;
   if (gapAt(0.f) <= 0.f) return 0.f;
   float lowest = 1.f;
   bool knownTouch = false;

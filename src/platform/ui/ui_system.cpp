@@ -146,10 +146,10 @@ bool UiSystem::TakesPresses(const GameObject& obj) {
   for (const auto& c : obj.Components()) {
     if (!c->Enabled()) continue;
     const Behaviour* b = c.get();
-    if (dynamic_cast<const Button*>(b) || dynamic_cast<const TouchSurface*>(b)) return true;
-    if (auto* image = dynamic_cast<const Image*>(b); image && image->raycastTarget) return true;
-    if (auto* raw = dynamic_cast<const RawImage*>(b); raw && raw->raycastTarget) return true;
-    if (auto* text = dynamic_cast<const Text*>(b); text && text->raycastTarget) return true;
+    if (ComponentCast<Button>(b) || ComponentCast<TouchSurface>(b)) return true;
+    if (auto* image = ComponentCast<Image>(b); image && image->raycastTarget) return true;
+    if (auto* raw = ComponentCast<RawImage>(b); raw && raw->raycastTarget) return true;
+    if (auto* text = ComponentCast<Text>(b); text && text->raycastTarget) return true;
   }
   return false;
 }

@@ -144,6 +144,26 @@ TEST_F(AnimatorTest, SwitchedOffHoldsPoseAndTimeAndGoesOnWhenSwitchedOn) {
   EXPECT_NEAR(Height(), 0.25f + kDt, 1e-4f);
 }
 
+// Where nothing is drawn a cosmetic animator is not stepped: it holds its
+// pose and its time, and takes up from there once the world is drawn again.
+// An animator the game relies on plays on.
+TEST_F(AnimatorTest, WhereNothingIsDrawnOnlyACosmeticAnimatorHolds) {
+  GameObject* look = world.CreateObject("Sparkle");
+  Animator* cosmetic = look->AddComponent<Animator>();
+  cosmetic->states = {Rise()};
+  cosmetic->cosmetic = true;
+  anim->Play("Rise");
+  cosmetic->Play("Rise");
+  world.SetNothingDrawn(true);
+  world.StepFrames(31);
+  EXPECT_NEAR(Height(), 0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(look->LocalPosition().y, 0.f);
+  EXPECT_FLOAT_EQ(cosmetic->NormalizedTime(), 0.f);
+  world.SetNothingDrawn(false);
+  world.StepFrames(31);
+  EXPECT_NEAR(look->LocalPosition().y, 0.5f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnknownStateIsLoggedOnceAndIgnored) {
   Animator* other = world.CreateObject("Ring")->AddComponent<Animator>();
   anim->Play("Rise");
@@ -293,6 +313,26 @@ TEST_F(AnimatorTest, StatesAddedWhilePlayingKeepTheOriginalRestPose) {
   anim->states.clear();
   world.Step();
   EXPECT_EQ(anim->CurrentState(), "");
+}
+
+// Copies share their template's states until one changes its own.
+TEST_F(AnimatorTest, AStateChangedOnOneCopyLeavesTheTemplateAndTheOtherCopies) {
+  GameObject* tmpl = world.CreateTemplate("Ring");
+  Animator* t = tmpl->AddComponent<Animator>();
+  t->states = {Rise()};
+  Animator* a = world.Instantiate(*tmpl)->GetComponent<Animator>();
+  Animator* b = world.Instantiate(*tmpl)->GetComponent<Animator>();
+  a->states[0].speed = 2.f;
+  b->states.push_back(Spin(90.f));
+  t->states[0].name = "Lift";
+  EXPECT_FLOAT_EQ(a->states[0].speed, 2.f);
+  EXPECT_EQ(a->states.size(), 1u);
+  EXPECT_EQ(a->states[0].name, "Rise");
+  EXPECT_FLOAT_EQ(b->states[0].speed, 1.f);
+  EXPECT_EQ(b->states.size(), 2u);
+  EXPECT_FLOAT_EQ(t->states[0].speed, 1.f);
+  EXPECT_EQ(t->states.size(), 1u);
+  EXPECT_EQ(world.Instantiate(*tmpl)->GetComponent<Animator>()->states[0].name, "Lift");
 }
 
 // Copies of a template, or of a live animating object (a thrown jewel copied

@@ -253,6 +253,25 @@ TEST_F(ParticleTest, DeterministicFromTheVisualSeedAndNeverTouchesTheGameRandom)
   EXPECT_EQ(drawsA, drawsB);
 }
 
+// Where nothing is drawn a system neither simulates nor emits, so the visual
+// source is left where it was; once drawn again it emits as usual.
+TEST_F(ParticleTest, WhereNothingIsDrawnNothingIsEmittedNorDrawn) {
+  ParticleSystem* ps = MakeEmitter();
+  ps->loop = true;
+  ps->rateOverTime = 40.f;
+  ps->bursts = {{0.f, 10}};
+  world.SetNothingDrawn(true);
+  world.StepFrames(30);
+  ps->Emit(5);
+  EXPECT_EQ(ps->ParticleCount(), 0);
+  EXPECT_EQ(ps->EmittedTotal(), 0u);
+  test::TestWorld fresh;
+  EXPECT_EQ(world.VisualRandom().NextU32(), fresh.VisualRandom().NextU32());
+  world.SetNothingDrawn(false);
+  world.Step();
+  EXPECT_GT(ps->ParticleCount(), 0);
+}
+
 TEST_F(ParticleTest, CopyKeepsTheSettingsButStartsStoppedAndEmpty) {
   GameObject* tmpl = world.CreateObject("Impact");
   ParticleSystem* ps = tmpl->AddComponent<ParticleSystem>();

@@ -69,6 +69,51 @@ class Holder : public Component<Holder> {
   int value = 0;
 };
 
+// The hierarchy's flag is kept, not worked out on each read: it must follow
+// every switch, move and copy down to the deepest descendant.
+TEST(Transform, ActiveInHierarchyFollowsSwitchesMovesAndCopies) {
+  test::TestWorld world;
+  GameObject* p = world.CreateObject("p");
+  GameObject* c = world.CreateObject("c", p);
+  GameObject* g = world.CreateObject("g", c);
+  const Holder* part = g->AddComponent<Holder>();
+  p->SetActive(false);
+  EXPECT_FALSE(g->ActiveInHierarchy());
+  EXPECT_FALSE(part->IsActiveAndEnabled());
+  EXPECT_FALSE(world.CreateObject("born under an inactive parent", g)->ActiveInHierarchy());
+  c->SetActive(false);
+  p->SetActive(true);
+  EXPECT_FALSE(g->ActiveInHierarchy()) << "its own parent is still off";
+  c->SetActive(true);
+  EXPECT_TRUE(g->ActiveInHierarchy());
+  EXPECT_TRUE(part->IsActiveAndEnabled());
+
+  GameObject* off = world.CreateObject("off");
+  off->SetActive(false);
+  c->SetParent(off);
+  EXPECT_FALSE(g->ActiveInHierarchy()) << "moved under an inactive object";
+  EXPECT_FALSE(part->IsActiveAndEnabled());
+  c->SetParent(nullptr);
+  EXPECT_TRUE(g->ActiveInHierarchy()) << "moved back to the root";
+
+  GameObject* tmpl = world.CreateTemplate("t");
+  GameObject* hidden = world.CreateTemplate("hidden", tmpl);
+  world.CreateTemplate("shown", hidden)->AddComponent<Holder>();
+  hidden->SetActive(false);
+  for (GameObject* parent : {static_cast<GameObject*>(nullptr), p, off}) {
+    GameObject* copy = world.Instantiate(*tmpl, parent);
+    const bool on = !parent || parent->ActiveInHierarchy();
+    EXPECT_EQ(copy->ActiveInHierarchy(), on);
+    EXPECT_FALSE(copy->GetChild(0)->ActiveInHierarchy());
+    GameObject* shown = copy->GetChild(0)->GetChild(0);
+    EXPECT_FALSE(shown->ActiveInHierarchy());
+    EXPECT_FALSE(shown->GetComponent<Holder>()->IsActiveAndEnabled());
+    copy->GetChild(0)->SetActive(true);
+    EXPECT_EQ(shown->ActiveInHierarchy(), on);
+    EXPECT_EQ(shown->GetComponent<Holder>()->IsActiveAndEnabled(), on);
+  }
+}
+
 TEST(Templates, CopiesCarryTagsChildrenComponentsAndOwnReferences) {
   test::TestWorld world;
   GameObject* outside = world.CreateObject("outside");

@@ -3,7 +3,8 @@
 // across cell borders, one volume larger than the grid takes per cell, volumes
 // off their object's origin under turned and stretched parents), its contacts
 // are exactly what the plain overlap query, which looks at every volume, finds
-// there.
+// there. A few bodies are simply listed, more go into the grid: both ways are
+// checked, the second with a crowd of other bodies standing far off.
 #include <gtest/gtest.h>
 
 #include "physics_fixture.h"
@@ -12,7 +13,9 @@
 namespace gs::test {
 namespace {
 
-TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
+class BroadPhaseTest : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BroadPhaseTest, ContactsMatchAQueryOverEveryVolume) {
   Random rng(7);
   auto coord = [&] { return rng.Range(-6.f, 6.f); };
   GameObject* turned = world.CreateObject("turned");
@@ -45,6 +48,8 @@ TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
   Box("floor", {0, -5, 0}, {40, 1, 40}, true);
   GameObject* probe = Sphere("probe", {0, 0, 0}, 0.4f, false);
   Kinematic(probe);
+  for (int i = 0; i < GetParam(); ++i)
+    Kinematic(Sphere("far" + std::to_string(i), {100.f + 3.f * static_cast<float>(i), 0, 0}, 0.4f, false));
   int checked = 0;
   for (int k = 0; k < 60; ++k) {
     probe->SetPosition({coord(), coord(), coord()});
@@ -55,6 +60,10 @@ TEST_F(PhysicsTest, ContactsMatchAQueryOverEveryVolume) {
   }
   EXPECT_GT(checked, 10);  // the scene is dense enough to mean something
 }
+
+INSTANTIATE_TEST_SUITE_P(Bodies, BroadPhaseTest, ::testing::Values(0, 12), [](const ::testing::TestParamInfo<int>& i) {
+  return i.param == 0 ? std::string("OneBody") : std::string("ACrowdOfBodies");
+});
 
 }  // namespace
 }  // namespace gs::test
