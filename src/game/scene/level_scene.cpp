@@ -6,6 +6,7 @@
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_tuning.h"
+#include "game/ui/colour_marks_script.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
@@ -78,6 +79,9 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
     ps->radius = t.backgroundRadius;
     background.push_back(ps);
   }
+
+  // Whether the jewels show their colours' marks, from the stored switch.
+  w.CreateObject("ColourMarks")->AddComponent<ColourMarksScript>();
 
   // Impact effect, shown for a moment where a throw strikes.
   GameObject* impact = BuildImpactEffect(w);

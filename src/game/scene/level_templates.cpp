@@ -20,6 +20,9 @@ namespace {
 using templates::AddBurst;
 using templates::State;
 
+// Degrees about x that turn a queued ball's table toward the view.
+constexpr float kQueuedTableTurn = 180.f;
+
 // The level's templates give the skinned flag before the shader.
 MeshRenderer* AddMesh(GameObject* obj, const std::string& mesh, const glm::vec4& color, bool skinned = false,
                       const std::string& shader = "lit") {
@@ -42,7 +45,10 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
     // stones in front show their crown and star facets.
     mesh->SetLocalRotation(EulerToQuat(glm::vec3(0.f, 0.f, 180.f)) * EulerToQuat(glm::vec3(-120.f, 0.f, 0.f)));
     mesh->SetLocalScale(glm::vec3(t.jewelMeshScale));
-    AddMesh(mesh, "jewel", t.jewelsColor[static_cast<size_t>(c)], /*skinned=*/true, "gem");
+    MeshRenderer* renderer = AddMesh(mesh, "jewel", t.jewelsColor[static_cast<size_t>(c)], /*skinned=*/true, "gem");
+    MaterialPropertyBlock mark;
+    mark.SetFloat(MeshRenderer::kMark, static_cast<float>(kColourMarks[c]));
+    renderer->SetPropertyBlock(mark);
   }
   GameObject* indicator = w.CreateTemplate("ComboIndicator", root);
   indicator->SetActive(false);
@@ -66,8 +72,13 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   const AnimatorState idle =
       State("Goalkeeper Idle",
             {AnimCurve::Sway(glm::vec3(t.idleSwayDegrees, 0.f, t.idleSwayDegrees * 0.6f), t.idleSwayFrequency)});
-  const AnimatorState walk = State("Walk", {AnimCurve::Sway(glm::vec3(0.f, 0.f, t.walkWobbleDegrees), t.walkFrequency),
-                                            AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
+  // A ball waiting at the launcher is seen from below and behind; turned over
+  // about its x axis, it shows the player its table (and the mark on it)
+  // instead of its point.
+  const AnimatorState walk =
+      State("Walk", {AnimCurve::Keyed(AnimChannel::Rotation, {{0.f, glm::vec3(kQueuedTableTurn, 0.f, 0.f)}}),
+                     AnimCurve::Sway(glm::vec3(0.f, 0.f, t.walkWobbleDegrees), t.walkFrequency),
+                     AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
   const AnimatorState running = State("Running", {AnimCurve::Spin(up, t.runningSpin)});
 
   // Column. Its object is scaled (1, column height, 1) around the helix's
