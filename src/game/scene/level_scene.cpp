@@ -116,7 +116,7 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   auto* breathe = ring->AddComponent<Animator>();
   breathe->states = {templates::State("Breathe", {AnimCurve::Pulse(glm::vec3(0.05f), 0.8f)})};
   breathe->defaultState = "Breathe";
-  ring->AddComponent<ReadyBallScript>();
+  ring->AddComponent<ReadyBallScript>()->view = cam.view;
 
   GameObject* figure = w.CreateObject("Player", node);
   figure->SetLocalPosition(InNodeFrame(node, t.playerPosition));

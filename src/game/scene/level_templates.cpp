@@ -20,9 +20,6 @@ namespace {
 using templates::AddBurst;
 using templates::State;
 
-// Degrees about x that turn a queued ball's table toward the view.
-constexpr float kQueuedTableTurn = 180.f;
-
 // The level's templates give the skinned flag before the shader.
 MeshRenderer* AddMesh(GameObject* obj, const std::string& mesh, const glm::vec4& color, bool skinned = false,
                       const std::string& shader = "lit") {
@@ -72,13 +69,8 @@ LevelTemplates BuildLevelTemplates(World& w, const LevelTuning& t) {
   const AnimatorState idle =
       State("Goalkeeper Idle",
             {AnimCurve::Sway(glm::vec3(t.idleSwayDegrees, 0.f, t.idleSwayDegrees * 0.6f), t.idleSwayFrequency)});
-  // A ball waiting at the launcher is seen from below and behind; turned over
-  // about its x axis, it shows the player its table (and the mark on it)
-  // instead of its point.
-  const AnimatorState walk =
-      State("Walk", {AnimCurve::Keyed(AnimChannel::Rotation, {{0.f, glm::vec3(kQueuedTableTurn, 0.f, 0.f)}}),
-                     AnimCurve::Sway(glm::vec3(0.f, 0.f, t.walkWobbleDegrees), t.walkFrequency),
-                     AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
+  const AnimatorState walk = State("Walk", {AnimCurve::Sway(glm::vec3(0.f, 0.f, t.walkWobbleDegrees), t.walkFrequency),
+                                            AnimCurve::Bob(glm::vec3(0.f, 0.01f, 0.f), t.walkFrequency * 2.f)});
   const AnimatorState running = State("Running", {AnimCurve::Spin(up, t.runningSpin)});
 
   // Column. Its object is scaled (1, column height, 1) around the helix's

@@ -32,6 +32,14 @@ inline constexpr int kBurstChild = 7;
 // get marks far apart in outline.
 inline constexpr marks::Mark kColourMarks[kJewelColourModels] = {marks::kDisc,  marks::kTriangle, marks::kSquare,
                                                                  marks::kCross, marks::kRing,     marks::kStar};
+static_assert(
+    [] {
+      for (int a = 0; a < kJewelColourModels; ++a)
+        for (int b = a + 1; b < kJewelColourModels; ++b)
+          if (kColourMarks[a] == kColourMarks[b] || kColourMarks[a] == marks::kNone) return false;
+      return kColourMarks[kJewelColourModels - 1] != marks::kNone;
+    }(),
+    "each colour needs a mark of its own");
 
 LevelTemplates BuildLevelTemplates(World& world, const LevelTuning& tuning);
 

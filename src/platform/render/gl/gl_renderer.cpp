@@ -422,6 +422,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
                             static_cast<GLsizei>(b->instances.size()));
     ++stats.drawCalls;
     stats.triangles += m.indexCount / 3 * static_cast<int>(b->instances.size());
+    if (b->marked) stats.markedInstances += static_cast<int>(b->instances.size());
     offset += b->instances.size();
   }
   glBindVertexArray(0);
