@@ -234,16 +234,19 @@ def palette(args):
 def contrast_report(args):
     colors = load("interface.json")["colors"]
     text = parse_hex(colors["text"])
-    caption = parse_hex(colors.get("buttonText", colors["text"]))
+    dark = parse_hex(colors["buttonText"])
     rows = []
     for face in ("playButton", "button", "dangerButton"):
         rgb = parse_hex(colors[face])
+        # As the interface picks it (MakeButton in interface_scene.cpp): white,
+        # unless white falls under 3:1 on the face.
+        caption = text if contrast(text, rgb) >= 3 else dark
         # The face's own shading (the "button" shape) lightens it by up to 14%
-        # under its gloss and darkens it by up to 22% at its lip.
+        # under its gloss, behind the upper half of the caption.
         glossed = tuple(min(c * 1.14, 1.0) for c in rgb)
         rows.append([face, colors[face], "%.2f" % contrast(text, rgb), to_hex(caption),
                      "%.2f" % contrast(caption, rgb), "%.2f" % contrast(caption, glossed)])
-    table(rows, ["face", "colour", "white text", "caption", "caption", "caption on gloss"], args.markdown)
+    table(rows, ["face", "colour", "white text", "caption", "caption", "caption on the gloss"], args.markdown)
 
 
 def simulate_png(args):
