@@ -48,7 +48,7 @@ struct Look {
   std::string name;
   std::string shading;  // the GLSL snippet described above
   Blend blend = Blend::Opaque;
-  bool fog = true;      // fades toward the background with distance
+  bool fog = true;        // fades toward the background with distance
   std::string marking{};  // the GLSL snippet that engraves a mark, or none
 };
 
