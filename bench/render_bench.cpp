@@ -7,7 +7,8 @@
 //
 //   render_bench                                 every configuration, each in a process of its own
 //   render_bench --size 540x960 --level 200      one configuration, one line of figures
-//   options: --frames N (timed, 300), --warmup N (60)
+//   options: --frames N (timed, 300), --warmup N (60), --marks 1 (the colour
+//   marks switched on, as "ColorMarks" = 1 does)
 //
 // Each configuration runs in a fresh process so that its memory figures are
 // its own, not the sum of the configurations before it. The play button is
@@ -32,11 +33,13 @@
 
 #include "game/level/controller_script.h"
 #include "game/runner/game_session.h"
+#include "game/ui/pref_keys.h"
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/input/input_system.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 
 namespace {
@@ -44,6 +47,7 @@ namespace {
 struct Config {
   int width = 540, height = 960, level = 1;
   int frames = 300, warmup = 60;
+  int marks = 0;
 };
 
 double CpuSeconds(clockid_t clock) {
@@ -99,6 +103,7 @@ int RunOne(const Config& config) {
     std::fprintf(stderr, "render_bench: %s\n", session->Error().c_str());
     return 1;
   }
+  world.System<gs::Prefs>().SetInt(gs::pref_keys::kColorMarks, config.marks);
   const double gameMb = ResidentMegabytes();
   gs::DesktopOptions desktop;
   desktop.offscreen = true;
@@ -131,7 +136,7 @@ int RunOne(const Config& config) {
   }
 
   std::vector<double> frameMs, cpuMs, drawCpuMs, processMs;
-  int drawCalls = 0, instances = 0, particles = 0, triangles = 0;
+  int drawCalls = 0, instances = 0, particles = 0, triangles = 0, marked = 0;
   int playing = 0;
   for (int i = 0; i < config.frames; ++i) {
     const auto start = std::chrono::steady_clock::now();
@@ -151,15 +156,16 @@ int RunOne(const Config& config) {
     instances = std::max(instances, stats.meshInstances);
     particles = std::max(particles, stats.particles);
     triangles = std::max(triangles, stats.triangles);
+    marked = std::max(marked, stats.markedInstances);
     playing += Running() ? 1 : 0;
   }
   std::printf(
-      "size=%dx%d level=%d frames=%d playing_frames=%d median_ms=%.2f p90_ms=%.2f cpu_ms=%.2f draw_cpu_ms=%.2f "
-      "process_cpu_ms=%.2f "
-      "draw_calls=%d instances=%d triangles=%d particles=%d game_MB=%.1f drawing_MB=%.1f peak_MB=%.1f\n",
-      size.x, size.y, config.level, config.frames, playing, Percentile(frameMs, 0.5), Percentile(frameMs, 0.9),
-      Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), Percentile(processMs, 0.5), drawCalls, instances, triangles,
-      particles, gameMb, ResidentMegabytes(), PeakMegabytes());
+      "size=%dx%d level=%d marks=%d frames=%d playing_frames=%d median_ms=%.2f p90_ms=%.2f cpu_ms=%.2f "
+      "draw_cpu_ms=%.2f process_cpu_ms=%.2f "
+      "draw_calls=%d instances=%d marked=%d triangles=%d particles=%d game_MB=%.1f drawing_MB=%.1f peak_MB=%.1f\n",
+      size.x, size.y, config.level, config.marks, config.frames, playing, Percentile(frameMs, 0.5),
+      Percentile(frameMs, 0.9), Percentile(cpuMs, 0.5), Percentile(drawCpuMs, 0.5), Percentile(processMs, 0.5),
+      drawCalls, instances, marked, triangles, particles, gameMb, ResidentMegabytes(), PeakMegabytes());
   std::fflush(stdout);
   renderer.reset();
   window.reset();
@@ -172,9 +178,9 @@ int RunOne(const Config& config) {
 int RunChild(const char* self, const Config& c) {
   const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
   const std::string level = std::to_string(c.level), frames = std::to_string(c.frames),
-                    warmup = std::to_string(c.warmup);
-  std::vector<const char*> args = {self,       "--size",       size.c_str(), "--level",     level.c_str(),
-                                   "--frames", frames.c_str(), "--warmup",   warmup.c_str()};
+                    warmup = std::to_string(c.warmup), marks = std::to_string(c.marks);
+  std::vector<const char*> args = {self,           "--size",   size.c_str(),   "--level", level.c_str(), "--frames",
+                                   frames.c_str(), "--warmup", warmup.c_str(), "--marks", marks.c_str()};
   args.push_back(nullptr);
   std::fflush(stdout);
   const pid_t pid = fork();
@@ -211,6 +217,8 @@ int main(int argc, char** argv) {
       config.frames = std::max(1, std::atoi(value));
     } else if (a == "--warmup") {
       config.warmup = std::max(0, std::atoi(value));
+    } else if (a == "--marks") {
+      config.marks = std::atoi(value) == 1 ? 1 : 0;
     } else {
       std::fprintf(stderr, "render_bench: unknown option %s %s\n", a.c_str(), value);
       return 2;

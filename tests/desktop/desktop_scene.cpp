@@ -59,6 +59,7 @@ DesktopScene BuildDesktopScene(World& world, int jewelCount, bool bonuses) {
     j->SetLocalScale(glm::vec3(0.3f));
     MaterialPropertyBlock block;
     block.SetColor(MeshRenderer::kColor, DesktopScene::kJewelColors[static_cast<size_t>(k) % 6]);
+    block.SetFloat(MeshRenderer::kMark, static_cast<float>(k % 6 + 1));
     AddMesh(j, "jewel", jewel)->SetPropertyBlock(block);
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A small scene for the desktop render tests, built like the game's and drawn
 // with the game's meshes and looks: a camera orbiting a column at radius 2, a key light, a helix of
-// jewels in six colours, the 1 x 2 gradient behind it all, and a canvas with
+// jewels in six colours (each with its mark, drawn while marks are switched
+// on), the 1 x 2 gradient behind it all, and a canvas with
 // a title label and a play button.
 #include <array>
 #include <glm/glm.hpp>

@@ -17,9 +17,12 @@
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/png_writer.h"
+#include "platform/render/marks.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 #include "support/temp_dir.h"
 
@@ -190,6 +193,41 @@ TEST_F(GameRenderTest, RunningLevelShowsItsJewelColours) {
     EXPECT_GT(hits, 10) << "jewel colour " << c << " is not on screen";
   }
   EXPECT_LT(renderer_->Stats().drawCalls, 30);
+}
+
+// "ColorMarks" = 1 engraves each colour's mark from the next frame on: the
+// jewels (the ready one large at the launcher) change only where their marks
+// lie, and in the same draws.
+TEST_F(GameRenderTest, ColourMarksShowFromTheFrameAfterTheSwitchInTheSameDraws) {
+  world().StepFrames(60);
+  world().System<InputSystem>().Queue().Push(TouchEvent::Press(world().FrameCount(), "playButton"));
+  world().StepFrames(120);  // both balls wait at their spots
+  Draw("marks_off");
+  const RenderStats off = renderer_->Stats();
+  EXPECT_EQ(off.markedInstances, 0);
+
+  world().System<Prefs>().SetInt("ColorMarks", 1);
+  world().Step();
+  const Shot on = Draw("marks_on");
+  const RenderStats marked = renderer_->Stats();
+  // The same frame with the marks held off: what differs is the marks alone.
+  MarkSwitch& marks = world().System<MarkSwitch>();
+  ASSERT_TRUE(marks.on);
+  marks.on = false;
+  const Shot same = Draw("marks_held_off");
+  marks.on = true;
+  EXPECT_GE(marked.markedInstances, 2) << "the ready and the waiting jewel at least";
+  EXPECT_EQ(marked.drawCalls, renderer_->Stats().drawCalls);
+
+  // Around the ready jewel, its mark's groove.
+  const GameObject* ready = ControllerScript::Instance->thrownBallsList.at(0).get();
+  const Camera* camera = world().Find("View")->GetComponent<Camera>();
+  const glm::vec3 at = camera->WorldToScreenPoint(ready->Position(), glm::vec2(size_));
+  int changed = 0, around = 0;
+  for (int y = static_cast<int>(at.y) - 12; y <= static_cast<int>(at.y) + 12; ++y)
+    for (int x = static_cast<int>(at.x) - 12; x <= static_cast<int>(at.x) + 12; ++x, ++around)
+      changed += glm::length(on.At(x, y) - same.At(x, y)) > 0.2f;
+  EXPECT_GT(changed, around / 20) << "no mark on the ready jewel";
 }
 
 TEST_F(GameRenderTest, FinishScreenStandsOut) {

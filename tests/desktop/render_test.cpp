@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/png_writer.h"
 #include "platform/render/look_registry.h"
+#include "platform/render/marks.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
 
@@ -178,6 +181,97 @@ TEST_F(RenderTest, ALookThatDoesNotCompileIsNamedInTheLogAndTheSceneDrawsOn) {
 namespace gs::test {
 namespace {
 
+// A picture's bright pixels, as a shape: where they lie, about their centre,
+// in units of the square root of their area, so one shape at another size or
+// turn is the same shape.
+struct Shape {
+  std::vector<glm::vec2> inside;  // pixel centres
+  glm::vec2 centre{0.f};
+  float unit = 1.f;
+  std::vector<bool> grid;
+  int width = 0, height = 0;
+  glm::ivec2 origin{0};
+
+  Shape(const Picture& p, glm::ivec2 lo, glm::ivec2 hi) : width(hi.x - lo.x), height(hi.y - lo.y), origin(lo) {
+    grid.assign(static_cast<size_t>(width * height), false);
+    for (int y = lo.y; y < hi.y; ++y)
+      for (int x = lo.x; x < hi.x; ++x)
+        if (const glm::vec3 c = p.At(x, y); c.r + c.g + c.b > 1.5f) {
+          grid[static_cast<size_t>((y - lo.y) * width + (x - lo.x))] = true;
+          inside.push_back(glm::vec2(x, y) + 0.5f);
+        }
+    for (const glm::vec2& q : inside) centre += q;
+    if (!inside.empty()) centre /= static_cast<float>(inside.size());
+    unit = std::sqrt(static_cast<float>(inside.size()));
+  }
+  // Whether the point at `u` (in shape units from the centre) is inside.
+  bool At(glm::vec2 u) const {
+    const glm::ivec2 q = glm::ivec2(glm::floor(centre + u * unit)) - origin;
+    return q.x >= 0 && q.y >= 0 && q.x < width && q.y < height && grid[static_cast<size_t>(q.y * width + q.x)];
+  }
+};
+
+// How much of two shapes overlaps at best, over every turn of one of them:
+// 1 for one shape, at any size and turn.
+float BestOverlap(const Shape& a, const Shape& b) {
+  float best = 0.f;
+  for (int degrees = 0; degrees < 360; degrees += 4) {
+    const float t = glm::radians(static_cast<float>(degrees));
+    const glm::mat2 turn(std::cos(t), std::sin(t), -std::sin(t), std::cos(t));
+    int both = 0, either = 0;
+    for (int i = 0; i < 48; ++i)
+      for (int j = 0; j < 48; ++j) {
+        const glm::vec2 u = glm::vec2(i + 0.5f, j + 0.5f) / 48.f * 2.4f - 1.2f;
+        const bool inA = a.At(u), inB = b.At(turn * u);
+        both += inA && inB;
+        either += inA || inB;
+      }
+    best = std::max(best, either ? static_cast<float>(both) / static_cast<float>(either) : 0.f);
+  }
+  return best;
+}
+
+// A player tells the six marks apart by their outline alone: the stones turn
+// on the helix and shrink with distance, so no mark may be another one at a
+// different size or turn (a square and a diamond would be one mark).
+TEST_F(RenderTest, TheSixMarksAreSixShapes) {
+  TestWorld world;
+  GameObject* eye = world.CreateObject("Eye");
+  eye->SetPosition({0.f, 0.f, -10.f});
+  eye->AddComponent<Camera>()->fieldOfView = 60.f;
+  world.System<MarkSwitch>().on = true;
+  const glm::vec3 spots[marks::kCount] = {{-1.6f, 3.6f, 0}, {1.6f, 3.6f, 0},   {-1.6f, 0.f, 0},
+                                          {1.6f, 0.f, 0},   {-1.6f, -3.6f, 0}, {1.6f, -3.6f, 0}};
+  for (int m = 0; m < marks::kCount; ++m) {
+    GameObject* picture = world.CreateObject("Mark" + std::to_string(m + 1));
+    picture->SetPosition(spots[m]);
+    auto* sprite = picture->AddComponent<SpriteRenderer>();
+    sprite->sprite = "ring";  // its outline lies well outside the mark
+    sprite->size = glm::vec2(3.f);
+    sprite->mark = m + 1;
+  }
+  const Picture p = Draw(world, "marks");
+  const Camera& camera = *eye->GetComponent<Camera>();
+  std::vector<Shape> shapes;
+  for (const glm::vec3& spot : spots) {
+    const glm::vec3 at = camera.WorldToScreenPoint(spot, glm::vec2(p.width, p.height));
+    const glm::vec3 edge = camera.WorldToScreenPoint(spot + glm::vec3(1.05f, 0.f, 0.f), glm::vec2(p.width, p.height));
+    const int r = static_cast<int>(edge.x - at.x);  // the mark's reach is 0.74 of it, the ring lies beyond 1.14
+    ASSERT_GT(r, 20) << "the marks are drawn too small to compare";
+    shapes.emplace_back(p, glm::ivec2(at) - r, glm::ivec2(at) + r);
+    ASSERT_GT(shapes.back().inside.size(), 200u) << "mark " << shapes.size() << " is not drawn";
+  }
+  for (size_t a = 0; a < shapes.size(); ++a)
+    for (size_t b = a + 1; b < shapes.size(); ++b)
+      EXPECT_LT(BestOverlap(shapes[a], shapes[b]), 0.9f) << "marks " << a + 1 << " and " << b + 1 << " look alike";
+}
+
+}  // namespace
+}  // namespace gs::test
+
+namespace gs::test {
+namespace {
+
 // The browser build draws with the same shaders in GLSL ES 3.00 on WebGL2: on
 // an OpenGL ES 3.0 context they must build and draw what OpenGL 3.3 draws.
 TEST(RenderDialects, OpenGlEsDrawsWhatOpenGlDraws) {
@@ -194,13 +288,23 @@ TEST(RenderDialects, OpenGlEsDrawsWhatOpenGlDraws) {
     if (window->Gles() != gles) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     TestWorld world;
     BuildDesktopScene(world, 40, /*bonuses=*/true);
+    // The marks' programs too: on the jewels and on a picture.
+    world.System<MarkSwitch>().on = true;
+    GameObject* aim = world.CreateObject("Aim", world.Find("Main Camera"));
+    aim->SetLocalPosition({0.3f, -0.6f, 3.f});
+    auto* sprite = aim->AddComponent<SpriteRenderer>();
+    sprite->sprite = "aim";
+    sprite->size = glm::vec2(0.5f);
+    sprite->mark = marks::kStar;
     auto renderer = GlRenderer::Create(world, window->Gles());
     ASSERT_TRUE(renderer) << "the shaders do not build for " << (gles ? "GLSL ES" : "GLSL");
     const glm::ivec2 size = window->DrawableSize();
     world.System<UiSystem>().SetScreenSize(size.x, size.y);
     renderer->Draw(world, size.x, size.y);
     GlRenderer::ReadPixels(size.x, size.y, pictures[gles]);
-    EXPECT_FALSE(world.GetLog().Contains("do not compile")) << (gles ? "GLSL ES" : "GLSL");
+    for (const std::string& line : world.GetLog().Recent())
+      EXPECT_EQ(line.find("compile"), std::string::npos) << (gles ? "GLSL ES: " : "GLSL: ") << line;
+    EXPECT_GT(renderer->Stats().markedInstances, 10) << (gles ? "GLSL ES" : "GLSL");
   }
   ASSERT_EQ(pictures[0].size(), pictures[1].size());
   size_t differing = 0;

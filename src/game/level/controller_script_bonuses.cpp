@@ -39,6 +39,7 @@
 #include "game/level/physics_calls.h"
 #include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
+#include "game/ui/colour_marks_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
@@ -317,8 +318,12 @@ void ControllerScript::DisablePauseBonus() {
 void ControllerScript::HitPointer() {
   if (auto* sprite = Sprite(pointerObject)) {
     glm::vec4 c(1.f, 1.f, 1.f, 0.f);
+    sprite->mark = 0;
     if (!thrownBallsList.empty() && thrownBallsList.front())
-      if (auto* ball = thrownBallsList.front()->GetComponent<ThrownJewelScript>()) c = ball->myColor;
+      if (auto* ball = thrownBallsList.front()->GetComponent<ThrownJewelScript>()) {
+        c = ball->myColor;
+        sprite->mark = ColourMarksScript::MarkOf(ball->gameObject());
+      }
     sprite->color = glm::vec4(c.r, c.g, c.b, 0.f);
     StartCoroutine(LerpFunctions::alphaToOneSprite(sprite, 0.1f));
   }

@@ -7,6 +7,7 @@
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
+#include "game/ui/colour_marks_script.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -69,7 +70,10 @@ void ControllerScript::ThrowJewel() {
       StartCoroutine(LerpFunctions::Move_Routine(next, firstBallPos, 0.1f));
       if (pointerObject)
         if (auto* sprite = pointerObject->GetComponent<SpriteRenderer>())
-          if (auto* script = next->GetComponent<ThrownJewelScript>()) sprite->color = script->myColor;
+          if (auto* script = next->GetComponent<ThrownJewelScript>()) {
+            sprite->color = script->myColor;
+            sprite->mark = ColourMarksScript::MarkOf(*next);
+          }
     } else {
       GameObject* ball = spawn->GetRandomBall();
       PlaceAtLauncher(*ball);

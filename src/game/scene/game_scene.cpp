@@ -19,6 +19,7 @@ void BuildGameScene(World& world) {
   BuildInterface(world);
   LevelSceneCamera cam;
   cam.node = rig.node;
+  cam.view = rig.view;
   cam.firstBallPos = rig.firstBallPos;
   cam.secondBallPos = rig.secondBallPos;
   cam.maxDistanceFromBalls = rig.maxDistanceFromBalls;

@@ -18,6 +18,8 @@
 // switching a background off hides its screen whole.
 #include "game/scene/interface_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/level/controller_script.h"
@@ -34,8 +36,8 @@ namespace gs {
 namespace {
 
 struct Style {
-  glm::vec4 text, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack, progressFill,
-      switchTrack, knob, coin, hint;
+  glm::vec4 text, buttonText, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack,
+      progressFill, switchTrack, knob, coin, hint;
   float title, label, buttonFont, small;
   glm::vec3 shadowOffset;
 };
@@ -44,6 +46,7 @@ Style ReadStyle(const TuningReader& t) {
   Style s{};
   const TuningReader c = t.Section("colors");
   s.text = c.Color("text");
+  s.buttonText = c.Color("buttonText");
   s.shadow = c.Color("shadow");
   s.playButton = c.Color("playButton");
   s.button = c.Color("button");
@@ -65,6 +68,19 @@ Style ReadStyle(const TuningReader& t) {
   s.shadowOffset = t.Vec3("shadowOffset");
   return s;
 }
+
+// WCAG 2's contrast between two opaque colours (relative luminance of sRGB).
+float Contrast(const glm::vec4& a, const glm::vec4& b) {
+  auto luminance = [](const glm::vec4& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// Captions are large text: 3:1 against their face at least.
+constexpr float kCaptionContrast = 3.f;
 
 class InterfaceBuilder {
  public:
@@ -137,7 +153,8 @@ class InterfaceBuilder {
   }
 
   // A button with a rounded face and a centred caption (a child, so the
-  // button's own object carries only the face).
+  // button's own object carries only the face). The caption is in the text
+  // colour, or in the dark button text colour on a face too light for it.
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
                          std::function<void()> onClick) {
     GameObject* obj = Widget(parent, name);
@@ -149,7 +166,7 @@ class InterfaceBuilder {
       auto* label = text->AddComponent<Text>();
       label->text = caption;
       label->fontSize = s_.buttonFont;
-      label->color = s_.text;
+      label->color = Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
     }
     return obj;
   }

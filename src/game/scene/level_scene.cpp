@@ -3,15 +3,19 @@
 #include <string>
 
 #include "game/actors/player_script.h"
+#include "game/actors/ready_ball_script.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_tuning.h"
+#include "game/scene/template_parts.h"
+#include "game/ui/colour_marks_script.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_presets.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace gs {
 
@@ -39,6 +43,15 @@ glm::vec3 InNodeFrame(const GameObject* node, const glm::vec3& yawFrame) {
   // The node is pitched; spots are given in its yaw-only frame, where "1.5
   // ahead" is the jewel line.
   return node ? glm::inverse(node->LocalRotation()) * yawFrame : yawFrame;
+}
+
+// The rotation that turns a flat picture at `at` to face `eye` (both in the
+// node's frame): its quad's normal (local z) along the line between them.
+glm::quat Facing(const glm::vec3& at, const glm::vec3& eye) {
+  const glm::vec3 z = glm::normalize(at - eye);
+  glm::vec3 x = glm::cross(glm::vec3(0.f, 1.f, 0.f), z);
+  x = glm::length(x) > 1e-4f ? glm::normalize(x) : glm::vec3(1.f, 0.f, 0.f);
+  return glm::quat_cast(glm::mat3(x, glm::cross(z, x), z));
 }
 
 }  // namespace
@@ -79,12 +92,31 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
     background.push_back(ps);
   }
 
+  // Whether the jewels show their colours' marks, from the stored switch.
+  w.CreateObject("ColourMarks")->AddComponent<ColourMarksScript>();
+
   // Impact effect, shown for a moment where a throw strikes.
   GameObject* impact = BuildImpactEffect(w);
 
   // Aim pointers and the player figure ride on the camera's node.
   GameObject* node = cam.node;
   const AimSprites aim = BuildAimSprites(w, node, t.pointerPosition, t.pointerSize);
+
+  // The ring around the ready ball, facing the view.
+  GameObject* ring = w.CreateObject("ReadyRing", node);
+  ring->SetLocalPosition(cam.firstBallPos);
+  ring->SetLocalRotation(
+      Facing(cam.firstBallPos,
+             cam.view ? cam.view->LocalPosition() : cam.firstBallPos - InNodeFrame(node, glm::vec3(0.f, 0.f, 1.f))));
+  auto* ringSprite = ring->AddComponent<SpriteRenderer>();
+  ringSprite->sprite = "ring";
+  ringSprite->size = glm::vec2(t.readyRingSize);
+  ringSprite->color = t.readyRingColor;
+  ringSprite->SetEnabled(false);
+  auto* breathe = ring->AddComponent<Animator>();
+  breathe->states = {templates::State("Breathe", {AnimCurve::Pulse(glm::vec3(0.05f), 0.8f)})};
+  breathe->defaultState = "Breathe";
+  ring->AddComponent<ReadyBallScript>()->view = cam.view;
 
   GameObject* figure = w.CreateObject("Player", node);
   figure->SetLocalPosition(InNodeFrame(node, t.playerPosition));

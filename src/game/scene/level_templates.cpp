@@ -43,7 +43,10 @@ void AddJewelChildren(World& w, GameObject* root, const LevelTuning& t, const st
     // stones in front show their crown and star facets.
     mesh->SetLocalRotation(EulerToQuat(glm::vec3(0.f, 0.f, 180.f)) * EulerToQuat(glm::vec3(-120.f, 0.f, 0.f)));
     mesh->SetLocalScale(glm::vec3(t.jewelMeshScale));
-    AddMesh(mesh, "jewel", t.jewelsColor[static_cast<size_t>(c)], /*skinned=*/true, "gem");
+    MeshRenderer* renderer = AddMesh(mesh, "jewel", t.jewelsColor[static_cast<size_t>(c)], /*skinned=*/true, "gem");
+    MaterialPropertyBlock mark;
+    mark.SetFloat(MeshRenderer::kMark, static_cast<float>(kColourMarks[c]));
+    renderer->SetPropertyBlock(mark);
   }
   GameObject* indicator = w.CreateTemplate("ComboIndicator", root);
   indicator->SetActive(false);

@@ -5,11 +5,13 @@
 // bonus_templates.h. Object layouts the game relies on:
 //   jewel, thrown jewel: children 0..5 the colour models (all off, child k shows
 //     colour k; each has an animator and, as its own child 0, the jewel mesh
-//     whose "_Color" is overridden per copy), child 6 the combo indicator,
+//     whose "_Color" is overridden per copy and whose "_Mark" is colour k's
+//     mark, kColourMarks[k]), child 6 the combo indicator,
 //     child 7 the burst effect (the last child). Capsule volume on the root.
 //   column: children 0, 1, 2 particle emitters (top, middle, foot), child 3 the
 //     column's body with the mesh renderer.
 #include "platform/core/world.h"
+#include "platform/render/marks.h"
 
 namespace gs {
 
@@ -24,6 +26,20 @@ struct LevelTemplates {
 inline constexpr int kJewelColourModels = 6;
 inline constexpr int kComboIndicatorChild = 6;
 inline constexpr int kBurstChild = 7;
+
+// The engraved mark of each colour, shown while "ColorMarks" is 1. Colours a
+// colour-blind player confuses most (red, green, orange; blue and purple)
+// get marks far apart in outline.
+inline constexpr marks::Mark kColourMarks[kJewelColourModels] = {marks::kDisc,  marks::kTriangle, marks::kSquare,
+                                                                 marks::kCross, marks::kRing,     marks::kStar};
+static_assert(
+    [] {
+      for (int a = 0; a < kJewelColourModels; ++a)
+        for (int b = a + 1; b < kJewelColourModels; ++b)
+          if (kColourMarks[a] == kColourMarks[b] || kColourMarks[a] == marks::kNone) return false;
+      return kColourMarks[kJewelColourModels - 1] != marks::kNone;
+    }(),
+    "each colour needs a mark of its own");
 
 LevelTemplates BuildLevelTemplates(World& world, const LevelTuning& tuning);
 

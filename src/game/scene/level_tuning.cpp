@@ -35,6 +35,10 @@ LevelTuning ReadLevelTuning(const TuningReader& t) {
   v.pointerPosition = pointer.Vec3("position");
   v.pointerSize = pointer.Float("size", 0.01f, 2.f);
 
+  const TuningReader ring = t.Section("readyRing");
+  v.readyRingSize = ring.Float("size", 0.01f, 2.f);
+  v.readyRingColor = ring.Color("color");
+
   const TuningReader player = t.Section("player");
   v.playerPosition = player.Vec3("position");
   v.playerScale = player.Float("scale", 0.01f, 5.f);

@@ -2,7 +2,7 @@
 // The level's tuning values, read from assets/tuning/level.json and checked
 // once at start: palettes, spacing of bonuses, the column's turn, the jewels'
 // sizes and volumes, the looks of their animation states, the aim sprite, the
-// player figure and the background. The bonus objects' looks are in
+// ring around the ready ball, the player figure and the background. The bonus objects' looks are in
 // bonus_templates.cpp.
 #include <glm/glm.hpp>
 #include <vector>
@@ -23,6 +23,8 @@ struct LevelTuning {
   float burstLifetime = 0.7f, burstSpeed = 1.6f, burstSize = 0.05f;
   glm::vec3 pointerPosition{0.f, 0.75f, 1.5f};  // in the camera's yaw frame
   float pointerSize = 0.16f;
+  float readyRingSize = 0.44f;  // the ring around the ready ball, world units across
+  glm::vec4 readyRingColor{1.f, 1.f, 1.f, 0.45f};
   glm::vec3 playerPosition{0.f, -0.55f, 1.5f};  // in the camera's yaw frame
   float playerScale = 0.25f;
   std::vector<glm::vec4> backgroundColors;

@@ -1,5 +1,7 @@
 #include "game/scene/scene_looks.h"
 
+#include <string>
+
 #include "game/scene/scene_meshes.h"
 #include "platform/render/look_registry.h"
 #include "platform/render/mesh_library.h"
@@ -22,6 +24,26 @@ constexpr const char* kGem = R"(
     c = mix(vec3(luma), body, 1.35) + mix(base, vec3(1.0), 0.7) * band * 0.3 + uLightColor * glint
       + mix(base, vec3(1.0), 0.5) * fres * 0.3;
 )";
+
+// A colour's mark engraved in the table (scene_meshes.h): a dark groove the
+// table's own colour runs down into, and a thin bright lip around it where the
+// cut catches the light. Dark on every colour of the palette, light-edged on
+// the darker facets around it. It fades out where the table is a few pixels
+// across, where a mark would only be a smudge.
+std::string GemMarking() {
+  const float inscribed = kJewelTableRadius * 0.92388f;  // the octagon's inner circle (cos 22.5 degrees)
+  return "    if (vObject.y > " + std::to_string(kJewelTableY - 0.005f) + ") {\n" + "      vec2 p = vObject.xz / " +
+         std::to_string(inscribed) + ";\n" + R"(
+      float d = MarkDistance(mark, p);
+      float w = max(fwidth(d), 1e-4);
+      float legible = 1.0 - smoothstep(0.2, 0.4, w);
+      float groove = clamp(0.5 - d / w, 0.0, 1.0);
+      float lip = clamp(0.5 - abs(d - 0.09) / w, 0.0, 1.0) * (1.0 - groove);
+      vec3 deep = vColor.rgb * vColor.rgb * 0.18;
+      c = mix(c, deep, groove * legible * 0.92) + vec3(0.35) * lip * legible;
+    }
+)";
+}
 
 // Wrapped diffuse keeps the shadow side in colour, the edges turn darker so it
 // reads round, a broad satin sheen and a narrow highlight run down the lit
@@ -48,7 +70,7 @@ constexpr const char* kEnamel = R"(
 void RegisterSceneLooks(World& world) {
   RegisterSceneMeshes(world.System<MeshLibrary>());
   LookRegistry& looks = world.System<LookRegistry>();
-  looks.Register({"gem", kGem});
+  looks.Register({"gem", kGem, Blend::Opaque, /*fog=*/true, GemMarking()});
   looks.Register({"column", kColumn});
   looks.Register({"enamel", kEnamel});
   looks.Alias("pickup", "enamel");

@@ -50,7 +50,7 @@ glm::mat4 RotateX90() {  // y axis to z axis
 MeshData Jewel() {
   MeshBuilder b("jewel");
   const int n = 8;
-  const float tableR = 0.27f, tableY = 0.32f;
+  const float tableR = kJewelTableRadius, tableY = kJewelTableY;
   const float girdleR = 0.5f, girdleTop = 0.1f, girdleBottom = 0.04f;
   b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);                          // table
   b.Band(girdleR * 0.86f, 0.22f, 0.5f, tableR, tableY, 0.f, n, 1.f);           // star facets
@@ -67,7 +67,7 @@ MeshData Jewel() {
 MeshData FarJewel() {
   MeshBuilder b("jewel_far");
   const int n = 8;
-  const float tableR = 0.27f, tableY = 0.32f, girdleR = 0.5f, girdleY = 0.07f;
+  const float tableR = kJewelTableRadius, tableY = kJewelTableY, girdleR = 0.5f, girdleY = 0.07f;
   b.Fan(tableR, tableY, 0.f, tableY + 1e-4f, n, 1.f);
   b.Band(girdleR, girdleY, 0.f, tableR, tableY, 0.f, n, 0.95f);
   b.Fan(girdleR, girdleY, 0.f, -0.5f, n, 0.75f);

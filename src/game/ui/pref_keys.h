@@ -15,6 +15,7 @@ inline constexpr std::string_view kMusic = "Music";                  // 1: sound
 inline constexpr std::string_view kVibrate = "Vibrate";              // 1: haptics on
 inline constexpr std::string_view kEducation = "Education";          // 1: the tutorial is done
 inline constexpr std::string_view kProgressWidth = "ProgressWidth";  // the progress bar's full width (float)
+inline constexpr std::string_view kColorMarks = "ColorMarks";        // 1: each colour's mark on the jewels
 
 }  // namespace gs::pref_keys
 

@@ -17,6 +17,15 @@
 //   window         a soft studio window's highlight along R, 0..1
 //   fres           Fresnel term, (1 - ndv)^3
 //   vColor, vShade, vWorld, uLightColor, uAmbient, uSkyTop, uSkyBottom
+//   vObject        the point in the mesh's own frame (before the instance's transform)
+//
+// A look that shows engraved marks (marks.h) has a `marking` snippet too: it
+// runs after `shading`, only in the programs of instances that carry a mark
+// while marks are switched on, and changes `c` (and `alpha`) where the mark
+// lies. Besides the above it may read `mark` (int, 1..marks::kCount) and call
+// MarkDistance(mark, p): the signed distance from p to the mark's outline, in
+// the units of p, the mark filling the circle of radius 0.9 around the origin.
+// A look without one draws its marked instances as unmarked ones.
 //
 // The platform's standard looks (standard_looks.h) come first, "lit" as look
 // 0: an unknown name draws as "lit". The registry is one of the world's
@@ -39,7 +48,8 @@ struct Look {
   std::string name;
   std::string shading;  // the GLSL snippet described above
   Blend blend = Blend::Opaque;
-  bool fog = true;  // fades toward the background with distance
+  bool fog = true;        // fades toward the background with distance
+  std::string marking{};  // the GLSL snippet that engraves a mark, or none
 };
 
 class LookRegistry : public WorldSystem {

@@ -24,4 +24,26 @@ bool MaterialPropertyBlock::HasColor(std::string_view name) const {
   return false;
 }
 
+void MaterialPropertyBlock::SetFloat(std::string_view name, float value) {
+  for (auto& [key, number] : floats_) {
+    if (key == name) {
+      number = value;
+      return;
+    }
+  }
+  floats_.emplace_back(std::string(name), value);
+}
+
+float MaterialPropertyBlock::GetFloat(std::string_view name) const {
+  for (const auto& [key, number] : floats_)
+    if (key == name) return number;
+  return 0.f;
+}
+
+bool MaterialPropertyBlock::HasFloat(std::string_view name) const {
+  for (const auto& entry : floats_)
+    if (entry.first == name) return true;
+  return false;
+}
+
 }  // namespace gs

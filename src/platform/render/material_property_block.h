@@ -1,8 +1,9 @@
 #pragma once
 // A per-renderer set of material property values drawn over the shared
-// material, so copies of one template can show different colours. Only
-// colour properties exist (the game uses "_Color"). Used as the usual engines
-// use it: read a renderer's current block, set a value, apply it back.
+// material, so copies of one template can show different colours. Colour
+// properties ("_Color") and number properties ("_Mark", marks.h) exist. Used as
+// the usual engines use it: read a renderer's current block, set a value, apply
+// it back.
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -18,13 +19,23 @@ class MaterialPropertyBlock {
   // as in the usual engines (HasColor tells the two apart).
   glm::vec4 GetColor(std::string_view name) const;
   bool HasColor(std::string_view name) const;
-  bool IsEmpty() const { return colors_.empty(); }
-  void Clear() { colors_.clear(); }
+  void SetFloat(std::string_view name, float value);
+  // The number stored under `name`; 0 when none is stored.
+  float GetFloat(std::string_view name) const;
+  bool HasFloat(std::string_view name) const;
+  bool IsEmpty() const { return colors_.empty() && floats_.empty(); }
+  void Clear() {
+    colors_.clear();
+    floats_.clear();
+  }
 
   const std::vector<std::pair<std::string, glm::vec4>>& Colors() const { return colors_; }
+  const std::vector<std::pair<std::string, float>>& Floats() const { return floats_; }
 
  private:
-  std::vector<std::pair<std::string, glm::vec4>> colors_;  // a handful at most: a list beats a map
+  // A handful at most: lists beat maps.
+  std::vector<std::pair<std::string, glm::vec4>> colors_;
+  std::vector<std::pair<std::string, float>> floats_;
 };
 
 }  // namespace gs

@@ -8,4 +8,10 @@ glm::vec4 MeshRenderer::EffectiveColor() const {
   return sharedMaterial ? sharedMaterial->color : glm::vec4(1.f);
 }
 
+int MeshRenderer::Mark() const {
+  for (const auto& [key, number] : block_.Floats())
+    if (key == kMark) return static_cast<int>(number + 0.5f);
+  return 0;
+}
+
 }  // namespace gs

@@ -19,6 +19,7 @@ namespace gs {
 class MeshRenderer : public Component<MeshRenderer> {
  public:
   static constexpr std::string_view kColor = "_Color";
+  static constexpr std::string_view kMark = "_Mark";  // the engraved mark it carries (marks.h), 0 for none
 
   std::string mesh;  // a name in the world's MeshLibrary: "sphere", "cube", ... or one the scene registered
   MaterialRef sharedMaterial;
@@ -34,6 +35,8 @@ class MeshRenderer : public Component<MeshRenderer> {
   // The colour the renderer draws: the block's "_Color" if set, otherwise the
   // material's colour (white without a material).
   glm::vec4 EffectiveColor() const;
+  // The mark the block carries under "_Mark" (marks::Mark), 0 when none.
+  int Mark() const;
 
  private:
   MaterialPropertyBlock block_;

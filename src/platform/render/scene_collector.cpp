@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/render/marks.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture_shape.h"
@@ -31,6 +32,9 @@ float MaxScale(const glm::mat4& m) {
 }
 
 constexpr float kReferenceAspect = 9.f / 16.f;
+
+// A mark the shaders know, or none.
+int ShownMark(int mark) { return mark >= 1 && mark <= marks::kCount ? mark : marks::kNone; }
 
 }  // namespace
 
@@ -64,10 +68,10 @@ int SceneCollector::MeshIndex(std::string_view name) {
   return lastMesh_;
 }
 
-Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend, int shape) {
+Batch& SceneCollector::BatchFor(int mesh, int kind, Blend blend, int shape, bool marked) {
   for (Batch& b : batches_)
-    if (b.mesh == mesh && b.kind == kind && b.blend == blend && b.shape == shape) return b;
-  batches_.push_back({mesh, kind, blend, shape, {}, 0.f});
+    if (b.mesh == mesh && b.kind == kind && b.blend == blend && b.shape == shape && b.marked == marked) return b;
+  batches_.push_back({mesh, kind, blend, shape, marked, {}, 0.f});
   ordered_.reserve(batches_.size());
   return batches_.back();
 }
@@ -196,6 +200,8 @@ void SceneCollector::Collect(World& world, float aspect, float heightPixels) {
     frame_.ambient = glm::vec3(light->ambientColor);
   }
   FindBackground(world);
+  const MarkSwitch* marks = world.FindSystem<MarkSwitch>();
+  marksOn_ = marks && marks->on;
 
   for (GameObject* root : world.Roots())
     if (!root->GetComponent<Canvas>()) Visit(*root);
@@ -239,7 +245,9 @@ void SceneCollector::Visit(GameObject& root) {
           ++culled_;
           continue;
         }
-        BatchFor(FarOrNear(mesh, model, bounds), kind, blend).instances.push_back({model, color, glm::vec4(0.f)});
+        const int mark = marksOn_ && !looks_.Get(kind).marking.empty() ? ShownMark(r->Mark()) : 0;
+        BatchFor(FarOrNear(mesh, model, bounds), kind, blend, 0, mark > 0)
+            .instances.push_back({model, color, glm::vec4(0.f, static_cast<float>(mark), 0.f, 0.f)});
       } else if (type == typeid(SpriteRenderer)) {
         const auto* s = static_cast<const SpriteRenderer*>(c);
         if (s->color.a <= 0.f) continue;
@@ -249,8 +257,9 @@ void SceneCollector::Visit(GameObject& root) {
           continue;
         }
         const int shape = ShapeOf(s->sprite);
-        BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha, shape)
-            .instances.push_back({m, s->color, glm::vec4(static_cast<float>(shape), 0, 0, 0)});
+        const int mark = marksOn_ ? ShownMark(s->mark) : 0;
+        BatchFor(quad_, LookRegistry::kFlat, Blend::Alpha, shape, mark > 0)
+            .instances.push_back({m, s->color, glm::vec4(static_cast<float>(shape), static_cast<float>(mark), 0, 0)});
       } else if (type == typeid(LineRenderer)) {
         const auto* l = static_cast<const LineRenderer*>(c);
         const glm::vec3 a = l->WorldPosition(0), b = l->WorldPosition(1);

@@ -16,6 +16,12 @@
 // ordered and filled nearest first, so the depth test rejects the pixels
 // hidden behind them before they are shaded; see-through ones keep the
 // scene's order, as they blend.
+//
+// While the world's MarkSwitch is on, an instance that carries a mark
+// (marks.h) goes to a batch of its own kind that shows it, when its look
+// engraves marks or it is a flat picture; with the switch off marks are not
+// even read. A level's jewels all carry one, so the switch moves their batches
+// whole and adds no draw.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -35,14 +41,15 @@ class RawImage;
 struct Instance {
   glm::mat4 model{1.f};
   glm::vec4 color{1.f};
-  glm::vec4 params{0.f};  // x: picture shape of flat instances
+  glm::vec4 params{0.f};  // x: picture shape of flat instances; y: the mark shown (marks.h), 0 for none
 };
 
 struct Batch {
   int mesh = 0;
   int kind = 0;  // the look (LookRegistry), or LookRegistry::kFlat
   Blend blend = Blend::Opaque;
-  int shape = 0;  // the picture shape of a flat batch (picture_shape.h); 0 for a look's
+  int shape = 0;        // the picture shape of a flat batch (picture_shape.h); 0 for a look's
+  bool marked = false;  // its instances show marks (marks.h): drawn by the look's marking programs
   std::vector<Instance> instances;
   float nearest = 0.f;  // depth of the nearest instance, for ordering opaque batches
 };
@@ -90,7 +97,7 @@ class SceneCollector {
   int Culled() const { return culled_; }
 
  private:
-  Batch& BatchFor(int mesh, int kind, Blend blend, int shape = 0);
+  Batch& BatchFor(int mesh, int kind, Blend blend, int shape = 0, bool marked = false);
   // Whether a sphere (world centre, radius) can be seen: not wholly outside a plane of the view.
   bool InView(const glm::vec3& centre, float radius) const;
   // The mesh to draw at this size on screen: its far mesh when it is small.
@@ -122,6 +129,7 @@ class SceneCollector {
   glm::vec4 planes_[6];  // the view's planes, normals inward; all zero without a camera (nothing culled)
   glm::vec3 forward_{0.f, 0.f, 1.f};
   int culled_ = 0;
+  bool marksOn_ = false;                           // the world's MarkSwitch, for this frame
   float pixelsPerUnit_ = 0.f;                      // on screen, per world unit at depth 1: picks far meshes
   std::vector<std::pair<float, uint32_t>> order_;  // depth sort scratch
   std::vector<Instance> sorted_;

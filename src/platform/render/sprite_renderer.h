@@ -12,6 +12,7 @@ class SpriteRenderer : public Component<SpriteRenderer> {
   glm::vec4 color{1.f};
   std::string sprite;        // named picture ("aim", "glow", ...)
   glm::vec2 size{1.f, 1.f};  // world units, before the object's scale
+  int mark = 0;              // an engraved mark shown in its middle (marks.h), 0 for none
 };
 
 }  // namespace gs

@@ -36,7 +36,7 @@ TEST_F(ChainOps, ThrownJewelTakesTheStruckIndexAndPushesTheRestDown) {
   EXPECT_EQ(spawn->colorStatistics, (std::vector<int>{19, 17}));
   EXPECT_TRUE(LogHas("Номер цвета вставляемого шара по палитре: 1"));
   EXPECT_TRUE(
-      LogHas("Получаем цвет вставляемого шара: RGBA(0.910, 0.157, 0.235, 1.000). "
+      LogHas("Получаем цвет вставляемого шара: RGBA(0.773, 0.133, 0.204, 1.000). "
              "Должен совпадать с цветом из палитры под номером 1"));
   // The new jewel is a trigger on the column, no longer moved by a body, coloured like the throw.
   GameObject* added = Chain()[12].ball.get();

@@ -6,9 +6,17 @@
 
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/bonus_fixture.h"
+#include "game/scene/level_templates.h"
 
 namespace gs {
 namespace {
+
+// A queued jewel's colour number: its active colour model.
+int ColourOf(const ObjectRef& ball) {
+  for (int c = 0; c < kJewelColourModels; ++c)
+    if (ball->GetChild(c)->ActiveSelf()) return c;
+  return 0;
+}
 
 enum class Kind { Pause, Pointer };
 
@@ -120,8 +128,9 @@ TEST_F(TimedBonuses, OverlappingPausePickupsStopTheClimbUntilTheLastEnds) {
   EXPECT_TRUE(control->rotationColumnAnimator->Enabled());
 }
 
-// The colour pointer shows the ready ball's colour, fading in, while the white
-// one fades out; each throw repaints it with the new ready ball.
+// The colour pointer shows the ready ball's colour (and its colour's mark),
+// fading in, while the white one fades out; each throw repaints it with the
+// new ready ball.
 TEST_F(TimedBonuses, ThePointerShowsTheReadyBallsColour) {
   LoadBonusLevel(10);
   MakeChain(Alternating(60));
@@ -133,12 +142,14 @@ TEST_F(TimedBonuses, ThePointerShowsTheReadyBallsColour) {
   const glm::vec4 ready = control->thrownBallsList[0]->GetComponent<ThrownJewelScript>()->myColor;
   auto* colour = control->pointerObject->GetComponent<SpriteRenderer>();
   EXPECT_EQ(glm::vec3(colour->color), glm::vec3(ready));
+  EXPECT_EQ(colour->mark, kColourMarks[ColourOf(control->thrownBallsList[0])]);
   StepSeconds(0.1f);
   EXPECT_FLOAT_EQ(colour->color.a, 1.f);
   EXPECT_FLOAT_EQ(Alpha(control->defaultPointer), 0.f);
   control->ThrowJewel();
   const glm::vec4 next = control->thrownBallsList[0]->GetComponent<ThrownJewelScript>()->myColor;
   EXPECT_EQ(colour->color, next);
+  EXPECT_EQ(colour->mark, kColourMarks[ColourOf(control->thrownBallsList[0])]);
   StepSeconds(7.f);
   EXPECT_FALSE(control->pointerObject->ActiveSelf());
   StepSeconds(0.3f);

@@ -3,11 +3,13 @@
 // attributes at its slice before its single instanced draw (base-instance
 // draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
 //
-// Programs: one per look (two: for smooth and for faceted meshes), one per
-// picture shape for flat pictures in the scene and one per shape for the
-// interface. Each is built when first drawn, so the first frame waits only
-// for its own; the looks left over are built at the second frame (so a look
-// that does not compile is named at once).
+// Programs: one per look (two: for smooth and for faceted meshes, and two
+// more with the look's marking for instances that show marks), one per
+// picture shape for flat pictures in the scene (and one with a mark) and one
+// per shape for the interface. Each is built when first drawn, so the first
+// frame waits only for its own; the looks left over are built at the second
+// frame (so a look that does not compile is named at once). The marking
+// programs are built when marks are first shown.
 #include "platform/render/gl/gl_renderer.h"
 
 #include <algorithm>
@@ -55,12 +57,19 @@ struct GlRenderer::Impl {
     bool tried = false;
   };
   struct LookPrograms {
-    SceneProgram smooth, faceted;  // for MeshData::faceted or not
-    bool named = false;            // said in the log not to compile
-    SceneProgram& Of(bool isFaceted) { return isFaceted ? faceted : smooth; }
+    SceneProgram smooth, faceted;              // for MeshData::faceted or not
+    SceneProgram smoothMarked, facetedMarked;  // the same with the look's marking
+    bool named = false;                        // said in the log not to compile
+    SceneProgram& Of(bool isFaceted, bool marked = false) {
+      if (marked) return isFaceted ? facetedMarked : smoothMarked;
+      return isFaceted ? faceted : smooth;
+    }
+  };
+  struct FlatPrograms {
+    SceneProgram plain, marked;
   };
   std::vector<LookPrograms> lookPrograms;  // by look; one that does not compile draws as look 0
-  std::vector<SceneProgram> flatPrograms;  // by picture shape
+  std::vector<FlatPrograms> flatPrograms;  // by picture shape
   std::vector<UiProgram> uiPrograms;       // by picture shape
   uint64_t frameNumber = 0;
 
@@ -91,7 +100,7 @@ struct GlRenderer::Impl {
   ~Impl();
   bool Init();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
-  bool BuildLook(int kind, bool faceted);
+  bool BuildLook(int kind, bool faceted, bool marked = false);
   void BuildAllLooks();
   SceneProgram& ProgramFor(const Batch& b, bool faceted);
   void UseScene(SceneProgram& p, int width, int height);
@@ -135,17 +144,23 @@ bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& nam
   return true;
 }
 
-// Builds a look's program for smooth or faceted meshes the first time it is
-// asked for. A look that does not compile is named in the log (once) and
-// draws as look 0.
-bool GlRenderer::Impl::BuildLook(int kind, bool faceted) {
+// Builds a look's program for smooth or faceted meshes, with or without its
+// marking, the first time it is asked for. A look that does not compile is
+// named in the log (once) and draws as look 0; a marking that does not
+// compile is named too, and its look draws without marks.
+bool GlRenderer::Impl::BuildLook(int kind, bool faceted, bool marked) {
   if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
   LookPrograms& l = lookPrograms[static_cast<size_t>(kind)];
-  SceneProgram& p = faceted ? l.faceted : l.smooth;
+  SceneProgram& p = l.Of(faceted, marked);
   if (p.tried) return p.program != nullptr;
   p.tried = true;
   const Look& look = looks.Get(kind);
-  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look, faceted))) return true;
+  if (BuildSceneProgram(p, "look " + look.name, shaders::LookFragment(look, faceted, marked))) return true;
+  if (marked) {
+    log.Write("Renderer: the marking of the look \"" + look.name + "\" does not compile; its marks are not drawn");
+    l.smoothMarked.tried = l.facetedMarked.tried = true;  // said once
+    return false;
+  }
   if (!l.named)
     log.Write("Renderer: the looks \"" + look.name + "\" do not compile; they draw as \"" + looks.Get(0).name + "\"");
   l.named = true;
@@ -162,18 +177,26 @@ void GlRenderer::Impl::BuildAllLooks() {
 
 GlRenderer::Impl::SceneProgram& GlRenderer::Impl::ProgramFor(const Batch& b, bool faceted) {
   if (b.kind != LookRegistry::kFlat) {
+    // A marking that does not compile leaves the marks off, not the look.
+    if (b.marked && BuildLook(b.kind, faceted, true))
+      return lookPrograms[static_cast<size_t>(b.kind)].Of(faceted, true);
     if (BuildLook(b.kind, faceted)) return lookPrograms[static_cast<size_t>(b.kind)].Of(faceted);
     if (BuildLook(0, faceted)) return lookPrograms[0].Of(faceted);
     return lookPrograms[0].smooth;
   }
   const auto shape = static_cast<size_t>(std::max(b.shape, 0));
   if (shape >= flatPrograms.size()) flatPrograms.resize(shape + 1);
-  SceneProgram& p = flatPrograms[shape];
-  if (!p.tried) {
-    p.tried = true;
-    BuildSceneProgram(p, "picture " + std::to_string(shape), shaders::FlatFragment(b.shape));
+  FlatPrograms& flat = flatPrograms[shape];
+  for (const bool marked : {b.marked, false}) {
+    SceneProgram& p = marked ? flat.marked : flat.plain;
+    if (!p.tried) {
+      p.tried = true;
+      BuildSceneProgram(p, std::string(marked ? "marked picture " : "picture ") + std::to_string(shape),
+                        shaders::FlatFragment(b.shape, marked));
+    }
+    if (p.program) return p;
   }
-  return p.program ? p : lookPrograms[0].smooth;
+  return lookPrograms[0].smooth;
 }
 
 GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
@@ -399,6 +422,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
                             static_cast<GLsizei>(b->instances.size()));
     ++stats.drawCalls;
     stats.triangles += m.indexCount / 3 * static_cast<int>(b->instances.size());
+    if (b->marked) stats.markedInstances += static_cast<int>(b->instances.size());
     offset += b->instances.size();
   }
   glBindVertexArray(0);

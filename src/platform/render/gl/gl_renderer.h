@@ -42,6 +42,7 @@ struct RenderStats {
   int meshInstances = 0;
   int triangles = 0;  // in the scene's draws, before the GPU drops those facing away
   int particles = 0;
+  int markedInstances = 0;  // instances drawn with their marks (marks.h)
   int uiQuads = 0;
 };
 

@@ -107,6 +107,7 @@ flat out vec4 vColor;  // per instance: the same at every vertex
 out float vSmoothShade;
 flat out vec4 vFacet;  // normal and shade of a faceted mesh's triangle, from its last vertex
 out vec2 vLocal;
+out vec3 vObject;
 flat out vec4 vParams;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
@@ -117,6 +118,7 @@ void main() {
   vSmoothShade = aShade;
   vFacet = vec4(vNormal, aShade);
   vLocal = aPos.xy;
+  vObject = aPos;
   vParams = aParams;
   gl_Position = uViewProj * w;
 }
@@ -132,6 +134,7 @@ flat in vec4 vColor;
 in float vSmoothShade;
 flat in vec4 vFacet;
 in vec2 vLocal;
+in vec3 vObject;
 flat in vec4 vParams;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
@@ -153,6 +156,48 @@ vec3 Fog(vec3 c, float amount) {
   return mix(c, Background(), f);
 }
 
+)";
+
+// The engraved marks (marks.h), numbered as marks::Mark: signed distances to
+// their outlines, each filling the circle of radius 0.9. Exact distances (after
+// Inigo Quilez's 2D shapes), so one pixel's softening is the same for all six.
+constexpr std::string_view kMarks = R"(
+float MarkTriangle(vec2 p, float r) {  // equilateral, pointing up, r half its side
+  const float k = 1.7320508;
+  p.x = abs(p.x) - r;
+  p.y = p.y + r / k;
+  if (p.x + k * p.y > 0.0) p = vec2(p.x - k * p.y, -k * p.x - p.y) * 0.5;
+  p.x -= clamp(p.x, -2.0 * r, 0.0);
+  return -length(p) * sign(p.y);
+}
+float MarkStar(vec2 p, float r, float inner) {  // five points, r their reach
+  const vec2 k1 = vec2(0.809016994, -0.587785252);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float MarkCross(vec2 p, vec2 arm) {  // a plus: arms reaching arm.x, arm.y wide on each side
+  p = abs(p);
+  p = (p.y > p.x) ? p.yx : p.xy;
+  vec2 q = p - arm;
+  float k = max(q.y, q.x);
+  vec2 w = (k > 0.0) ? q : vec2(arm.y - p.x, -k);
+  return sign(k) * length(max(w, 0.0));
+}
+float MarkDistance(int mark, vec2 p) {
+  if (mark == 1) return length(p) - 0.66;
+  if (mark == 2) return MarkTriangle(p - vec2(0.0, -0.08), 0.8);
+  if (mark == 3) { vec2 q = abs(p) - vec2(0.56); return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0); }
+  if (mark == 4) return MarkCross(p, vec2(0.86, 0.24));
+  if (mark == 5) return abs(length(p) - 0.62) - 0.22;
+  return MarkStar(p, 0.92, 0.5);
+}
 )";
 
 // The per-pixel terms every look reads, before its own shading. What a look
@@ -179,8 +224,10 @@ std::string ShapeConstant(int shape) { return "const int kShape = " + std::to_st
 
 }  // namespace
 
-std::string LookFragment(const Look& look, bool faceted) {
+std::string LookFragment(const Look& look, bool faceted, bool marked) {
+  marked = marked && !look.marking.empty();
   std::string s(kMeshFragmentHead);
+  if (marked) s += kMarks;
   s += "void main() {\n";
   // A faceted mesh's triangle has one normal and shade (MeshData::faceted);
   // the varyings a program does not read are left out of every triangle's setup.
@@ -190,19 +237,32 @@ std::string LookFragment(const Look& look, bool faceted) {
   s += "  {";
   s += look.shading;
   s += "  }\n";
+  if (marked) {
+    s += "  {\n  int mark = int(vParams.y + 0.5);\n";
+    s += look.marking;
+    s += "  }\n";
+  }
   s += look.fog ? "  fragColor = vec4(Fog(c, 1.0), alpha);\n}\n" : "  fragColor = vec4(c, alpha);\n}\n";
   return s;
 }
 
-std::string FlatFragment(int shape) {
+std::string FlatFragment(int shape, bool marked) {
   // No discard: a see-through pixel blends to what was there, and a shader
   // without one keeps the early depth test (pictures behind the column cost
   // nothing).
   std::string s = ShapeConstant(shape) + GS_SHAPES + std::string(kMeshFragmentHead);
+  if (marked) s += kMarks;
   s += R"(void main() {
   vec3 shade;
   float mask = ShapeMask(kShape, vLocal, vec2(0.5), 0.15, shade);
-  fragColor = vec4(Fog(vColor.rgb * shade, 0.5), vColor.a * mask);
+)";
+  // A mark fills the middle of the picture, the picture cleared around it so
+  // the mark's outline stands free of the picture's own details.
+  if (marked)
+    s += R"(  float d = MarkDistance(int(vParams.y + 0.5), vLocal * 2.0 / 0.55);
+  mask = max(mask * (1.0 - Edge(d - 0.3)), Edge(d));
+)";
+  s += R"(  fragColor = vec4(Fog(vColor.rgb * shade, 0.5), vColor.a * mask);
 }
 )";
   return s;

@@ -1,0 +1,36 @@
+#include "game/ui/colour_marks_script.h"
+
+#include "game/ui/pref_keys.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/render/marks.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
+
+namespace gs {
+
+void ColourMarksScript::Start() {
+  prefs_ = &world().System<Prefs>();
+  switch_ = &world().System<MarkSwitch>();
+  Refresh();
+}
+
+void ColourMarksScript::Update() { Refresh(); }
+
+void ColourMarksScript::Refresh() {
+  if (prefs_ && switch_) switch_->on = prefs_->GetInt(pref_keys::kColorMarks) == 1;
+}
+
+int ColourMarksScript::MarkOf(const GameObject& ball) {
+  // The colour models come first; the last child (the burst) is never one.
+  for (int c = 0; c + 1 < ball.ChildCount(); ++c) {
+    const GameObject* model = ball.GetChild(c);
+    if (!model || !model->ActiveSelf()) continue;
+    const GameObject* skin = model->GetChild(0);
+    const auto* renderer = skin ? skin->GetComponent<MeshRenderer>() : nullptr;
+    return renderer ? renderer->Mark() : 0;
+  }
+  return 0;
+}
+
+}  // namespace gs
