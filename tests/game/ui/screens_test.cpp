@@ -88,8 +88,9 @@ TEST_F(ScreensTest, SceneStartHidesEveryMovingWidgetThenTheMenuSlidesHomeWithinA
   EXPECT_FLOAT_EQ(ui().maxWidth, 270.f);
 }
 
-TEST_F(ScreensTest, FirstRunCreatesTheSixKeysAndShowsLevelOneAndNoCoins) {
+TEST_F(ScreensTest, FirstRunCreatesTheKeysAndShowsLevelOneAndNoCoins) {
   Load({});
+  EXPECT_EQ(prefs().GetInt("ColorMarks", -1), 0);
   EXPECT_EQ(prefs().GetInt("Level", -1), 1);
   EXPECT_EQ(prefs().GetInt("Music", -1), 1);
   EXPECT_EQ(prefs().GetInt("Vibrate", -1), 1);
