@@ -35,8 +35,8 @@ namespace {
 
 struct Style {
   glm::vec4 text, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack, progressFill,
-      switchTrack, knob, coin, hint;
-  float title, label, buttonFont, small;
+      switchTrack, knob, coin, hint, settingRow;
+  float title, label, buttonFont, small, row;
   glm::vec3 shadowOffset;
 };
 
@@ -57,11 +57,13 @@ Style ReadStyle(const TuningReader& t) {
   s.knob = c.Color("knob");
   s.coin = c.Color("coin");
   s.hint = c.Color("hint");
+  s.settingRow = c.Color("settingRow");
   const TuningReader f = t.Section("fontSizes");
   s.title = f.Float("title", 8.f, 400.f);
   s.label = f.Float("label", 8.f, 400.f);
   s.buttonFont = f.Float("button", 8.f, 400.f);
   s.small = f.Float("small", 8.f, 400.f);
+  s.row = f.Float("row", 8.f, 400.f);
   s.shadowOffset = t.Vec3("shadowOffset");
   return s;
 }
@@ -139,8 +141,8 @@ class InterfaceBuilder {
   // A button with a rounded face and a centred caption (a child, so the
   // button's own object carries only the face).
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
-                         std::function<void()> onClick) {
-    GameObject* obj = Widget(parent, name);
+                         std::function<void()> onClick, const std::string& key = {}) {
+    GameObject* obj = Widget(parent, name, key);
     AddImage(obj, "button", face, true);
     obj->AddComponent<Button>()->onClick = std::move(onClick);
     if (!caption.empty()) {
@@ -251,34 +253,37 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.MakeButton(pauseMenu, "restartButton", s.button, b.Label("restartButton"), Call(ui, &MenuUIScript::Restart));
   fields.pauseMenu = pauseMenu;
 
-  // Settings screen: two switches, each a track with a knob and an ON/OFF word.
+  // Settings screen: a row for each switch, the whole row a button (so a tap
+  // on its label toggles it too), with the label at its left and the switch
+  // at its right: a track with a knob and an ON/OFF word, a button of its own
+  // above the row's.
   GameObject* settingPanel = b.Widget(root, "settingPanel");
   InterfaceBuilder::AddImage(settingPanel, "rounded", s.panel, true);
   b.AddLabel(b.Widget(settingPanel, "settingTitle"), b.Title("settingPanel"), s.title);
   struct SwitchParts {
     ObjectRef knob, text;
   };
-  auto makeSwitch = [&](const std::string& row, const std::string& name, const std::string& knobName,
-                        const std::string& textName, void (MenuUIScript::*handler)()) {
-    GameObject* rowLabel = b.Widget(settingPanel, row);
-    b.AddLabel(rowLabel, b.Label(row), s.label);
+  auto makeSwitch = [&](const std::string& key, void (MenuUIScript::*handler)()) {
+    GameObject* row = b.MakeButton(settingPanel, key + "Row", s.settingRow, "", Call(ui, handler));
+    row->GetComponent<Image>()->sprite = "rounded";
+    GameObject* rowLabel = b.Widget(row, key + "Label", "rowLabel");
+    b.AddLabel(rowLabel, b.Label(key + "Row"), s.row);
     InterfaceBuilder::Align(rowLabel, TextAnchor::MiddleLeft);
-    GameObject* track = b.MakeButton(settingPanel, name, s.switchTrack, "", Call(ui, handler));
+    GameObject* track = b.MakeButton(row, key + "Switch", s.switchTrack, "", Call(ui, handler), "rowSwitch");
     track->GetComponent<Image>()->sprite = "pill";
-    GameObject* text = b.Widget(track, textName, "switchText");
+    GameObject* text = b.Widget(track, key + "Text", "switchText");
     auto* word = text->AddComponent<Text>();
     word->text = "ON";
     word->alignment = TextAnchor::MiddleLeft;
     word->fontSize = s.small;
     word->color = s.text;
-    GameObject* knob = b.Widget(track, knobName, "switchKnob");
+    GameObject* knob = b.Widget(track, key + "Circle", "switchKnob");
     InterfaceBuilder::AddImage(knob, "circle", s.knob, false);
     return SwitchParts{knob, text};
   };
-  const SwitchParts sound =
-      makeSwitch("soundLabel", "soundSwitch", "soundCircle", "soundText", &MenuUIScript::ChangeSoundClick);
-  const SwitchParts vibrate =
-      makeSwitch("vibrateLabel", "vibrateSwitch", "vibrateCircle", "vibrateText", &MenuUIScript::ChangeVibrateClick);
+  const SwitchParts sound = makeSwitch("sound", &MenuUIScript::ChangeSoundClick);
+  const SwitchParts vibrate = makeSwitch("vibrate", &MenuUIScript::ChangeVibrateClick);
+  const SwitchParts colorMarks = makeSwitch("colorMarks", &MenuUIScript::ChangeColorMarksClick);
   b.MakeButton(settingPanel, "closeSettingsButton", s.button, b.Label("closeSettingsButton"),
                Call(ui, &MenuUIScript::CloseSettingsClick));
   fields.settingPanel = settingPanel;
@@ -286,6 +291,8 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.soundText = sound.text;
   fields.vibrateCircle = vibrate.knob;
   fields.vibrateText = vibrate.text;
+  fields.colorMarksCircle = colorMarks.knob;
+  fields.colorMarksText = colorMarks.text;
 
   // Finish screen.
   GameObject* finishPanel = b.Widget(root, "finishPanel");

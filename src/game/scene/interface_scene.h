@@ -4,8 +4,10 @@
 // game-over screens, the touch surface, the progress bar, the coin panel and
 // the tutorial's finger hints, each control bound to its handler. Widgets are
 // named after MenuUIScript's fields; controls without a field are named
-// resumeButton, menuButton, restartButton, closeSettingsButton, soundSwitch and
-// vibrateSwitch. Layout and looks come from assets/tuning/interface.json.
+// resumeButton, menuButton, restartButton, closeSettingsButton and, for each
+// settings switch, its row and its track (soundRow and soundSwitch,
+// vibrateRow and vibrateSwitch, colorMarksRow and colorMarksSwitch). Layout
+// and looks come from assets/tuning/interface.json.
 #include "platform/core/world.h"
 
 namespace gs {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "game/ui/control_panel_state.h"
 #include "platform/core/behaviour.h"
@@ -51,6 +52,10 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef soundText;
   ObjectRef vibrateText;
   bool inSettings = false;
+  // The third switch: marks on the jewels that tell their colours apart by
+  // shape ("ColorMarks").
+  ObjectRef colorMarksCircle;
+  ObjectRef colorMarksText;
 
   // Home positions (local), saved at scene start.
   glm::vec3 settingButtonPos{0.f};
@@ -115,6 +120,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void CloseSettingsClick();
   void ChangeSoundClick();
   void ChangeVibrateClick();
+  void ChangeColorMarksClick();
   void UpdateSettingsScreen();
   void SetColorOfProgressBar(glm::vec4 c);
   void ChangeProgressBar(int cur, int max, bool start);
@@ -131,6 +137,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void StartPress();
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
+  void Toggle(std::string_view key);
   static void SetLabel(const ObjectRef& widget, const std::string& text);
 
   bool gameStarted_ = false;  // play (or the tutorial) has started the game: once per scene

@@ -1,5 +1,5 @@
-// MenuUIScript: the settings screen and its switches, the progress bar and the
-// coin label.
+// MenuUIScript: the settings screen and its switches (sound, vibration and
+// the jewels' colour marks), the progress bar and the coin label.
 //
 // The progress bar's target is the share of the level's jewels removed so far
 // times the full width. Thrown jewels that join the chain can make it longer
@@ -62,17 +62,14 @@ void MenuUIScript::CloseSettingsClick() {
   Slide(playButton, playButtonPos, 0.5f);
 }
 
-void MenuUIScript::ChangeSoundClick() {
-  if (!inSettings) return;
-  Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt(pref_keys::kMusic, prefs.GetInt(pref_keys::kMusic) == 1 ? 0 : 1);
-  UpdateSettingsScreen();
-}
+void MenuUIScript::ChangeSoundClick() { Toggle(pref_keys::kMusic); }
+void MenuUIScript::ChangeVibrateClick() { Toggle(pref_keys::kVibrate); }
+void MenuUIScript::ChangeColorMarksClick() { Toggle(pref_keys::kColorMarks); }
 
-void MenuUIScript::ChangeVibrateClick() {
+void MenuUIScript::Toggle(std::string_view key) {
   if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt(pref_keys::kVibrate, prefs.GetInt(pref_keys::kVibrate) == 1 ? 0 : 1);
+  prefs.SetInt(key, prefs.GetInt(key) == 1 ? 0 : 1);
   UpdateSettingsScreen();
 }
 
@@ -84,7 +81,8 @@ void MenuUIScript::UpdateSettingsScreen() {
     const ObjectRef& label;
   };
   const Switch switches[] = {{pref_keys::kMusic, soundCircle, soundText},
-                             {pref_keys::kVibrate, vibrateCircle, vibrateText}};
+                             {pref_keys::kVibrate, vibrateCircle, vibrateText},
+                             {pref_keys::kColorMarks, colorMarksCircle, colorMarksText}};
   for (const Switch& s : switches) {
     const bool on = prefs.GetInt(s.key) == 1;
     if (s.knob) {

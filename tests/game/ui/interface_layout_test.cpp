@@ -23,16 +23,28 @@ TEST_F(LayoutTest, FieldsHoldTheWidgetsNamedAfterThem) {
     const char* name;
     ObjectRef MenuUIScript::*field;
   } fields[] = {
-      {"settingButton", &MenuUIScript::settingButton}, {"pauseButton", &MenuUIScript::pauseButton},
-      {"pauseMenu", &MenuUIScript::pauseMenu},         {"playButton", &MenuUIScript::playButton},
-      {"playPanel", &MenuUIScript::playPanel},         {"finishPanel", &MenuUIScript::finishPanel},
-      {"finishButton", &MenuUIScript::finishButton},   {"finishText", &MenuUIScript::finishText},
-      {"gameOverPanel", &MenuUIScript::gameOverPanel}, {"gameOverButton", &MenuUIScript::gameOverButton},
-      {"settingPanel", &MenuUIScript::settingPanel},   {"soundCircle", &MenuUIScript::soundCircle},
-      {"vibrateCircle", &MenuUIScript::vibrateCircle}, {"levelText", &MenuUIScript::levelText},
-      {"progressBar", &MenuUIScript::progressBar},     {"moneyPanel", &MenuUIScript::moneyPanel},
-      {"moneyText", &MenuUIScript::moneyText},         {"progressRect", &MenuUIScript::progressRect},
-      {"soundText", &MenuUIScript::soundText},         {"vibrateText", &MenuUIScript::vibrateText},
+      {"settingButton", &MenuUIScript::settingButton},
+      {"pauseButton", &MenuUIScript::pauseButton},
+      {"pauseMenu", &MenuUIScript::pauseMenu},
+      {"playButton", &MenuUIScript::playButton},
+      {"playPanel", &MenuUIScript::playPanel},
+      {"finishPanel", &MenuUIScript::finishPanel},
+      {"finishButton", &MenuUIScript::finishButton},
+      {"finishText", &MenuUIScript::finishText},
+      {"gameOverPanel", &MenuUIScript::gameOverPanel},
+      {"gameOverButton", &MenuUIScript::gameOverButton},
+      {"settingPanel", &MenuUIScript::settingPanel},
+      {"soundCircle", &MenuUIScript::soundCircle},
+      {"vibrateCircle", &MenuUIScript::vibrateCircle},
+      {"levelText", &MenuUIScript::levelText},
+      {"progressBar", &MenuUIScript::progressBar},
+      {"moneyPanel", &MenuUIScript::moneyPanel},
+      {"moneyText", &MenuUIScript::moneyText},
+      {"progressRect", &MenuUIScript::progressRect},
+      {"soundText", &MenuUIScript::soundText},
+      {"vibrateText", &MenuUIScript::vibrateText},
+      {"colorMarksCircle", &MenuUIScript::colorMarksCircle},
+      {"colorMarksText", &MenuUIScript::colorMarksText},
   };
   for (const auto& f : fields) {
     ASSERT_TRUE(ui().*(f.field)) << f.name;
@@ -45,7 +57,8 @@ TEST_F(LayoutTest, EveryControlIsBoundAndEveryWidgetStandsOnTheCanvasAtHome) {
   Load();
   UiSystem& uiSystem = world.System<UiSystem>();
   for (const char* name : {"playButton", "settingButton", "pauseButton", "resumeButton", "menuButton", "restartButton",
-                           "closeSettingsButton", "soundSwitch", "vibrateSwitch", "finishButton", "gameOverButton"}) {
+                           "closeSettingsButton", "soundSwitch", "vibrateSwitch", "colorMarksSwitch", "soundRow",
+                           "vibrateRow", "colorMarksRow", "finishButton", "gameOverButton"}) {
     auto* button = widget(name).GetComponent<Button>();
     ASSERT_NE(button, nullptr) << name;
     EXPECT_TRUE(button->onClick) << name;

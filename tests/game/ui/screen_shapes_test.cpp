@@ -122,7 +122,8 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsToTheSafeAreaAndEveryButtonIsTouchable)
          {"settingButton", "moneyPanel"},
          {},
          {"settingPanel"},
-         {"soundSwitch", "vibrateSwitch", "closeSettingsButton"}});
+         {"soundSwitch", "vibrateSwitch", "colorMarksSwitch", "soundRow", "vibrateRow", "colorMarksRow",
+          "closeSettingsButton"}});
   Press("closeSettingsButton");
   StepSeconds(0.6f);
 
