@@ -24,6 +24,8 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_presets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/touch_surface.h"
@@ -68,9 +70,29 @@ Style ReadStyle(const TuningReader& t) {
   return s;
 }
 
+// The click every button makes, made once for all scenes.
+const AudioClipRef& ButtonSound() {
+  static const AudioClipRef sound = sound_presets::Tap("button");
+  return sound;
+}
+
+// A button's press: the click first (a handler may load another scene at
+// once), then the button's own handler.
+std::function<void()> Clicking(ObjectRef ui, std::function<void()> handler) {
+  return [ui, handler = std::move(handler)] {
+    if (ui)
+      if (auto* menu = ui->GetComponent<MenuUIScript>()) menu->PlayButtonSound();
+    if (handler) handler();
+  };
+}
+
 class InterfaceBuilder {
  public:
   InterfaceBuilder(World& world, const TuningReader& tuning) : world_(world), t_(tuning), s_(ReadStyle(tuning)) {}
+
+  // The object that will carry the interface controller: every button's
+  // press reaches it for the click.
+  void SetController(ObjectRef ui) { ui_ = ui; }
 
   // A widget laid out from its section of the tuning file (named `key`, by
   // default the widget's own name).
@@ -144,7 +166,7 @@ class InterfaceBuilder {
                          std::function<void()> onClick, const std::string& key = {}) {
     GameObject* obj = Widget(parent, name, key);
     AddImage(obj, "button", face, true);
-    obj->AddComponent<Button>()->onClick = std::move(onClick);
+    obj->AddComponent<Button>()->onClick = Clicking(ui_, std::move(onClick));
     if (!caption.empty()) {
       GameObject* text = world_.CreateObject(name + "Label", obj);
       text->AddComponent<RectTransform>()->sizeDelta = obj->GetComponent<RectTransform>()->sizeDelta;
@@ -162,6 +184,7 @@ class InterfaceBuilder {
   World& world_;
   const TuningReader& t_;
   Style s_;
+  ObjectRef ui_;
 };
 
 // A handler that reaches the interface controller on `ui` when pressed, and
@@ -192,8 +215,11 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
 
   GameObject* root = world.CreateObject("Interface");
   root->AddComponent<Canvas>();
+  root->AddComponent<AudioSource>();
   const ObjectRef ui = root;
+  b.SetController(ui);
   MenuUIScript fields;
+  fields.buttonSound = ButtonSound();
 
   // The game's touch surface, under everything else.
   GameObject* playPanel = b.Widget(root, "playPanel");

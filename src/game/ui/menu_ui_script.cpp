@@ -10,6 +10,7 @@
 #include "game/ui/first_run_keys.h"
 #include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
@@ -191,6 +192,11 @@ void MenuUIScript::ShowGameOverUI() {
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(gameOverButton, gameOverButtonPos, 0.8f);
   Slide(levelText, Above(levelTextPos), 0.3f);
+}
+
+void MenuUIScript::PlayButtonSound() {
+  if (!MusicOn(world().System<Prefs>())) return;
+  if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayOneShot(buttonSound, kButtonVolume);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "game/ui/control_panel_state.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/task.h"
@@ -56,6 +57,10 @@ class MenuUIScript : public Component<MenuUIScript> {
   // shape ("ColorMarks").
   ObjectRef colorMarksCircle;
   ObjectRef colorMarksText;
+  // The soft click of every button press, played on the interface's own
+  // AudioSource while "Music" is 1.
+  AudioClipRef buttonSound;
+  static constexpr float kButtonVolume = 0.25f;
 
   // Home positions (local), saved at scene start.
   glm::vec3 settingButtonPos{0.f};
@@ -125,6 +130,9 @@ class MenuUIScript : public Component<MenuUIScript> {
   void SetColorOfProgressBar(glm::vec4 c);
   void ChangeProgressBar(int cur, int max, bool start);
   void UpdateKeysScore();
+
+  // Every button's press, before its handler runs (bound with the buttons).
+  void PlayButtonSound();
 
   // Tutorial.
   void StartEducationMode();

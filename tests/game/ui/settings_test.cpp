@@ -189,6 +189,41 @@ TEST_P(GateTest, ThrowsPlaySoundAndImpactOnlyWhereSwitchedOn) {
 INSTANTIATE_TEST_SUITE_P(Gates, GateTest,
                          ::testing::Values(GateCase{1, 1}, GateCase{0, 1}, GateCase{1, 0}, GateCase{0, 0}));
 
+// Every button press clicks, softly and only with the sound on; a press that
+// reaches no button (refused, or on a button sliding away) is silent, and a
+// button whose handler loads the next scene at once is heard all the same.
+class ButtonSoundTest : public SettingsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  size_t Clicks() { return world.System<AudioMixer>().Recorder()->CountOf("button"); }
+};
+
+TEST_P(ButtonSoundTest, EveryButtonPressClicksOnlyWithTheSoundOn) {
+  const int music = GetParam();
+  Load({{"Education", 1}, {"Music", music}});
+  size_t presses = 0;
+  auto press = [&](const char* name, float seconds) {
+    Press(name);
+    StepSeconds(seconds);
+    ++presses;
+  };
+  StepSeconds(1.f);
+  press("settingButton", 0.6f);
+  press("vibrateRow", 0.1f);
+  press("closeSettingsButton", 0.6f);
+  press("playButton", 1.1f);
+  Press("settingButton");  // slid away with the menu: refused, no button pressed
+  Step();
+  press("pauseButton", 0.7f);
+  press("restartButton", 1.f / 60.f);
+  ASSERT_EQ(world.ScenesLoaded(), 2);
+  EXPECT_EQ(Clicks(), music == 1 ? presses : 0u);
+  for (const SoundPlay& play : world.System<AudioMixer>().Recorder()->Plays())
+    if (play.clip == "button") EXPECT_FLOAT_EQ(play.volume, MenuUIScript::kButtonVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, ButtonSoundTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 1 ? std::string("on") : std::string("off"); });
+
 TEST_F(SettingsTest, CloseBringsTheMenuBackAndRepeatedClicksDoNothing) {
   Load();
   OpenSettings();
