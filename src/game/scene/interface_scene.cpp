@@ -247,16 +247,6 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.progressBar = progressBar;
   fields.progressRect = progressRect;
 
-  // Coin panel.
-  GameObject* moneyPanel = b.Widget(root, "moneyPanel");
-  InterfaceBuilder::AddImage(moneyPanel, "pill", s.iconButton, false);
-  InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
-  GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
-  b.AddLabel(moneyText, "0", s.label);
-  InterfaceBuilder::Align(moneyText, TextAnchor::MiddleLeft);
-  fields.moneyPanel = moneyPanel;
-  fields.moneyText = moneyText;
-
   // Menu and game buttons.
   GameObject* settingButton =
       b.MakeButton(root, "settingButton", s.iconButton, "", Call(ui, &MenuUIScript::SettingButtonClick));
@@ -340,6 +330,17 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.AddLabel(b.Widget(gameOverButton, "gameOverTitle"), b.Label("gameOverTitle"), s.title);
   fields.gameOverPanel = gameOverPanel;
   fields.gameOverButton = gameOverButton;
+
+  // Coin panel, after the end screens: their dimming overlays lie under it, so
+  // the coin just earned shows bright on the finish screen.
+  GameObject* moneyPanel = b.Widget(root, "moneyPanel");
+  InterfaceBuilder::AddImage(moneyPanel, "pill", s.iconButton, false);
+  InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
+  GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
+  b.AddLabel(moneyText, "0", s.label);
+  InterfaceBuilder::Align(moneyText, TextAnchor::MiddleLeft);
+  fields.moneyPanel = moneyPanel;
+  fields.moneyText = moneyText;
 
   // The tutorial's finger hints, off until their lesson.
   EducationScript tutorial;

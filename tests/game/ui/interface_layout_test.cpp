@@ -3,8 +3,10 @@
 // bound; a broken layout file stops the build with a message naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/scene/interface_scene.h"
 #include "game/scene/tuning_reader.h"
@@ -94,6 +96,26 @@ TEST_F(LayoutTest, TheTouchSurfaceTakesPressesBetweenTheControls) {
     EXPECT_EQ(uiSystem.WidgetAt(p), &widget("playPanel")) << p.x << "," << p.y;
   const CanvasRect pause = uiSystem.WidgetRect(widget("pauseButton"));
   EXPECT_EQ(uiSystem.WidgetAt(uiSystem.CanvasToScreen(pause.Center())), &widget("pauseButton"));
+}
+
+// The end screens dim what lies under their overlays; the coin panel (the
+// coin just earned, its icon and its count) is drawn above them.
+TEST_F(LayoutTest, TheCoinPanelIsDrawnAboveTheEndScreensDimming) {
+  Load();
+  Play();
+  ui().ShowFinishUI();
+  controller().ShowGameOverUI();  // both overlays on at once: the coin stays above either
+  Step();
+  std::vector<GameObject*> order;
+  world.System<UiSystem>().DrawOrder(order);
+  auto at = [&](const char* name) {
+    const auto it = std::find(order.begin(), order.end(), &widget(name));
+    EXPECT_NE(it, order.end()) << name << " is not drawn";
+    return it - order.begin();
+  };
+  for (const char* coin : {"moneyPanel", "coinIcon", "moneyText", "moneyTextShadow"})
+    for (const char* overlay : {"finishPanel", "gameOverPanel", "finishButton", "gameOverButton"})
+      EXPECT_GT(at(coin), at(overlay)) << coin << " under " << overlay;
 }
 
 TEST(LayoutFileTest, AWrongOrMissingValueNamesTheFileAndTheField) {
