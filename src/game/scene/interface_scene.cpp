@@ -234,6 +234,9 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.AddLabel(levelText, "Level 1", s.title);
   fields.levelText = levelText;
   fields.leveltTextShadow = levelText->GetChild(0);
+  const TuningReader inPlay = tuning.Section("levelTextInPlay");
+  fields.levelTextPlayPos = inPlay.Vec3("position");
+  fields.levelTextPlayScale = inPlay.Float("scale", 0.2f, 1.f);
 
   // Progress bar: a track and the fill (left-anchored, its width is the
   // progress) with a round cap and a soft glow at its start.

@@ -151,7 +151,23 @@ void MenuUIScript::ShowGameUI() {
   delayBwShots = false;
   Slide(pauseButton, pauseButtonPos, 1.f);
   Slide(progressBar, progressBarPos, 1.f);
+  StepLevelTextAside();
   SetActive(playPanel, true);
+}
+
+// The label and its shadow shrink together: the rectangle by the object's
+// scale, the letters by their font size (text is drawn at its font size,
+// whatever the scale).
+void MenuUIScript::StepLevelTextAside() {
+  if (levelTextAside_ || !levelText) return;
+  levelTextAside_ = true;
+  constexpr float kSeconds = 1.f;
+  Slide(levelText, levelTextPlayPos, kSeconds);
+  StartCoroutine(LerpFunctions::scaleByTime(levelText, glm::vec3(levelTextPlayScale), kSeconds, 1e-3f));
+  GameObject* shadow = levelText->ChildCount() > 0 ? levelText->GetChild(0) : nullptr;
+  for (GameObject* label : {levelText.get(), shadow})
+    if (Text* text = label ? label->GetComponent<Text>() : nullptr)
+      StartCoroutine(LerpFunctions::fontSizeByTime(text, text->fontSize * levelTextPlayScale, kSeconds));
 }
 
 void MenuUIScript::HideGameUI() {
@@ -182,7 +198,7 @@ void MenuUIScript::ShowFinishUI() {
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(finishText, finishTextPos, 0.8f);
   Slide(finishButton, finishButtonPos, 0.8f);
-  Slide(levelText, Above(levelTextPos), 0.3f);
+  Slide(levelText, Above(LevelTextHome()), 0.3f);
 }
 
 void MenuUIScript::ShowGameOverUI() {
@@ -191,7 +207,7 @@ void MenuUIScript::ShowGameOverUI() {
   HideMenuUI();
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(gameOverButton, gameOverButtonPos, 0.8f);
-  Slide(levelText, Above(levelTextPos), 0.3f);
+  Slide(levelText, Above(LevelTextHome()), 0.3f);
 }
 
 void MenuUIScript::PlayButtonSound() {

@@ -5,9 +5,11 @@
 // to throw), the preference keys, the progress bar and the coin label.
 //
 // Screens have no state variable of their own: which screen shows follows from
-// which widgets stand at home and which panels are on. Eleven widgets slide
+// which widgets stand at home and which panels are on. The moving widgets slide
 // between their home position (their layout, saved at scene start) and a hidden
-// position 2000 canvas units above or below it.
+// position 2000 canvas units above or below it. The level label has a second
+// home for play: when the game interface first shows, it slides up into the
+// top bar and shrinks there, and it hides from there.
 //
 // Widget fields are handles to interface objects; a labelled widget is a Text
 // whose first child carries a second Text, the shadow, which always repeats it.
@@ -74,6 +76,11 @@ class MenuUIScript : public Component<MenuUIScript> {
   glm::vec3 levelTextPos{0.f};
   glm::vec3 progressBarPos{0.f};
   glm::vec3 moneyPanelPos{0.f};
+
+  // Where the level label stands during play, from the scene data: in the top
+  // bar, smaller, clear of the helix's top turn it covers on the menu.
+  glm::vec3 levelTextPlayPos{0.f};
+  float levelTextPlayScale = 1.f;
 
   // Touch control. After a throw, and after the laser ends, releases throw
   // nothing for this long.
@@ -146,10 +153,13 @@ class MenuUIScript : public Component<MenuUIScript> {
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
   void Toggle(std::string_view key);
+  void StepLevelTextAside();
+  glm::vec3 LevelTextHome() const { return levelTextAside_ ? levelTextPlayPos : levelTextPos; }
   static void SetLabel(const ObjectRef& widget, const std::string& text);
 
-  bool gameStarted_ = false;  // play (or the tutorial) has started the game: once per scene
-  bool leaving_ = false;      // a way out of the scene has been taken: once per scene
+  bool gameStarted_ = false;     // play (or the tutorial) has started the game: once per scene
+  bool leaving_ = false;         // a way out of the scene has been taken: once per scene
+  bool levelTextAside_ = false;  // the level label has stepped aside for play
 };
 
 }  // namespace gs

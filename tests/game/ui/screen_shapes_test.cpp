@@ -1,8 +1,8 @@
 // The interface on phones and tablets of every shape, with and without
 // safe-area insets, through every screen: the top bar keeps to the top of the
 // safe area and the buttons below the launcher to its bottom, as far from
-// that edge as on the 1080 x 1920 layout; panels and titles stay inside the
-// safe area clear of both; every button shown is at least 48 dp each way,
+// that edge as on the 1080 x 1920 layout, none on another; panels and titles
+// stay inside the safe area clear of both; every button shown is at least 48 dp each way,
 // and a tap at its centre presses it.
 #include <gtest/gtest.h>
 
@@ -97,6 +97,8 @@ class ScreenShapesTest : public test::GameSceneFixture, public ::testing::WithPa
     }
     for (const char* a : s.top)
       for (const char* b : s.bottom) ExpectApart(a, b);
+    for (size_t i = 0; i < s.top.size(); ++i)
+      for (size_t j = i + 1; j < s.top.size(); ++j) ExpectApart(s.top[i], s.top[j]);
     const float ratio = screen().PixelRatio();
     for (const char* name : s.buttons) {
       const glm::vec2 dp = screen().WidgetScreenRect(widget(name)).Size() / ratio;
