@@ -345,13 +345,25 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.moneyPanel = moneyPanel;
   fields.moneyText = moneyText;
 
-  // The tutorial's finger hints, off until their lesson.
+  // The tutorial's hints, off until their lesson: a still fingertip for the
+  // tap, and for the drag a fingertip that slides along a faint track,
+  // sideways and back (EducationScript moves it).
   EducationScript tutorial;
-  for (const char* name : {"finger0", "finger1"}) {
-    GameObject* finger = b.Widget(root, name);
-    InterfaceBuilder::AddImage(finger, "finger", s.hint, false);
-    GameObject* hint = b.Widget(finger, std::string(name) + "Text", "hintText");
-    b.AddLabel(hint, b.Label(name), s.small);
+  GameObject* finger0 = b.Widget(root, "finger0");
+  InterfaceBuilder::AddImage(finger0, "finger", s.hint, false);
+  b.AddLabel(b.Widget(finger0, "finger0Text", "hintText"), b.Label("finger0"), s.small);
+  GameObject* finger1 = b.Widget(root, "finger1");
+  const glm::vec4 track(glm::vec3(s.hint), s.hint.a * 0.35f);
+  InterfaceBuilder::AddImage(b.Widget(finger1, "finger1Track"), "pill", track, false);
+  GameObject* hand = b.Widget(finger1, "finger1Hand");
+  InterfaceBuilder::AddImage(hand, "finger", s.hint, false);
+  b.AddLabel(b.Widget(finger1, "finger1Text", "hintText"), b.Label("finger1"), s.small);
+  const TuningReader drag = tuning.Section("finger1");
+  tutorial.dragHand = hand;
+  tutorial.dragReach = drag.Float("reach", 0.f, 540.f);
+  tutorial.dragStroke = drag.Float("stroke", 0.05f, 5.f);
+  tutorial.dragRest = drag.Float("rest", 0.f, 5.f);
+  for (GameObject* finger : {finger0, finger1}) {
     finger->SetActive(false);
     tutorial.fingers.push_back(finger);
   }
