@@ -62,6 +62,8 @@ std::string ScreenState(World& world) {
       glm::distance(ui->pauseMenu->LocalPosition(), ui->pauseMenuPos) < 1.f)
     return "paused";
   if (c && c->isGame) return "playing";
+  if (ui && ui->inLevels) return "levels";
+  if (ui && ui->inSettings) return "settings";
   return "menu";
 }
 

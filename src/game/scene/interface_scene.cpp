@@ -12,6 +12,10 @@
 // positions stay those of the 1080 x 1920 layout, and touch targets are at
 // least 48 dp by themselves.
 //
+// The levels screen is a panel like the settings: a page of level cells laid
+// out in a grid from the layout file (the first cell's place, the columns,
+// the rows and the step between cells), with arrows to turn the pages.
+//
 // Panels that cover the screen (the finish and game-over backgrounds, the touch
 // surface) stretch over the canvas; the finish title and button are children of
 // the finish background, the game-over button of the game-over background, so
@@ -37,7 +41,7 @@ namespace {
 
 struct Style {
   glm::vec4 text, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack, progressFill,
-      switchTrack, knob, coin, hint, settingRow;
+      switchTrack, knob, coin, hint, settingRow, levelCell;
   float title, label, buttonFont, small, row;
   glm::vec3 shadowOffset;
 };
@@ -60,6 +64,7 @@ Style ReadStyle(const TuningReader& t) {
   s.coin = c.Color("coin");
   s.hint = c.Color("hint");
   s.settingRow = c.Color("settingRow");
+  s.levelCell = c.Color("levelCell");
   const TuningReader f = t.Section("fontSizes");
   s.title = f.Float("title", 8.f, 400.f);
   s.label = f.Float("label", 8.f, 400.f);
@@ -196,6 +201,15 @@ std::function<void()> Call(ObjectRef ui, void (MenuUIScript::*method)()) {
   };
 }
 
+// A level cell's press: it reaches the interface controller with the cell's
+// place on the page.
+std::function<void()> CallCell(ObjectRef ui, int cell) {
+  return [ui, cell] {
+    if (!ui) return;
+    if (auto* menu = ui->GetComponent<MenuUIScript>()) menu->ChooseLevelCell(cell);
+  };
+}
+
 std::function<void()> CallController(void (ControllerScript::*method)()) {
   return [method] {
     if (ControllerScript::Instance) (ControllerScript::Instance->*method)();
@@ -261,6 +275,8 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.pauseButton = pauseButton;
   fields.playButton =
       b.MakeButton(root, "playButton", s.playButton, b.Label("playButton"), Call(ui, &MenuUIScript::StartGame));
+  fields.levelsButton =
+      b.MakeButton(root, "levelsButton", s.button, b.Label("levelsButton"), Call(ui, &MenuUIScript::LevelsButtonClick));
 
   // Pause menu.
   GameObject* pauseMenu = b.Widget(root, "pauseMenu");
@@ -312,6 +328,48 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.vibrateText = vibrate.text;
   fields.colorMarksCircle = colorMarks.knob;
   fields.colorMarksText = colorMarks.text;
+
+  // Levels screen: a page of level cells (each a button with its number and,
+  // for a level won, the coins it paid), the page's arrows and its range.
+  GameObject* levelsPanel = b.Widget(root, "levelsPanel");
+  InterfaceBuilder::AddImage(levelsPanel, "rounded", s.panel, true);
+  b.AddLabel(b.Widget(levelsPanel, "levelsTitle"), b.Title("levelsPanel"), s.title);
+  const TuningReader grid = tuning.Section("levelCell");
+  const int columns = grid.Int("columns", 1, 10);
+  const int rows = grid.Int("rows", 1, 10);
+  const std::vector<float> step = grid.Floats("step", 2);
+  for (int i = 0; i < columns * rows; ++i) {
+    const std::string name = "levelCell" + std::to_string(i);
+    GameObject* cell = b.MakeButton(levelsPanel, name, s.levelCell, "", CallCell(ui, i), "levelCell");
+    cell->SetLocalPosition(cell->LocalPosition() + glm::vec3(step[0] * static_cast<float>(i % columns),
+                                                             step[1] * static_cast<float>(i / columns), 0.f));
+    GameObject* number = b.Widget(cell, name + "Number", "levelCellNumber");
+    b.AddLabel(number, std::to_string(i + 1), s.small);
+    InterfaceBuilder::AddImage(b.Widget(cell, name + "Coin", "levelCellCoin"), "coin", s.coin, false);
+    GameObject* coins = b.Widget(cell, name + "Coins", "levelCellCoins");
+    auto* count = coins->AddComponent<Text>();
+    count->fontSize = s.small * 0.75f;
+    count->color = s.text;
+    count->alignment = TextAnchor::MiddleLeft;
+    fields.levelCells.push_back(cell);
+  }
+  fields.levelCellFace = s.levelCell;
+  fields.currentLevelFace = s.playButton;
+  fields.levelNumberFont = s.small;
+  fields.levelsFirst = b.MakeButton(levelsPanel, "levelsFirst", s.iconButton, b.Label("levelsFirst"),
+                                    Call(ui, &MenuUIScript::FirstLevelsPage));
+  fields.levelsPrev = b.MakeButton(levelsPanel, "levelsPrev", s.iconButton, b.Label("levelsPrev"),
+                                   Call(ui, &MenuUIScript::PrevLevelsPage));
+  GameObject* page = b.Widget(levelsPanel, "levelsPage");
+  b.AddLabel(page, "1", s.small);
+  fields.levelsPageText = page;
+  fields.levelsNext = b.MakeButton(levelsPanel, "levelsNext", s.iconButton, b.Label("levelsNext"),
+                                   Call(ui, &MenuUIScript::NextLevelsPage));
+  fields.levelsLast = b.MakeButton(levelsPanel, "levelsLast", s.iconButton, b.Label("levelsLast"),
+                                   Call(ui, &MenuUIScript::LastLevelsPage));
+  b.MakeButton(levelsPanel, "closeLevelsButton", s.button, b.Label("closeLevelsButton"),
+               Call(ui, &MenuUIScript::CloseLevelsClick));
+  fields.levelsPanel = levelsPanel;
 
   // Finish screen.
   GameObject* finishPanel = b.Widget(root, "finishPanel");

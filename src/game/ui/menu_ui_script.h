@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/ui/control_panel_state.h"
 #include "platform/audio/audio_clip.h"
@@ -59,6 +60,22 @@ class MenuUIScript : public Component<MenuUIScript> {
   // shape ("ColorMarks").
   ObjectRef colorMarksCircle;
   ObjectRef colorMarksText;
+  // The levels screen: a page of level cells, in reading order, each a
+  // button whose children are its number (labelled), its coin icon and its
+  // coin count; the page's range (labelled) and its arrows.
+  ObjectRef levelsButton;
+  ObjectRef levelsPanel;
+  std::vector<ObjectRef> levelCells;
+  ObjectRef levelsPageText;
+  ObjectRef levelsFirst, levelsPrev, levelsNext, levelsLast;
+  glm::vec4 levelCellFace{1.f};     // an earlier level's cell
+  glm::vec4 currentLevelFace{1.f};  // the level reached
+  float levelNumberFont = 56.f;     // for numbers of up to four digits; longer ones get smaller
+  glm::vec3 levelsButtonPos{0.f};
+  glm::vec3 levelsPanelPos{0.f};
+  bool inLevels = false;
+  int levelsPageFirst = 1;  // the first level of the page shown
+
   // The soft click of every button press, played on the interface's own
   // AudioSource while "Music" is 1.
   AudioClipRef buttonSound;
@@ -138,6 +155,17 @@ class MenuUIScript : public Component<MenuUIScript> {
   void ChangeProgressBar(int cur, int max, bool start);
   void UpdateKeysScore();
 
+  // The levels screen (menu_ui_script_levels.cpp). Choosing the level reached
+  // is play; choosing an earlier one replays it in a new scene.
+  void LevelsButtonClick();
+  void CloseLevelsClick();
+  void ChooseLevelCell(int cell);
+  void FirstLevelsPage();
+  void PrevLevelsPage();
+  void NextLevelsPage();
+  void LastLevelsPage();
+  void ShowLevelsPage(int first);
+
   // Every button's press, before its handler runs (bound with the buttons).
   void PlayButtonSound();
 
@@ -156,10 +184,14 @@ class MenuUIScript : public Component<MenuUIScript> {
   void StepLevelTextAside();
   glm::vec3 LevelTextHome() const { return levelTextAside_ ? levelTextPlayPos : levelTextPos; }
   static void SetLabel(const ObjectRef& widget, const std::string& text);
+  void SetMenuInteractable(bool on);
+  void HideLevels(float seconds);
+  int LevelsPerPage() const { return levelCells.empty() ? 1 : static_cast<int>(levelCells.size()); }
 
   bool gameStarted_ = false;     // play (or the tutorial) has started the game: once per scene
   bool leaving_ = false;         // a way out of the scene has been taken: once per scene
   bool levelTextAside_ = false;  // the level label has stepped aside for play
+  int moneyAtStart_ = 0;         // the coins when the scene started: a win's pay is the difference
 };
 
 }  // namespace gs

@@ -39,27 +39,34 @@ void SetImageColor(GameObject* obj, glm::vec4 c) {
 
 }  // namespace
 
+// The menu's buttons take no presses while a panel of the menu is open.
+void MenuUIScript::SetMenuInteractable(bool on) {
+  SetInteractable(playButton, on);
+  SetInteractable(settingButton, on);
+  SetInteractable(levelsButton, on);
+}
+
 void MenuUIScript::SettingButtonClick() {
-  if (inSettings || gameStarted_) return;
+  if (inSettings || inLevels || gameStarted_ || leaving_) return;
   inSettings = true;
-  SetInteractable(playButton, false);
-  SetInteractable(settingButton, false);
+  SetMenuInteractable(false);
   settingPanel->SetLocalPosition(settingPanelPos + glm::vec3(0.f, kHidden, 0.f));
   settingPanel->SetActive(true);
   UpdateSettingsScreen();
   Slide(settingPanel, settingPanelPos, 0.5f);
   Slide(levelText, levelTextPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
   Slide(playButton, playButtonPos - glm::vec3(0.f, kHidden, 0.f), 0.5f);
+  Slide(levelsButton, levelsButtonPos - glm::vec3(0.f, kHidden, 0.f), 0.5f);
 }
 
 void MenuUIScript::CloseSettingsClick() {
   if (!inSettings) return;
   inSettings = false;
-  SetInteractable(playButton, true);
-  SetInteractable(settingButton, true);
+  SetMenuInteractable(true);
   Slide(settingPanel, settingPanelPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
   Slide(levelText, levelTextPos, 0.5f);
   Slide(playButton, playButtonPos, 0.5f);
+  Slide(levelsButton, levelsButtonPos, 0.5f);
 }
 
 void MenuUIScript::ChangeSoundClick() { Toggle(pref_keys::kMusic); }

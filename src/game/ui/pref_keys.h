@@ -16,6 +16,10 @@ inline constexpr std::string_view kVibrate = "Vibrate";              // 1: hapti
 inline constexpr std::string_view kEducation = "Education";          // 1: the tutorial is done
 inline constexpr std::string_view kProgressWidth = "ProgressWidth";  // the progress bar's full width (float)
 inline constexpr std::string_view kColorMarks = "ColorMarks";        // 1: jewels carry a mark of their colour
+// The coins the latest won levels paid, for the levels screen (level_coins.h):
+// "LevelCoins0" .. "LevelCoins63" and the newest block they hold.
+inline constexpr std::string_view kLevelCoins = "LevelCoins";
+inline constexpr std::string_view kLevelCoinsTop = "LevelCoinsTop";
 
 }  // namespace gs::pref_keys
 

@@ -51,6 +51,7 @@ TEST_F(EducationTest, AFirstRunSkipsTheMenuShowsTheFirstHintAndStartsTheLevel) {
   const glm::vec3 hiddenPlay = ui().playButtonPos - glm::vec3(0.f, 2000.f, 0.f);
   EXPECT_EQ(widget("settingButton").LocalPosition(), hiddenSetting);
   EXPECT_EQ(widget("playButton").LocalPosition(), hiddenPlay);
+  EXPECT_EQ(widget("levelsButton").LocalPosition(), ui().levelsButtonPos - glm::vec3(0.f, 2000.f, 0.f));
   EXPECT_EQ(widget("pauseButton").LocalPosition(), ui().pauseButtonPos);
   StepSeconds(2.f);
   EXPECT_EQ(widget("settingButton").LocalPosition(), hiddenSetting);

@@ -53,14 +53,21 @@ TEST_F(LayoutTest, FieldsHoldTheWidgetsNamedAfterThem) {
     EXPECT_EQ((ui().*(f.field))->name, f.name);
   }
   EXPECT_EQ(ui().leveltTextShadow.get(), ui().levelText->GetChild(0));
+  ASSERT_FALSE(ui().levelCells.empty());
+  for (size_t i = 0; i < ui().levelCells.size(); ++i) {
+    ASSERT_TRUE(ui().levelCells[i]) << i;
+    EXPECT_EQ(ui().levelCells[i]->name, "levelCell" + std::to_string(i));
+  }
 }
 
 TEST_F(LayoutTest, EveryControlIsBoundAndEveryWidgetStandsOnTheCanvasAtHome) {
   Load();
   UiSystem& uiSystem = world.System<UiSystem>();
-  for (const char* name : {"playButton", "settingButton", "pauseButton", "resumeButton", "menuButton", "restartButton",
-                           "closeSettingsButton", "soundSwitch", "vibrateSwitch", "colorMarksSwitch", "soundRow",
-                           "vibrateRow", "colorMarksRow", "finishButton", "gameOverButton"}) {
+  for (const char* name :
+       {"playButton",          "settingButton", "pauseButton",       "resumeButton",     "menuButton",  "restartButton",
+        "closeSettingsButton", "soundSwitch",   "vibrateSwitch",     "colorMarksSwitch", "soundRow",    "vibrateRow",
+        "colorMarksRow",       "finishButton",  "gameOverButton",    "levelsButton",     "levelsFirst", "levelsPrev",
+        "levelsNext",          "levelsLast",    "closeLevelsButton", "levelCell0",       "levelCell19"}) {
     auto* button = widget(name).GetComponent<Button>();
     ASSERT_NE(button, nullptr) << name;
     EXPECT_TRUE(button->onClick) << name;
@@ -71,12 +78,14 @@ TEST_F(LayoutTest, EveryControlIsBoundAndEveryWidgetStandsOnTheCanvasAtHome) {
   const struct {
     const char* name;
     glm::vec3 MenuUIScript::*home;
-  } moving[] = {{"playButton", &MenuUIScript::playButtonPos},        {"settingButton", &MenuUIScript::settingButtonPos},
-                {"pauseButton", &MenuUIScript::pauseButtonPos},      {"pauseMenu", &MenuUIScript::pauseMenuPos},
-                {"settingPanel", &MenuUIScript::settingPanelPos},    {"levelText", &MenuUIScript::levelTextPos},
-                {"moneyPanel", &MenuUIScript::moneyPanelPos},        {"progressBar", &MenuUIScript::progressBarPos},
-                {"finishText", &MenuUIScript::finishTextPos},        {"finishButton", &MenuUIScript::finishButtonPos},
-                {"gameOverButton", &MenuUIScript::gameOverButtonPos}};
+  } moving[] = {
+      {"playButton", &MenuUIScript::playButtonPos},         {"settingButton", &MenuUIScript::settingButtonPos},
+      {"pauseButton", &MenuUIScript::pauseButtonPos},       {"pauseMenu", &MenuUIScript::pauseMenuPos},
+      {"settingPanel", &MenuUIScript::settingPanelPos},     {"levelText", &MenuUIScript::levelTextPos},
+      {"moneyPanel", &MenuUIScript::moneyPanelPos},         {"progressBar", &MenuUIScript::progressBarPos},
+      {"finishText", &MenuUIScript::finishTextPos},         {"finishButton", &MenuUIScript::finishButtonPos},
+      {"gameOverButton", &MenuUIScript::gameOverButtonPos}, {"levelsButton", &MenuUIScript::levelsButtonPos},
+      {"levelsPanel", &MenuUIScript::levelsPanelPos}};
   for (const auto& [name, home] : moving) {
     widget(name).SetLocalPosition(ui().*home);
     const CanvasRect r = uiSystem.WidgetRect(widget(name));

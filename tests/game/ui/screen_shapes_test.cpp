@@ -112,12 +112,32 @@ class ScreenShapesTest : public test::GameSceneFixture, public ::testing::WithPa
 TEST_P(ScreenShapesTest, EveryScreenKeepsToTheSafeAreaAndEveryButtonIsTouchable) {
   const ShapeCase& c = GetParam();
   screen().SetScreen(c.size, c.pixelRatio, c.insets);
-  Load();
+  Load({{"Level", 45}, {"Education", 1}});  // the levels screen has pages either way of its second
   // The camera's drag unit is a quarter of the whole screen's width, insets or not.
   EXPECT_EQ(ui().maxWidth, static_cast<float>(c.size.x / 4));
 
   StepSeconds(1.1f);
-  Check({"menu", {"settingButton", "moneyPanel", "levelText"}, {"playButton"}, {}, {"settingButton", "playButton"}});
+  Check({"menu",
+         {"settingButton", "moneyPanel", "levelText"},
+         {"playButton", "levelsButton"},
+         {},
+         {"settingButton", "playButton", "levelsButton"}});
+  ExpectApart("playButton", "levelsButton");
+  Press("levelsButton");
+  StepSeconds(0.6f);
+  Press("levelsPrev");  // a full page, with pages either way
+  Step();
+  std::vector<std::string> cells;
+  for (size_t i = 0; i < ui().levelCells.size(); ++i) cells.push_back("levelCell" + std::to_string(i));
+  Shown levels{"levels",
+               {"settingButton", "moneyPanel"},
+               {},
+               {"levelsPanel"},
+               {"levelsFirst", "levelsPrev", "levelsNext", "levelsLast", "closeLevelsButton"}};
+  for (const std::string& cell : cells) levels.buttons.push_back(cell.c_str());
+  Check(levels);
+  Press("closeLevelsButton");
+  StepSeconds(0.6f);
   Press("settingButton");
   StepSeconds(0.6f);
   Check({"settings",

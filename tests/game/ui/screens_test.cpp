@@ -39,6 +39,8 @@ const MovingWidget kMoving[] = {
     {"finishText", &MenuUIScript::finishTextPos, 2000.f, false},
     {"finishButton", &MenuUIScript::finishButtonPos, -2000.f, false},
     {"gameOverButton", &MenuUIScript::gameOverButtonPos, -2000.f, false},
+    {"levelsButton", &MenuUIScript::levelsButtonPos, -2000.f, true},
+    {"levelsPanel", &MenuUIScript::levelsPanelPos, 2000.f, false},
 };
 
 class ScreensTest : public GameSceneFixture {
@@ -136,6 +138,7 @@ TEST_F(ScreensTest, PlaySlidesTheMenuOutTheGameInAndStartsTheLevelAQuarterSecond
   StepSeconds(1.f);
   EXPECT_TRUE(AtHidden("settingButton"));
   EXPECT_TRUE(AtHidden("playButton"));
+  EXPECT_TRUE(AtHidden("levelsButton"));
   EXPECT_TRUE(AtHome("pauseButton"));
   EXPECT_TRUE(AtHome("progressBar"));
   EXPECT_EQ(Pos("levelText"), ui().levelTextPlayPos) << "the level label has stepped aside into the top bar";

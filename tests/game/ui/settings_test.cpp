@@ -218,7 +218,9 @@ TEST_P(ButtonSoundTest, EveryButtonPressClicksOnlyWithTheSoundOn) {
   ASSERT_EQ(world.ScenesLoaded(), 2);
   EXPECT_EQ(Clicks(), music == 1 ? presses : 0u);
   for (const SoundPlay& play : world.System<AudioMixer>().Recorder()->Plays())
-    if (play.clip == "button") EXPECT_FLOAT_EQ(play.volume, MenuUIScript::kButtonVolume);
+    if (play.clip == "button") {
+      EXPECT_FLOAT_EQ(play.volume, MenuUIScript::kButtonVolume);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, ButtonSoundTest, ::testing::Values(0, 1),
