@@ -31,9 +31,15 @@ constexpr float kSlide = 0.5f;              // the screen opening and closing, a
 constexpr float kLeave = 0.3f;              // a level chosen: the screen slides away, then the next scene
 constexpr int kDigitsAtFullSize = 4;        // longer numbers shrink to keep within their cell
 
-void SetInteractable(const ObjectRef& widget, bool on) {
-  if (!widget) return;
-  if (auto* button = widget->GetComponent<Button>()) button->interactable = on;
+constexpr float kIdleArrowAlpha = 0.35f;  // the caption of an arrow with no page that way
+
+// An arrow takes presses only where there is a page to go to; its caption
+// fades with it (the face's own tint is faint on a translucent face).
+void SetArrow(const ObjectRef& arrow, bool on) {
+  if (!arrow) return;
+  if (auto* button = arrow->GetComponent<Button>()) button->interactable = on;
+  if (arrow->ChildCount() > 0)
+    if (auto* caption = arrow->GetChild(0)->GetComponent<Text>()) caption->color.a = on ? 1.f : kIdleArrowAlpha;
 }
 
 int Digits(int64_t n) {
@@ -141,10 +147,10 @@ void MenuUIScript::ShowLevelsPage(int level) {
   }
   SetLabel(levelsPageText, std::to_string(levelsPageFirst) + "\u2013" + std::to_string(last));
   const bool earlier = levelsPageFirst > 1, later = last < reached;
-  SetInteractable(levelsFirst, earlier);
-  SetInteractable(levelsPrev, earlier);
-  SetInteractable(levelsNext, later);
-  SetInteractable(levelsLast, later);
+  SetArrow(levelsFirst, earlier);
+  SetArrow(levelsPrev, earlier);
+  SetArrow(levelsNext, later);
+  SetArrow(levelsLast, later);
 }
 
 }  // namespace gs

@@ -116,6 +116,7 @@ TEST_F(LevelsTest, PagesTurnAndStopAtBothEnds) {
     EXPECT_EQ(Interactable("levelsPrev"), s.earlier);
     EXPECT_EQ(Interactable("levelsNext"), s.later);
     EXPECT_EQ(Interactable("levelsLast"), s.later);
+    EXPECT_EQ(widget("levelsNextLabel").GetComponent<Text>()->color.a == 1.f, s.later) << "an idle arrow fades";
   }
   EXPECT_EQ(Shown(Cell(19) + "Number"), "40");
 }
