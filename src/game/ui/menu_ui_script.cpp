@@ -103,6 +103,7 @@ void MenuUIScript::Start() {
 
   SetActive(finishPanel, false);
   SetActive(gameOverPanel, false);
+  SetActive(levelsPanel, false);  // on while it shows (menu_ui_script_levels.cpp)
   SetActive(settingButton, true);
   SetActive(playButton, true);
   SetActive(playPanel, false);

@@ -192,6 +192,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   bool leaving_ = false;         // a way out of the scene has been taken: once per scene
   bool levelTextAside_ = false;  // the level label has stepped aside for play
   int moneyAtStart_ = 0;         // the coins when the scene started: a win's pay is the difference
+  TaskHandle levelsOff_;         // switches the levels screen off once it has slid away
 };
 
 }  // namespace gs

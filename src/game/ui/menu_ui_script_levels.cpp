@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/tween/lerp_functions.h"
 #include "game/ui/level_choice.h"
 #include "game/ui/level_coins.h"
 #include "game/ui/menu_ui_script.h"
@@ -61,6 +62,8 @@ void MenuUIScript::LevelsButtonClick() {
   if (inLevels || inSettings || gameStarted_ || leaving_ || !levelsPanel) return;
   inLevels = true;
   SetMenuInteractable(false);
+  if (levelsOff_.Running()) StopCoroutine(levelsOff_);
+  levelsOff_.Reset();
   levelsPanel->SetLocalPosition(levelsPanelPos + kUp);
   levelsPanel->SetActive(true);
   ShowLevelsPage(ReadStoredLevel(world().System<Prefs>()));
@@ -79,9 +82,12 @@ void MenuUIScript::CloseLevelsClick() {
   Slide(levelsButton, levelsButtonPos, kSlide);
 }
 
+// Off screen the panel is switched off too: its many widgets cost every
+// frame's layout and touch walk nothing while it is away.
 void MenuUIScript::HideLevels(float seconds) {
   inLevels = false;
   Slide(levelsPanel, levelsPanelPos + kUp, seconds);
+  levelsOff_ = StartCoroutine(LerpFunctions::Deactivate(levelsPanel, seconds));
 }
 
 void MenuUIScript::ChooseLevelCell(int cell) {

@@ -91,8 +91,18 @@ TEST_F(LevelsTest, OpensOnThePageOfTheLevelReachedWithItMarkedAndTheCoinsOfEachW
   StepSeconds(0.6f);
   EXPECT_EQ(ScreenState(world), "menu");
   EXPECT_EQ(widget("levelsPanel").LocalPosition(), ui().levelsPanelPos + glm::vec3(0.f, 2000.f, 0.f));
+  EXPECT_FALSE(widget("levelsPanel").ActiveSelf()) << "switched off once away";
   EXPECT_EQ(widget("levelsButton").LocalPosition(), ui().levelsButtonPos);
   EXPECT_TRUE(Interactable("playButton"));
+  // Opened again as soon as its button is back, before the panel is away: it stays on.
+  Press("levelsButton");
+  StepSeconds(0.6f);
+  Press("closeLevelsButton");
+  StepSeconds(0.4f);
+  Press("levelsButton");
+  StepSeconds(1.f);
+  EXPECT_TRUE(widget("levelsPanel").ActiveSelf());
+  EXPECT_EQ(ScreenState(world), "levels");
 }
 
 // The arrows turn a page, or go to the first or the last, and stop at the ends.
