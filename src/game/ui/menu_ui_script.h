@@ -1,6 +1,6 @@
 #pragma once
-// The interface controller: the menu, game, pause, settings, finish and
-// game-over screens, the level flow from the menu into a level and out to a
+// The interface controller: the menu, game, pause, settings, levels, finish
+// and game-over screens, the level flow from the menu into a level and out to a
 // fresh scene, the touch control of the game interface (drag to aim, release
 // to throw), the preference keys, the progress bar and the coin label.
 //
@@ -164,7 +164,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void PrevLevelsPage();
   void NextLevelsPage();
   void LastLevelsPage();
-  void ShowLevelsPage(int first);
+  void ShowLevelsPage(int level);  // the page holding `level`
 
   // Every button's press, before its handler runs (bound with the buttons).
   void PlayButtonSound();
