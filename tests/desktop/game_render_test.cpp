@@ -244,6 +244,10 @@ TEST_F(GameRenderTest, FinishScreenStandsOut) {
       6000);
   ASSERT_FALSE(stats.gameOver) << "autoplay lost level 1";
   ASSERT_TRUE(stats.finished || ControllerScript::Instance->ballsList.empty()) << "autoplay did not clear level 1";
+  // The coin as the level showed it, before the finish screen's overlay.
+  glm::ivec2 coinLo, coinHi;
+  ScreenRect("coinIcon", coinLo, coinHi);
+  const glm::vec3 coinInPlay = Draw("before_finish").Mean(coinLo, coinHi);
   // The chest phase is not what this picture is about: open the finish screen as the chest would.
   if (!stats.finished) ControllerScript::Instance->ShowFinishUI();
   world().StepFrames(90);  // the finish screen has slid in
@@ -251,6 +255,8 @@ TEST_F(GameRenderTest, FinishScreenStandsOut) {
   Gradient(top, bottom);
   const Shot shot = Draw("finish");
   ExpectStandsOut(shot, "finishButton", top, bottom);
+  // The coin just earned is not dimmed with the level behind the overlay.
+  EXPECT_LT(glm::length(shot.Mean(coinLo, coinHi) - coinInPlay), 0.05f) << "the coin is dimmed";
 }
 
 }  // namespace

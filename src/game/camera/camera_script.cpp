@@ -8,10 +8,9 @@
 #include "game/level/play_stats.h"
 #include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
-#include "game/ui/stored_level.h"
+#include "game/ui/level_choice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/store/prefs.h"
 #include "platform/ui/widgets.h"
 
 namespace gs {
@@ -33,7 +32,7 @@ void CameraScript::OnDestroy() {
 void CameraScript::Start() { SetColor(true); }
 
 void CameraScript::SetColor(bool /*bright*/) {
-  const int level = ReadStoredLevel(world().System<Prefs>());
+  const int level = PlayedLevel(world());
   const size_t k = static_cast<size_t>(level % 6);
   if (backgroundGradient.size() < 2 * k + 2) return;  // checked when the rig is built
   auto texture = std::make_shared<Texture>();

@@ -10,9 +10,9 @@
 #include "game/level/difficulty_curve.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
+#include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
-#include "game/ui/stored_level.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
@@ -69,7 +69,7 @@ void ControllerScript::Start() {
 }
 
 void ControllerScript::CreateLevel() {
-  const int level = ReadStoredLevel(world().System<Prefs>());
+  const int level = PlayedLevel(world());
   world().System<PlayStats>().level = level;
   const LevelParams p = ComputeLevelParams(level);
   speed = p.speed;
@@ -94,7 +94,7 @@ void ControllerScript::CreateLevel() {
 void ControllerScript::StartLevel() {
   if (started_) return;
   started_ = true;
-  const int level = ReadStoredLevel(world().System<Prefs>());
+  const int level = PlayedLevel(world());
   world().System<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
   isGame = true;
   FillThrownList();

@@ -21,9 +21,9 @@
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
+#include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
-#include "game/ui/stored_level.h"
 #include "game/ui/stored_money.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -75,7 +75,7 @@ void ControllerScript::ShowFinishUI() {
   paused_ = false;
   StopColumnAndBackground();
   EmptyThrownList();
-  const int level = ReadStoredLevel(world().System<Prefs>());
+  const int level = PlayedLevel(world());
   world().System<Analytics>().ProgressionEvent(ProgressionStatus::Complete, std::to_string(level));
   world().System<PlayStats>().finished = true;
   if (MenuUIScript::Instance) MenuUIScript::Instance->ShowFinishUI();

@@ -15,12 +15,11 @@
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
 #include "game/scene/tags.h"
+#include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/stored_level.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/store/prefs.h"
 
 namespace gs {
 
@@ -55,7 +54,7 @@ void ControllerScript::CheckMatchingOfNewBall(int n) {
     countOfFireball = 1;
   }
   if (run->Length() >= kBonusRun && world().GameRandom().Range(0, 10) < kBonusChanceInTen &&
-      ReadStoredLevel(world().System<Prefs>()) >= kFirstBonusLevel)
+      PlayedLevel(world()) >= kFirstBonusLevel)
     Invoke("SpawnBonus", kBonusDelay);
 }
 

@@ -90,8 +90,9 @@ std::string RunnerUsage() {
   --fullscreen            start in full screen
   --screenshot FILE       save the last drawn frame as PNG
   --screenshot-at F:FILE  save frame F as PNG (repeatable)
-  --screenshot-on S:FILE  save the screen once state S (menu, tutorial, playing,
-                          paused, chestPhase, finished, gameOver) has settled (repeatable)
+  --screenshot-on S:FILE  save the screen once state S (menu, settings, levels,
+                          tutorial, playing, paused, chestPhase, chestOpened,
+                          finished, gameOver) has settled (repeatable)
   --help                  show this help
 )" + BalanceUsage() +
          DiagnosticsUsage();
@@ -172,8 +173,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       s.path = v.substr(colon + 1);
       o.screenshotsAt.push_back(s);
     } else if (a == "--screenshot-on") {
-      static const char* kStates[] = {"menu",       "tutorial",    "playing",  "paused",
-                                      "chestPhase", "chestOpened", "finished", "gameOver"};
+      static const char* kStates[] = {"menu",   "settings",   "levels",      "tutorial", "playing",
+                                      "paused", "chestPhase", "chestOpened", "finished", "gameOver"};
       const auto colon = value(v) ? v.find(':') : std::string::npos;
       const std::string state = colon == std::string::npos ? std::string() : v.substr(0, colon);
       const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);

@@ -62,6 +62,8 @@ std::string ScreenState(World& world) {
       glm::distance(ui->pauseMenu->LocalPosition(), ui->pauseMenuPos) < 1.f)
     return "paused";
   if (c && c->isGame) return "playing";
+  if (ui && ui->inLevels) return "levels";
+  if (ui && ui->inSettings) return "settings";
   return "menu";
 }
 
@@ -148,7 +150,7 @@ std::string DumpState(World& world) {
   Prefs& prefs = world.System<Prefs>();
   Json p;
   using namespace pref_keys;
-  for (const std::string_view k : {kLevel, kMoney, kMusic, kVibrate, kEducation})
+  for (const std::string_view k : {kLevel, kMoney, kMusic, kVibrate, kEducation, kColorMarks})
     p[std::string(k)] = prefs.HasKey(k) ? Json(prefs.GetInt(k)) : Json(nullptr);
   p[std::string(kProgressWidth)] = prefs.HasKey(kProgressWidth) ? Json(prefs.GetFloat(kProgressWidth)) : Json(nullptr);
   j["prefs"] = p;

@@ -12,6 +12,10 @@
 // positions stay those of the 1080 x 1920 layout, and touch targets are at
 // least 48 dp by themselves.
 //
+// The levels screen is a panel like the settings: a page of level cells laid
+// out in a grid from the layout file (the first cell's place, the columns,
+// the rows and the step between cells), with arrows to turn the pages.
+//
 // Panels that cover the screen (the finish and game-over backgrounds, the touch
 // surface) stretch over the canvas; the finish title and button are children of
 // the finish background, the game-over button of the game-over background, so
@@ -26,6 +30,8 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_presets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/touch_surface.h"
@@ -37,8 +43,8 @@ namespace {
 
 struct Style {
   glm::vec4 text, buttonText, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack,
-      progressFill, switchTrack, knob, coin, hint;
-  float title, label, buttonFont, small;
+      progressFill, switchTrack, knob, coin, hint, settingRow, levelCell;
+  float title, label, buttonFont, small, row;
   glm::vec3 shadowOffset;
 };
 
@@ -60,11 +66,14 @@ Style ReadStyle(const TuningReader& t) {
   s.knob = c.Color("knob");
   s.coin = c.Color("coin");
   s.hint = c.Color("hint");
+  s.settingRow = c.Color("settingRow");
+  s.levelCell = c.Color("levelCell");
   const TuningReader f = t.Section("fontSizes");
   s.title = f.Float("title", 8.f, 400.f);
   s.label = f.Float("label", 8.f, 400.f);
   s.buttonFont = f.Float("button", 8.f, 400.f);
   s.small = f.Float("small", 8.f, 400.f);
+  s.row = f.Float("row", 8.f, 400.f);
   s.shadowOffset = t.Vec3("shadowOffset");
   return s;
 }
@@ -82,9 +91,29 @@ float Contrast(const glm::vec4& a, const glm::vec4& b) {
 // Captions are large text: 3:1 against their face at least.
 constexpr float kCaptionContrast = 3.f;
 
+// The click every button makes, made once for all scenes.
+const AudioClipRef& ButtonSound() {
+  static const AudioClipRef sound = sound_presets::Tap("button");
+  return sound;
+}
+
+// A button's press: the click first (a handler may load another scene at
+// once), then the button's own handler.
+std::function<void()> Clicking(ObjectRef ui, std::function<void()> handler) {
+  return [ui, handler = std::move(handler)] {
+    if (ui)
+      if (auto* menu = ui->GetComponent<MenuUIScript>()) menu->PlayButtonSound();
+    if (handler) handler();
+  };
+}
+
 class InterfaceBuilder {
  public:
   InterfaceBuilder(World& world, const TuningReader& tuning) : world_(world), t_(tuning), s_(ReadStyle(tuning)) {}
+
+  // The object that will carry the interface controller: every button's
+  // press reaches it for the click.
+  void SetController(ObjectRef ui) { ui_ = ui; }
 
   // A widget laid out from its section of the tuning file (named `key`, by
   // default the widget's own name).
@@ -156,10 +185,10 @@ class InterfaceBuilder {
   // button's own object carries only the face). The caption is in the text
   // colour, or in the dark button text colour on a face too light for it.
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
-                         std::function<void()> onClick) {
-    GameObject* obj = Widget(parent, name);
+                         std::function<void()> onClick, const std::string& key = {}) {
+    GameObject* obj = Widget(parent, name, key);
     AddImage(obj, "button", face, true);
-    obj->AddComponent<Button>()->onClick = std::move(onClick);
+    obj->AddComponent<Button>()->onClick = Clicking(ui_, std::move(onClick));
     if (!caption.empty()) {
       GameObject* text = world_.CreateObject(name + "Label", obj);
       text->AddComponent<RectTransform>()->sizeDelta = obj->GetComponent<RectTransform>()->sizeDelta;
@@ -177,6 +206,7 @@ class InterfaceBuilder {
   World& world_;
   const TuningReader& t_;
   Style s_;
+  ObjectRef ui_;
 };
 
 // A handler that reaches the interface controller on `ui` when pressed, and
@@ -185,6 +215,15 @@ std::function<void()> Call(ObjectRef ui, void (MenuUIScript::*method)()) {
   return [ui, method] {
     if (!ui) return;
     if (auto* menu = ui->GetComponent<MenuUIScript>()) (menu->*method)();
+  };
+}
+
+// A level cell's press: it reaches the interface controller with the cell's
+// place on the page.
+std::function<void()> CallCell(ObjectRef ui, int cell) {
+  return [ui, cell] {
+    if (!ui) return;
+    if (auto* menu = ui->GetComponent<MenuUIScript>()) menu->ChooseLevelCell(cell);
   };
 }
 
@@ -207,8 +246,11 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
 
   GameObject* root = world.CreateObject("Interface");
   root->AddComponent<Canvas>();
+  root->AddComponent<AudioSource>();
   const ObjectRef ui = root;
+  b.SetController(ui);
   MenuUIScript fields;
+  fields.buttonSound = ButtonSound();
 
   // The game's touch surface, under everything else.
   GameObject* playPanel = b.Widget(root, "playPanel");
@@ -223,6 +265,9 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.AddLabel(levelText, "Level 1", s.title);
   fields.levelText = levelText;
   fields.leveltTextShadow = levelText->GetChild(0);
+  const TuningReader inPlay = tuning.Section("levelTextInPlay");
+  fields.levelTextPlayPos = inPlay.Vec3("position");
+  fields.levelTextPlayScale = inPlay.Float("scale", 0.2f, 1.f);
 
   // Progress bar: a track and the fill (left-anchored, its width is the
   // progress) with a round cap and a soft glow at its start.
@@ -236,16 +281,6 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.progressBar = progressBar;
   fields.progressRect = progressRect;
 
-  // Coin panel.
-  GameObject* moneyPanel = b.Widget(root, "moneyPanel");
-  InterfaceBuilder::AddImage(moneyPanel, "pill", s.iconButton, false);
-  InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
-  GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
-  b.AddLabel(moneyText, "0", s.label);
-  InterfaceBuilder::Align(moneyText, TextAnchor::MiddleLeft);
-  fields.moneyPanel = moneyPanel;
-  fields.moneyText = moneyText;
-
   // Menu and game buttons.
   GameObject* settingButton =
       b.MakeButton(root, "settingButton", s.iconButton, "", Call(ui, &MenuUIScript::SettingButtonClick));
@@ -257,6 +292,8 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.pauseButton = pauseButton;
   fields.playButton =
       b.MakeButton(root, "playButton", s.playButton, b.Label("playButton"), Call(ui, &MenuUIScript::StartGame));
+  fields.levelsButton =
+      b.MakeButton(root, "levelsButton", s.button, b.Label("levelsButton"), Call(ui, &MenuUIScript::LevelsButtonClick));
 
   // Pause menu.
   GameObject* pauseMenu = b.Widget(root, "pauseMenu");
@@ -268,34 +305,37 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.MakeButton(pauseMenu, "restartButton", s.button, b.Label("restartButton"), Call(ui, &MenuUIScript::Restart));
   fields.pauseMenu = pauseMenu;
 
-  // Settings screen: two switches, each a track with a knob and an ON/OFF word.
+  // Settings screen: a row for each switch, the whole row a button (so a tap
+  // on its label toggles it too), with the label at its left and the switch
+  // at its right: a track with a knob and an ON/OFF word, a button of its own
+  // above the row's.
   GameObject* settingPanel = b.Widget(root, "settingPanel");
   InterfaceBuilder::AddImage(settingPanel, "rounded", s.panel, true);
   b.AddLabel(b.Widget(settingPanel, "settingTitle"), b.Title("settingPanel"), s.title);
   struct SwitchParts {
     ObjectRef knob, text;
   };
-  auto makeSwitch = [&](const std::string& row, const std::string& name, const std::string& knobName,
-                        const std::string& textName, void (MenuUIScript::*handler)()) {
-    GameObject* rowLabel = b.Widget(settingPanel, row);
-    b.AddLabel(rowLabel, b.Label(row), s.label);
+  auto makeSwitch = [&](const std::string& key, void (MenuUIScript::*handler)()) {
+    GameObject* row = b.MakeButton(settingPanel, key + "Row", s.settingRow, "", Call(ui, handler));
+    row->GetComponent<Image>()->sprite = "rounded";
+    GameObject* rowLabel = b.Widget(row, key + "Label", "rowLabel");
+    b.AddLabel(rowLabel, b.Label(key + "Row"), s.row);
     InterfaceBuilder::Align(rowLabel, TextAnchor::MiddleLeft);
-    GameObject* track = b.MakeButton(settingPanel, name, s.switchTrack, "", Call(ui, handler));
+    GameObject* track = b.MakeButton(row, key + "Switch", s.switchTrack, "", Call(ui, handler), "rowSwitch");
     track->GetComponent<Image>()->sprite = "pill";
-    GameObject* text = b.Widget(track, textName, "switchText");
+    GameObject* text = b.Widget(track, key + "Text", "switchText");
     auto* word = text->AddComponent<Text>();
     word->text = "ON";
     word->alignment = TextAnchor::MiddleLeft;
     word->fontSize = s.small;
     word->color = s.text;
-    GameObject* knob = b.Widget(track, knobName, "switchKnob");
+    GameObject* knob = b.Widget(track, key + "Circle", "switchKnob");
     InterfaceBuilder::AddImage(knob, "circle", s.knob, false);
     return SwitchParts{knob, text};
   };
-  const SwitchParts sound =
-      makeSwitch("soundLabel", "soundSwitch", "soundCircle", "soundText", &MenuUIScript::ChangeSoundClick);
-  const SwitchParts vibrate =
-      makeSwitch("vibrateLabel", "vibrateSwitch", "vibrateCircle", "vibrateText", &MenuUIScript::ChangeVibrateClick);
+  const SwitchParts sound = makeSwitch("sound", &MenuUIScript::ChangeSoundClick);
+  const SwitchParts vibrate = makeSwitch("vibrate", &MenuUIScript::ChangeVibrateClick);
+  const SwitchParts colorMarks = makeSwitch("colorMarks", &MenuUIScript::ChangeColorMarksClick);
   b.MakeButton(settingPanel, "closeSettingsButton", s.button, b.Label("closeSettingsButton"),
                Call(ui, &MenuUIScript::CloseSettingsClick));
   fields.settingPanel = settingPanel;
@@ -303,6 +343,50 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.soundText = sound.text;
   fields.vibrateCircle = vibrate.knob;
   fields.vibrateText = vibrate.text;
+  fields.colorMarksCircle = colorMarks.knob;
+  fields.colorMarksText = colorMarks.text;
+
+  // Levels screen: a page of level cells (each a button with its number and,
+  // for a level won, the coins it paid), the page's arrows and its range.
+  GameObject* levelsPanel = b.Widget(root, "levelsPanel");
+  InterfaceBuilder::AddImage(levelsPanel, "rounded", s.panel, true);
+  b.AddLabel(b.Widget(levelsPanel, "levelsTitle"), b.Title("levelsPanel"), s.title);
+  const TuningReader grid = tuning.Section("levelCell");
+  const int columns = grid.Int("columns", 1, 10);
+  const int rows = grid.Int("rows", 1, 10);
+  const std::vector<float> step = grid.Floats("step", 2);
+  for (int i = 0; i < columns * rows; ++i) {
+    const std::string name = "levelCell" + std::to_string(i);
+    GameObject* cell = b.MakeButton(levelsPanel, name, s.levelCell, "", CallCell(ui, i), "levelCell");
+    cell->SetLocalPosition(cell->LocalPosition() + glm::vec3(step[0] * static_cast<float>(i % columns),
+                                                             step[1] * static_cast<float>(i / columns), 0.f));
+    GameObject* number = b.Widget(cell, name + "Number", "levelCellNumber");
+    b.AddLabel(number, std::to_string(i + 1), s.small);
+    InterfaceBuilder::AddImage(b.Widget(cell, name + "Coin", "levelCellCoin"), "coin", s.coin, false);
+    GameObject* coins = b.Widget(cell, name + "Coins", "levelCellCoins");
+    auto* count = coins->AddComponent<Text>();
+    count->fontSize = s.small * 0.75f;
+    count->color = s.text;
+    count->alignment = TextAnchor::MiddleLeft;
+    fields.levelCells.push_back(cell);
+  }
+  fields.levelCellFace = s.levelCell;
+  fields.currentLevelFace = s.playButton;
+  fields.levelNumberFont = s.small;
+  fields.levelsFirst = b.MakeButton(levelsPanel, "levelsFirst", s.iconButton, b.Label("levelsFirst"),
+                                    Call(ui, &MenuUIScript::FirstLevelsPage));
+  fields.levelsPrev = b.MakeButton(levelsPanel, "levelsPrev", s.iconButton, b.Label("levelsPrev"),
+                                   Call(ui, &MenuUIScript::PrevLevelsPage));
+  GameObject* page = b.Widget(levelsPanel, "levelsPage");
+  b.AddLabel(page, "1", s.small);
+  fields.levelsPageText = page;
+  fields.levelsNext = b.MakeButton(levelsPanel, "levelsNext", s.iconButton, b.Label("levelsNext"),
+                                   Call(ui, &MenuUIScript::NextLevelsPage));
+  fields.levelsLast = b.MakeButton(levelsPanel, "levelsLast", s.iconButton, b.Label("levelsLast"),
+                                   Call(ui, &MenuUIScript::LastLevelsPage));
+  b.MakeButton(levelsPanel, "closeLevelsButton", s.button, b.Label("closeLevelsButton"),
+               Call(ui, &MenuUIScript::CloseLevelsClick));
+  fields.levelsPanel = levelsPanel;
 
   // Finish screen.
   GameObject* finishPanel = b.Widget(root, "finishPanel");
@@ -325,13 +409,36 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   fields.gameOverPanel = gameOverPanel;
   fields.gameOverButton = gameOverButton;
 
-  // The tutorial's finger hints, off until their lesson.
+  // Coin panel, after the end screens: their dimming overlays lie under it, so
+  // the coin just earned shows bright on the finish screen.
+  GameObject* moneyPanel = b.Widget(root, "moneyPanel");
+  InterfaceBuilder::AddImage(moneyPanel, "pill", s.iconButton, false);
+  InterfaceBuilder::AddImage(b.Widget(moneyPanel, "coinIcon"), "coin", s.coin, false);
+  GameObject* moneyText = b.Widget(moneyPanel, "moneyText");
+  b.AddLabel(moneyText, "0", s.label);
+  InterfaceBuilder::Align(moneyText, TextAnchor::MiddleLeft);
+  fields.moneyPanel = moneyPanel;
+  fields.moneyText = moneyText;
+
+  // The tutorial's hints, off until their lesson: a still fingertip for the
+  // tap, and for the drag a fingertip that slides along a faint track,
+  // sideways and back (EducationScript moves it).
   EducationScript tutorial;
-  for (const char* name : {"finger0", "finger1"}) {
-    GameObject* finger = b.Widget(root, name);
-    InterfaceBuilder::AddImage(finger, "finger", s.hint, false);
-    GameObject* hint = b.Widget(finger, std::string(name) + "Text", "hintText");
-    b.AddLabel(hint, b.Label(name), s.small);
+  GameObject* finger0 = b.Widget(root, "finger0");
+  InterfaceBuilder::AddImage(finger0, "finger", s.hint, false);
+  b.AddLabel(b.Widget(finger0, "finger0Text", "hintText"), b.Label("finger0"), s.small);
+  GameObject* finger1 = b.Widget(root, "finger1");
+  const glm::vec4 track(glm::vec3(s.hint), s.hint.a * 0.35f);
+  InterfaceBuilder::AddImage(b.Widget(finger1, "finger1Track"), "pill", track, false);
+  GameObject* hand = b.Widget(finger1, "finger1Hand");
+  InterfaceBuilder::AddImage(hand, "finger", s.hint, false);
+  b.AddLabel(b.Widget(finger1, "finger1Text", "hintText"), b.Label("finger1"), s.small);
+  const TuningReader drag = tuning.Section("finger1");
+  tutorial.dragHand = hand;
+  tutorial.dragReach = drag.Float("reach", 0.f, 540.f);
+  tutorial.dragStroke = drag.Float("stroke", 0.05f, 5.f);
+  tutorial.dragRest = drag.Float("rest", 0.f, 5.f);
+  for (GameObject* finger : {finger0, finger1}) {
     finger->SetActive(false);
     tutorial.fingers.push_back(finger);
   }

@@ -68,6 +68,8 @@ class LerpFunctions {
   static Task smoothFloat(float start, float end, float time);
   // Fill amount, linear; ends within 0.001 of `am`.
   static Task smoothFillAmount(ComponentRef<Image> img, float am, float time);
+  // A label's font size, linear; lands on `to`.
+  static Task fontSizeByTime(ComponentRef<Text> text, float to, float time);
   // Alpha fades: only alpha changes; red, green and blue are the target's own at each step.
   static Task alphaToZero(ComponentRef<Image> s, float time);
   static Task alphaToOne(ComponentRef<Image> s, float time);

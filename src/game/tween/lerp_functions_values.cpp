@@ -1,5 +1,5 @@
-// The value routines of LerpFunctions: alpha fades, volume, fill amount, the
-// size-delta width and the counting label. The time-driven ones share one
+// The value routines of LerpFunctions: alpha fades, volume, fill amount, font
+// size, the size-delta width and the counting label. The time-driven ones share one
 // stepper over a single float of a component; the fades touch alpha only, so a
 // tint that someone else applies during a fade survives it.
 #include <algorithm>
@@ -52,6 +52,10 @@ struct Fill {
   static float Get(const Image& i) { return i.fillAmount; }
   static void Set(Image& i, float v) { i.fillAmount = v; }
 };
+struct FontSize {
+  static float Get(const Text& t) { return t.fontSize; }
+  static void Set(Text& t, float v) { t.fontSize = v; }
+};
 
 template <class Field, class T>
 Task TweenValue(ComponentRef<T> target, float to, float time, Until until) {
@@ -96,6 +100,10 @@ Task LerpFunctions::smoothFloat(float start, float end, float time) {
 
 Task LerpFunctions::smoothFillAmount(ComponentRef<Image> img, float am, float time) {
   return TweenValue<Fill>(img, am, time, {Until::Near, am, 0.001f});
+}
+
+Task LerpFunctions::fontSizeByTime(ComponentRef<Text> text, float to, float time) {
+  return TweenValue<FontSize>(text, to, time, {Until::Near, to, 0.f});
 }
 
 Task LerpFunctions::alphaToZero(ComponentRef<Image> s, float time) {

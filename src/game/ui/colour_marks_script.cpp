@@ -18,7 +18,7 @@ void ColourMarksScript::Start() {
 void ColourMarksScript::Update() { Refresh(); }
 
 void ColourMarksScript::Refresh() {
-  if (prefs_ && switch_) switch_->on = prefs_->GetInt(pref_keys::kColorMarks) == 1;
+  if (prefs_ && switch_) switch_->on = ColorMarksOn(*prefs_);
 }
 
 int ColourMarksScript::MarkOf(const GameObject& ball) {

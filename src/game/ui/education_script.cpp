@@ -1,5 +1,6 @@
 #include "game/ui/education_script.h"
 
+#include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
@@ -38,6 +39,19 @@ void EducationScript::FirstLesson() {
 void EducationScript::SecondLesson() {
   if (!fingers.empty() && fingers[0]) fingers[0]->SetActive(false);
   if (fingers.size() > 1 && fingers[1]) fingers[1]->SetActive(true);
+  if (dragHand) StartCoroutine(ShowDrag());
+}
+
+// Ends with the tutorial: Disable switches this component's object off.
+Task EducationScript::ShowDrag() {
+  const glm::vec3 home = dragHand->LocalPosition();
+  const glm::vec3 reach(dragReach, 0.f, 0.f);
+  while (dragHand) {
+    co_await LerpFunctions::Move_Routine(dragHand, home + reach, dragStroke);
+    co_await LerpFunctions::Move_Routine(dragHand, home - reach, 2.f * dragStroke);
+    co_await LerpFunctions::Move_Routine(dragHand, home, dragStroke);
+    co_await WaitSeconds{dragRest};
+  }
 }
 
 void EducationScript::Disable() {

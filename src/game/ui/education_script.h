@@ -3,12 +3,14 @@
 // and starts the level at once, teaching the two gestures in two lessons
 // (lesson 0: tap to throw; lesson 1: drag sideways to turn, release to throw).
 // A finger hint shows each lesson. The lessons themselves run in the
-// interface's touch control; this component starts the tutorial and shows and
-// hides the hints. Its scene-start step must come after the interface's.
+// interface's touch control; this component starts the tutorial, shows and
+// hides the hints, and moves the drag lesson's fingertip to show the gesture. Its scene-start step must come after the
+// interface's.
 #include <vector>
 
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
+#include "platform/core/task.h"
 
 namespace gs {
 
@@ -17,6 +19,14 @@ class EducationScript : public Component<EducationScript> {
   static EducationScript* Instance;
 
   std::vector<ObjectRef> fingers;  // hint widgets: entry 0 for lesson 0, entry 1 for lesson 1
+  // The drag lesson's moving fingertip (a part of fingers[1]): from where it
+  // stands it slides `dragReach` canvas units to the right, across to the
+  // left and back, `dragStroke` seconds a reach, then rests `dragRest`
+  // seconds, over and over while its lesson lasts.
+  ObjectRef dragHand;
+  float dragReach = 0.f;
+  float dragStroke = 0.5f;
+  float dragRest = 0.f;
 
   void Awake() override;
   void Start() override;
@@ -25,6 +35,9 @@ class EducationScript : public Component<EducationScript> {
   void FirstLesson();
   void SecondLesson();
   void Disable();
+
+ private:
+  Task ShowDrag();
 };
 
 }  // namespace gs

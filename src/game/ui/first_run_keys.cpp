@@ -15,11 +15,9 @@ struct FirstRunInt {
   int value;
 };
 
-constexpr FirstRunInt kFirstRunInts[] = {{pref_keys::kLevel, 1},
-                                         {pref_keys::kMusic, 1},
-                                         {pref_keys::kVibrate, 1},
-                                         {pref_keys::kEducation, 0},
-                                         {pref_keys::kMoney, 0}};
+constexpr FirstRunInt kFirstRunInts[] = {{pref_keys::kLevel, 1},   {pref_keys::kMusic, 1},
+                                         {pref_keys::kVibrate, 1}, {pref_keys::kEducation, 0},
+                                         {pref_keys::kMoney, 0},   {pref_keys::kColorMarks, 0}};
 
 void Replacing(std::string_view key, const std::string& why) {
   DebugLog("Preferences: \"" + std::string(key) + "\" " + why + "; dropped, and it gets its first-run value");

@@ -8,8 +8,11 @@
 #include "game/tween/lerp_functions.h"
 #include "game/ui/education_script.h"
 #include "game/ui/first_run_keys.h"
+#include "game/ui/level_choice.h"
+#include "game/ui/level_coins.h"
 #include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
@@ -74,6 +77,8 @@ void MenuUIScript::Start() {
   levelTextPos = levelText->LocalPosition();
   progressBarPos = progressBar->LocalPosition();
   moneyPanelPos = moneyPanel->LocalPosition();
+  if (levelsButton) levelsButtonPos = levelsButton->LocalPosition();
+  if (levelsPanel) levelsPanelPos = levelsPanel->LocalPosition();
 
   settingButton->SetLocalPosition(Above(settingButtonPos));
   pauseButton->SetLocalPosition(Above(pauseButtonPos));
@@ -86,22 +91,33 @@ void MenuUIScript::Start() {
   levelText->SetLocalPosition(Above(levelTextPos));
   progressBar->SetLocalPosition(Above(progressBarPos));
   moneyPanel->SetLocalPosition(Above(moneyPanelPos));
+  if (levelsButton) levelsButton->SetLocalPosition(Below(levelsButtonPos));
+  if (levelsPanel) levelsPanel->SetLocalPosition(Above(levelsPanelPos));
 
   Prefs& prefs = world().System<Prefs>();
-  SetLabel(levelText, "Level " + std::to_string(ReadStoredLevel(prefs)));
-  SetLabel(moneyText, std::to_string(prefs.GetInt(pref_keys::kMoney)));
+  SetLabel(levelText, "Level " + std::to_string(PlayedLevel(world())));
+  moneyAtStart_ = prefs.GetInt(pref_keys::kMoney);
+  SetLabel(moneyText, std::to_string(moneyAtStart_));
   if (auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr)
     rect->sizeDelta.x = prefs.GetFloat(pref_keys::kProgressWidth);
 
   SetActive(finishPanel, false);
   SetActive(gameOverPanel, false);
+  SetActive(levelsPanel, false);  // on while it shows (menu_ui_script_levels.cpp)
   SetActive(settingButton, true);
   SetActive(playButton, true);
   SetActive(playPanel, false);
 
   isMovementEnabled = true;
   maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
-  ShowMenuUI();
+  if (IsReplay(world())) {
+    // An earlier level chosen on the levels screen plays at once: its scene
+    // has no menu of its own.
+    Slide(moneyPanel, moneyPanelPos, 1.f);
+    StartGame();
+  } else {
+    ShowMenuUI();
+  }
   cps = ControlPanelState::Ball;
 }
 
@@ -137,6 +153,7 @@ void MenuUIScript::SetLabel(const ObjectRef& widget, const std::string& text) {
 void MenuUIScript::ShowMenuUI() {
   Slide(settingButton, settingButtonPos, 1.f);
   Slide(playButton, playButtonPos, 1.f);
+  Slide(levelsButton, levelsButtonPos, 1.f);
   Slide(levelText, levelTextPos, 1.f);
   Slide(moneyPanel, moneyPanelPos, 1.f);
 }
@@ -144,13 +161,30 @@ void MenuUIScript::ShowMenuUI() {
 void MenuUIScript::HideMenuUI() {
   Slide(settingButton, Above(settingButtonPos), 1.f);
   Slide(playButton, Below(playButtonPos), 1.f);
+  Slide(levelsButton, Below(levelsButtonPos), 1.f);
 }
 
 void MenuUIScript::ShowGameUI() {
   delayBwShots = false;
   Slide(pauseButton, pauseButtonPos, 1.f);
   Slide(progressBar, progressBarPos, 1.f);
+  StepLevelTextAside();
   SetActive(playPanel, true);
+}
+
+// The label and its shadow shrink together: the rectangle by the object's
+// scale, the letters by their font size (text is drawn at its font size,
+// whatever the scale).
+void MenuUIScript::StepLevelTextAside() {
+  if (levelTextAside_ || !levelText) return;
+  levelTextAside_ = true;
+  constexpr float kSeconds = 1.f;
+  Slide(levelText, levelTextPlayPos, kSeconds);
+  StartCoroutine(LerpFunctions::scaleByTime(levelText, glm::vec3(levelTextPlayScale), kSeconds, 1e-3f));
+  GameObject* shadow = levelText->ChildCount() > 0 ? levelText->GetChild(0) : nullptr;
+  for (GameObject* label : {levelText.get(), shadow})
+    if (Text* text = label ? label->GetComponent<Text>() : nullptr)
+      StartCoroutine(LerpFunctions::fontSizeByTime(text, text->fontSize * levelTextPlayScale, kSeconds));
 }
 
 void MenuUIScript::HideGameUI() {
@@ -176,12 +210,15 @@ void MenuUIScript::ShowFinishUI() {
   HideGameUI();
   HideMenuUI();
   Prefs& prefs = world().System<Prefs>();
-  SetLabel(moneyText, std::to_string(prefs.GetInt(pref_keys::kMoney)));
-  SetLabel(finishText, "LEVEL " + std::to_string(ReadStoredLevel(prefs)) + " COMPLETE");
+  const int money = prefs.GetInt(pref_keys::kMoney);
+  SetLabel(moneyText, std::to_string(money));
+  const int level = PlayedLevel(world());
+  SetLabel(finishText, "LEVEL " + std::to_string(level) + " COMPLETE");
+  level_coins::Record(prefs, level, money - moneyAtStart_);
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(finishText, finishTextPos, 0.8f);
   Slide(finishButton, finishButtonPos, 0.8f);
-  Slide(levelText, Above(levelTextPos), 0.3f);
+  Slide(levelText, Above(LevelTextHome()), 0.3f);
 }
 
 void MenuUIScript::ShowGameOverUI() {
@@ -190,7 +227,12 @@ void MenuUIScript::ShowGameOverUI() {
   HideMenuUI();
   Slide(pauseMenu, Above(pauseMenuPos), 0.3f);
   Slide(gameOverButton, gameOverButtonPos, 0.8f);
-  Slide(levelText, Above(levelTextPos), 0.3f);
+  Slide(levelText, Above(LevelTextHome()), 0.3f);
+}
+
+void MenuUIScript::PlayButtonSound() {
+  if (!MusicOn(world().System<Prefs>())) return;
+  if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayOneShot(buttonSound, kButtonVolume);
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +259,8 @@ void MenuUIScript::ContinueButton() {
   leaving_ = true;
   Slide(finishText, Above(finishTextPos), 0.3f);
   Slide(finishButton, Below(finishButtonPos), 0.3f);
-  StoreNextLevel(world().System<Prefs>());
+  // A replay moves nothing on: the next scene is the menu at the level reached.
+  if (!IsReplay(world())) StoreNextLevel(world().System<Prefs>());
   Invoke("LoadNextScene", 0.3f);
 }
 
@@ -239,6 +282,7 @@ void MenuUIScript::Restart() {
   if (leaving_) return;
   leaving_ = true;
   World& w = world();
+  if (IsReplay(w)) w.System<LevelChoice>().ReplayNext(PlayedLevel(w));  // the same level again
   const std::string name(w.ActiveSceneName());
   w.LoadSceneByName(name);  // at once: this component is gone when the call returns
 }

@@ -1,21 +1,26 @@
 #pragma once
-// The interface controller: the menu, game, pause, settings, finish and
-// game-over screens, the level flow from the menu into a level and out to a
+// The interface controller: the menu, game, pause, settings, levels, finish
+// and game-over screens, the level flow from the menu into a level and out to a
 // fresh scene, the touch control of the game interface (drag to aim, release
 // to throw), the preference keys, the progress bar and the coin label.
 //
 // Screens have no state variable of their own: which screen shows follows from
-// which widgets stand at home and which panels are on. Eleven widgets slide
+// which widgets stand at home and which panels are on. The moving widgets slide
 // between their home position (their layout, saved at scene start) and a hidden
-// position 2000 canvas units above or below it.
+// position 2000 canvas units above or below it. The level label has a second
+// home for play: when the game interface first shows, it slides up into the
+// top bar and shrinks there, and it hides from there.
 //
 // Widget fields are handles to interface objects; a labelled widget is a Text
 // whose first child carries a second Text, the shadow, which always repeats it.
 #include <glm/glm.hpp>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/ui/control_panel_state.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/behaviour.h"
 #include "platform/core/object_ref.h"
 #include "platform/core/task.h"
@@ -51,6 +56,30 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef soundText;
   ObjectRef vibrateText;
   bool inSettings = false;
+  // The third switch: marks on the jewels that tell their colours apart by
+  // shape ("ColorMarks").
+  ObjectRef colorMarksCircle;
+  ObjectRef colorMarksText;
+  // The levels screen: a page of level cells, in reading order, each a
+  // button whose children are its number (labelled), its coin icon and its
+  // coin count; the page's range (labelled) and its arrows.
+  ObjectRef levelsButton;
+  ObjectRef levelsPanel;
+  std::vector<ObjectRef> levelCells;
+  ObjectRef levelsPageText;
+  ObjectRef levelsFirst, levelsPrev, levelsNext, levelsLast;
+  glm::vec4 levelCellFace{1.f};     // an earlier level's cell
+  glm::vec4 currentLevelFace{1.f};  // the level reached
+  float levelNumberFont = 56.f;     // for numbers of up to four digits; longer ones get smaller
+  glm::vec3 levelsButtonPos{0.f};
+  glm::vec3 levelsPanelPos{0.f};
+  bool inLevels = false;
+  int levelsPageFirst = 1;  // the first level of the page shown
+
+  // The soft click of every button press, played on the interface's own
+  // AudioSource while "Music" is 1.
+  AudioClipRef buttonSound;
+  static constexpr float kButtonVolume = 0.25f;
 
   // Home positions (local), saved at scene start.
   glm::vec3 settingButtonPos{0.f};
@@ -64,6 +93,11 @@ class MenuUIScript : public Component<MenuUIScript> {
   glm::vec3 levelTextPos{0.f};
   glm::vec3 progressBarPos{0.f};
   glm::vec3 moneyPanelPos{0.f};
+
+  // Where the level label stands during play, from the scene data: in the top
+  // bar, smaller, clear of the helix's top turn it covers on the menu.
+  glm::vec3 levelTextPlayPos{0.f};
+  float levelTextPlayScale = 1.f;
 
   // Touch control. After a throw, and after the laser ends, releases throw
   // nothing for this long.
@@ -115,10 +149,25 @@ class MenuUIScript : public Component<MenuUIScript> {
   void CloseSettingsClick();
   void ChangeSoundClick();
   void ChangeVibrateClick();
+  void ChangeColorMarksClick();
   void UpdateSettingsScreen();
   void SetColorOfProgressBar(glm::vec4 c);
   void ChangeProgressBar(int cur, int max, bool start);
   void UpdateKeysScore();
+
+  // The levels screen (menu_ui_script_levels.cpp). Choosing the level reached
+  // is play; choosing an earlier one replays it in a new scene.
+  void LevelsButtonClick();
+  void CloseLevelsClick();
+  void ChooseLevelCell(int cell);
+  void FirstLevelsPage();
+  void PrevLevelsPage();
+  void NextLevelsPage();
+  void LastLevelsPage();
+  void ShowLevelsPage(int level);  // the page holding `level`
+
+  // Every button's press, before its handler runs (bound with the buttons).
+  void PlayButtonSound();
 
   // Tutorial.
   void StartEducationMode();
@@ -131,10 +180,19 @@ class MenuUIScript : public Component<MenuUIScript> {
   void StartPress();
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
+  void Toggle(std::string_view key);
+  void StepLevelTextAside();
+  glm::vec3 LevelTextHome() const { return levelTextAside_ ? levelTextPlayPos : levelTextPos; }
   static void SetLabel(const ObjectRef& widget, const std::string& text);
+  void SetMenuInteractable(bool on);
+  void HideLevels(float seconds);
+  int LevelsPerPage() const { return levelCells.empty() ? 1 : static_cast<int>(levelCells.size()); }
 
-  bool gameStarted_ = false;  // play (or the tutorial) has started the game: once per scene
-  bool leaving_ = false;      // a way out of the scene has been taken: once per scene
+  bool gameStarted_ = false;     // play (or the tutorial) has started the game: once per scene
+  bool leaving_ = false;         // a way out of the scene has been taken: once per scene
+  bool levelTextAside_ = false;  // the level label has stepped aside for play
+  int moneyAtStart_ = 0;         // the coins when the scene started: a win's pay is the difference
+  TaskHandle levelsOff_;         // switches the levels screen off once it has slid away
 };
 
 }  // namespace gs

@@ -1,5 +1,5 @@
-// MenuUIScript: the settings screen and its switches, the progress bar and the
-// coin label.
+// MenuUIScript: the settings screen and its switches (sound, vibration and
+// the jewels' colour marks), the progress bar and the coin label.
 //
 // The progress bar's target is the share of the level's jewels removed so far
 // times the full width. Thrown jewels that join the chain can make it longer
@@ -39,40 +39,44 @@ void SetImageColor(GameObject* obj, glm::vec4 c) {
 
 }  // namespace
 
+// The menu's buttons take no presses while a panel of the menu is open.
+void MenuUIScript::SetMenuInteractable(bool on) {
+  SetInteractable(playButton, on);
+  SetInteractable(settingButton, on);
+  SetInteractable(levelsButton, on);
+}
+
 void MenuUIScript::SettingButtonClick() {
-  if (inSettings || gameStarted_) return;
+  if (inSettings || inLevels || gameStarted_ || leaving_) return;
   inSettings = true;
-  SetInteractable(playButton, false);
-  SetInteractable(settingButton, false);
+  SetMenuInteractable(false);
   settingPanel->SetLocalPosition(settingPanelPos + glm::vec3(0.f, kHidden, 0.f));
   settingPanel->SetActive(true);
   UpdateSettingsScreen();
   Slide(settingPanel, settingPanelPos, 0.5f);
   Slide(levelText, levelTextPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
   Slide(playButton, playButtonPos - glm::vec3(0.f, kHidden, 0.f), 0.5f);
+  Slide(levelsButton, levelsButtonPos - glm::vec3(0.f, kHidden, 0.f), 0.5f);
 }
 
 void MenuUIScript::CloseSettingsClick() {
   if (!inSettings) return;
   inSettings = false;
-  SetInteractable(playButton, true);
-  SetInteractable(settingButton, true);
+  SetMenuInteractable(true);
   Slide(settingPanel, settingPanelPos + glm::vec3(0.f, kHidden, 0.f), 0.5f);
   Slide(levelText, levelTextPos, 0.5f);
   Slide(playButton, playButtonPos, 0.5f);
+  Slide(levelsButton, levelsButtonPos, 0.5f);
 }
 
-void MenuUIScript::ChangeSoundClick() {
-  if (!inSettings) return;
-  Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt(pref_keys::kMusic, prefs.GetInt(pref_keys::kMusic) == 1 ? 0 : 1);
-  UpdateSettingsScreen();
-}
+void MenuUIScript::ChangeSoundClick() { Toggle(pref_keys::kMusic); }
+void MenuUIScript::ChangeVibrateClick() { Toggle(pref_keys::kVibrate); }
+void MenuUIScript::ChangeColorMarksClick() { Toggle(pref_keys::kColorMarks); }
 
-void MenuUIScript::ChangeVibrateClick() {
+void MenuUIScript::Toggle(std::string_view key) {
   if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
-  prefs.SetInt(pref_keys::kVibrate, prefs.GetInt(pref_keys::kVibrate) == 1 ? 0 : 1);
+  prefs.SetInt(key, prefs.GetInt(key) == 1 ? 0 : 1);
   UpdateSettingsScreen();
 }
 
@@ -84,7 +88,8 @@ void MenuUIScript::UpdateSettingsScreen() {
     const ObjectRef& label;
   };
   const Switch switches[] = {{pref_keys::kMusic, soundCircle, soundText},
-                             {pref_keys::kVibrate, vibrateCircle, vibrateText}};
+                             {pref_keys::kVibrate, vibrateCircle, vibrateText},
+                             {pref_keys::kColorMarks, colorMarksCircle, colorMarksText}};
   for (const Switch& s : switches) {
     const bool on = prefs.GetInt(s.key) == 1;
     if (s.knob) {

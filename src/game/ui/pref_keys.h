@@ -1,7 +1,7 @@
 #pragma once
 // The keys of the preferences store, as the saved file and every reader and
-// writer of the game spell them, and the two switches that gate sound and
-// haptics. Each gate reads the store anew, so a switch flipped in the
+// writer of the game spell them, and the switches that gate sound, haptics
+// and the jewels' colour marks. Each gate reads the store anew, so a switch flipped in the
 // settings holds from the next sound or impact on.
 #include <string_view>
 
@@ -15,7 +15,11 @@ inline constexpr std::string_view kMusic = "Music";                  // 1: sound
 inline constexpr std::string_view kVibrate = "Vibrate";              // 1: haptics on
 inline constexpr std::string_view kEducation = "Education";          // 1: the tutorial is done
 inline constexpr std::string_view kProgressWidth = "ProgressWidth";  // the progress bar's full width (float)
-inline constexpr std::string_view kColorMarks = "ColorMarks";        // 1: each colour's mark on the jewels
+inline constexpr std::string_view kColorMarks = "ColorMarks";        // 1: jewels carry a mark of their colour
+// The coins the latest won levels paid, for the levels screen (level_coins.h):
+// "LevelCoins0" .. "LevelCoins63" and the newest block they hold.
+inline constexpr std::string_view kLevelCoins = "LevelCoins";
+inline constexpr std::string_view kLevelCoinsTop = "LevelCoinsTop";
 
 }  // namespace gs::pref_keys
 
@@ -23,5 +27,6 @@ namespace gs {
 
 inline bool MusicOn(Prefs& prefs) { return prefs.GetInt(pref_keys::kMusic) == 1; }
 inline bool VibrateOn(Prefs& prefs) { return prefs.GetInt(pref_keys::kVibrate) == 1; }
+inline bool ColorMarksOn(Prefs& prefs) { return prefs.GetInt(pref_keys::kColorMarks) == 1; }
 
 }  // namespace gs

@@ -188,4 +188,26 @@ AudioClipRef Coin(std::string name, int variant) {
   return synth.Build(std::move(name), 0.7f);
 }
 
+AudioClipRef Tap(std::string name, int variant) {
+  SoundSynth synth(44100, VariantSeed(variant));
+  const float p = VariantPitch(variant);
+  synth.Add({.wave = Waveform::Sine,
+             .duration = 0.05f,
+             .frequency = 1320.f * p,
+             .endFrequency = 880.f * p,
+             .gain = 0.8f,
+             .envelope = {0.001f, 0.012f, 0.35f, 0.03f}});
+  synth.Add({.wave = Waveform::Triangle,
+             .duration = 0.02f,
+             .frequency = 2640.f * p,
+             .gain = 0.15f,
+             .envelope = {0.0005f, 0.006f, 0.2f, 0.01f}});
+  synth.Add({.wave = Waveform::Noise,
+             .duration = 0.006f,
+             .frequency = 5000.f,
+             .gain = 0.12f,
+             .envelope = {0.0005f, 0.002f, 0.2f, 0.003f}});
+  return synth.Build(std::move(name), 0.6f);
+}
+
 }  // namespace gs::sound_presets

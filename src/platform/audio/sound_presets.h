@@ -22,5 +22,8 @@ AudioClipRef Knock(std::string name, int variant = 0);
 AudioClipRef Fanfare(std::string name, int variant = 0);
 // A bright two-note coin ting (about 0.35 s).
 AudioClipRef Coin(std::string name, int variant = 0);
+// A short, soft tap for an interface button: a rounded high blip with a faint
+// tick on its front and no knock under it (about 0.05 s).
+AudioClipRef Tap(std::string name, int variant = 0);
 
 }  // namespace gs::sound_presets

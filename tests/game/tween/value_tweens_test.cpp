@@ -1,4 +1,4 @@
-// Fades, volume and fill ramps, the size-delta width and the counting label:
+// Fades, volume, fill and font-size ramps, the size-delta width and the counting label:
 // landings, end tests and what each leaves untouched.
 #include <climits>
 #include <cmath>
@@ -153,6 +153,7 @@ TEST_P(Ramp, EndsWhenWithinItsToleranceAndLeavesTheValueThere) {
   const RampCase& c = GetParam();
   t.audio->volume = 0.f;
   t.image->fillAmount = 0.f;
+  t.text->fontSize = 56.f;
   TaskHandle h = Start(c.make(t));
   EXPECT_EQ(EndStep(h), c.endStep);
   if (c.read) {
@@ -162,6 +163,7 @@ TEST_P(Ramp, EndsWhenWithinItsToleranceAndLeavesTheValueThere) {
 
 auto Volume = [](const Targets& t) { return t.audio->volume; };
 auto Fill = [](const Targets& t) { return t.image->fillAmount; };
+auto FontSize = [](const Targets& t) { return t.text->fontSize; };
 
 INSTANTIATE_TEST_SUITE_P(
     Routines, Ramp,
@@ -175,6 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 1/1200 a step: 1199/1200 is within 0.001.
         RampCase{"smoothFillAmountLong", [](const Targets& t) { return LF::smoothFillAmount(t.image, 1.f, 20.f); },
                  Fill, 1200, 1199 / 1200.f},
+        // Lands on its target at step 60 (up or down alike), ends at 61.
+        RampCase{"fontSizeByTime", [](const Targets& t) { return LF::fontSizeByTime(t.text, 104.f, 1.f); }, FontSize,
+                 61, 104},
+        RampCase{"fontSizeByTimeDown", [](const Targets& t) { return LF::fontSizeByTime(t.text, 8.f, 1.f); }, FontSize,
+                 61, 8},
         RampCase{"smoothFloat", [](const Targets&) { return LF::smoothFloat(0.f, 1.f, 2.f); }, nullptr, 120, 0},
         RampCase{"smoothFloatDown", [](const Targets&) { return LF::smoothFloat(5.f, 3.f, 1.f); }, nullptr, 61, 0}),
     [](const auto& info) { return info.param.name; });

@@ -1,6 +1,9 @@
 // The tutorial: a first run skips the menu and teaches a tap (lesson 0) and a
-// sideways drag (lesson 1) inside the first level; finishing it is stored.
+// sideways drag (lesson 1) inside the first level, each with its hint;
+// finishing it is stored.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "game/ui/education_script.h"
 #include "game_scene_fixture.h"
@@ -48,6 +51,7 @@ TEST_F(EducationTest, AFirstRunSkipsTheMenuShowsTheFirstHintAndStartsTheLevel) {
   const glm::vec3 hiddenPlay = ui().playButtonPos - glm::vec3(0.f, 2000.f, 0.f);
   EXPECT_EQ(widget("settingButton").LocalPosition(), hiddenSetting);
   EXPECT_EQ(widget("playButton").LocalPosition(), hiddenPlay);
+  EXPECT_EQ(widget("levelsButton").LocalPosition(), ui().levelsButtonPos - glm::vec3(0.f, 2000.f, 0.f));
   EXPECT_EQ(widget("pauseButton").LocalPosition(), ui().pauseButtonPos);
   StepSeconds(2.f);
   EXPECT_EQ(widget("settingButton").LocalPosition(), hiddenSetting);
@@ -78,6 +82,42 @@ TEST_F(EducationTest, LessonZeroPressTurnsNothing) {
   Step();
   EXPECT_EQ(throws, 1) << "the tap throws";
   EXPECT_EQ(ui().educationStep, 1);
+}
+
+// Lesson 0's hint stands still; lesson 1's fingertip shows the drag: it
+// slides sideways to either side and back, again and again while the lesson
+// lasts, and the words stay put.
+TEST_F(EducationTest, TheDragLessonsFingertipSlidesSidewaysAndBack) {
+  Load({});
+  const glm::vec3 still = widget("finger0").LocalPosition();
+  StepSeconds(3.f);
+  EXPECT_EQ(widget("finger0").LocalPosition(), still);
+  PassLessonZero();
+  EducationScript& tutorial = *EducationScript::Instance;
+  GameObject& hand = widget("finger1Hand");
+  const glm::vec3 home = hand.LocalPosition();
+  const glm::vec3 words = widget("finger1Text").LocalPosition();
+  // One round: a reach right, two across, one back, then the rest.
+  const int round = static_cast<int>((4.f * tutorial.dragStroke + tutorial.dragRest) * 60.f + 0.5f);
+  float left = 0.f, right = 0.f;
+  int homeAgain = 0;
+  for (int f = 0; f < 2 * round + 2; ++f) {
+    Step();
+    const glm::vec3 p = hand.LocalPosition();
+    EXPECT_EQ(p.y, home.y);
+    left = std::min(left, p.x - home.x);
+    right = std::max(right, p.x - home.x);
+    if (f > 0 && p == home) ++homeAgain;
+  }
+  // Each stroke starts in the frame the last one lands, so the turning points
+  // are seen a step past them.
+  EXPECT_NEAR(right, tutorial.dragReach, 0.5f);
+  EXPECT_NEAR(left, -tutorial.dragReach, 0.5f);
+  EXPECT_GE(homeAgain, 2) << "back where it started, round after round";
+  EXPECT_GT(tutorial.dragReach, 100.f) << "a drag a player can see";
+  EXPECT_EQ(widget("finger1Text").LocalPosition(), words);
+  Drag(500.f, 560.f);  // the lesson done: the hint goes with it
+  EXPECT_FALSE(FingerOn(1));
 }
 
 // Lesson 1 ends only with a release more than 5 pixels, sideways, from the press.

@@ -21,7 +21,7 @@ namespace gs {
 namespace {
 
 constexpr float kMeasured = 600.f;  // the width the layout gives the bar
-const char* const kKeys[] = {"Level", "Music", "Vibrate", "Education", "Money", "ProgressWidth"};
+const char* const kKeys[] = {"Level", "Music", "Vibrate", "Education", "Money", "ColorMarks", "ProgressWidth"};
 
 struct FirstRunCase {
   const char* what;
@@ -59,47 +59,57 @@ TEST_P(FirstRun, CreatesOnlyWhatIsMissingInOneWrite) {
   EXPECT_TRUE(prefs.Persisted());
 }
 
-const std::map<std::string, int> kFresh = {{"Level", 1}, {"Music", 1}, {"Vibrate", 1}, {"Education", 0}, {"Money", 0}};
+const std::map<std::string, int> kFresh = {{"Level", 1},     {"Music", 1}, {"Vibrate", 1},
+                                           {"Education", 0}, {"Money", 0}, {"ColorMarks", 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Ui, FirstRun,
-    ::testing::Values(FirstRunCase{"a first run", "", kFresh, kMeasured, 0, 1},
-                      // The coins and the finished tutorial outlive a lost "Level".
-                      FirstRunCase{"Level missing",
-                                   R"({"ints": {"Money": 42, "Education": 1}})",
-                                   {{"Level", 1}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 42}},
-                                   kMeasured,
-                                   0,
-                                   1},
-                      FirstRunCase{"everything there",
-                                   R"({"ints": {"Level": 7, "Music": 0, "Vibrate": 0, "Education": 1, "Money": 3},
+    ::testing::Values(
+        FirstRunCase{"a first run", "", kFresh, kMeasured, 0, 1},
+        // The coins and the finished tutorial outlive a lost "Level".
+        FirstRunCase{"Level missing",
+                     R"({"ints": {"Money": 42, "Education": 1}})",
+                     {{"Level", 1}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 42}},
+                     kMeasured,
+                     0,
+                     1},
+        FirstRunCase{"everything there",
+                     R"({"ints": {"Level": 7, "Music": 0, "Vibrate": 0, "Education": 1, "Money": 3,
+                                  "ColorMarks": 1}, "floats": {"ProgressWidth": 512.5}})",
+                     {{"Level", 7}, {"Music", 0}, {"Vibrate", 0}, {"Education", 1}, {"Money", 3}, {"ColorMarks", 1}},
+                     512.5f,
+                     0,
+                     0},
+        // A save from before the colour marks: they start off, and nothing else changes.
+        FirstRunCase{"a save without ColorMarks",
+                     R"({"ints": {"Level": 7, "Music": 0, "Vibrate": 0, "Education": 1, "Money": 3},
                          "floats": {"ProgressWidth": 512.5}})",
-                                   {{"Level", 7}, {"Music", 0}, {"Vibrate", 0}, {"Education", 1}, {"Money", 3}},
-                                   512.5f,
-                                   0,
-                                   0},
-                      // An integer width read as a float was 0 for good: it is measured again.
-                      FirstRunCase{"ProgressWidth stored as an integer",
-                                   R"({"ints": {"Level": 7, "Music": 1, "Vibrate": 1, "Education": 1, "Money": 3,
+                     {{"Level", 7}, {"Music", 0}, {"Vibrate", 0}, {"Education", 1}, {"Money", 3}, {"ColorMarks", 0}},
+                     512.5f,
+                     0,
+                     1},
+        // An integer width read as a float was 0 for good: it is measured again.
+        FirstRunCase{"ProgressWidth stored as an integer",
+                     R"({"ints": {"Level": 7, "Music": 1, "Vibrate": 1, "Education": 1, "Money": 3,
                                   "ProgressWidth": 600}})",
-                                   {{"Level", 7}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 3}},
-                                   kMeasured,
-                                   1,
-                                   1},
-                      FirstRunCase{"ProgressWidth negative",
-                                   R"({"ints": {"Level": 2, "Music": 1, "Vibrate": 1, "Education": 1, "Money": 0},
+                     {{"Level", 7}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 3}},
+                     kMeasured,
+                     1,
+                     1},
+        FirstRunCase{"ProgressWidth negative",
+                     R"({"ints": {"Level": 2, "Music": 1, "Vibrate": 1, "Education": 1, "Money": 0},
                          "floats": {"ProgressWidth": -40}})",
-                                   {{"Level", 2}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 0}},
-                                   kMeasured,
-                                   1,
-                                   1},
-                      FirstRunCase{"Education stored as a float",
-                                   R"({"ints": {"Level": 4, "Music": 1, "Vibrate": 1, "Money": 8},
+                     {{"Level", 2}, {"Music", 1}, {"Vibrate", 1}, {"Education", 1}, {"Money", 0}},
+                     kMeasured,
+                     1,
+                     1},
+        FirstRunCase{"Education stored as a float",
+                     R"({"ints": {"Level": 4, "Music": 1, "Vibrate": 1, "Money": 8},
                          "floats": {"Education": 1.0, "ProgressWidth": 600}})",
-                                   {{"Level", 4}, {"Music", 1}, {"Vibrate", 1}, {"Education", 0}, {"Money", 8}},
-                                   kMeasured,
-                                   1,
-                                   1}),
+                     {{"Level", 4}, {"Music", 1}, {"Vibrate", 1}, {"Education", 0}, {"Money", 8}},
+                     kMeasured,
+                     1,
+                     1}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -120,7 +130,7 @@ TEST_F(FirstRunScene, TheInterfaceKeepsStoredKeysAndMeasuresTheBar) {
   EXPECT_GT(prefs().GetFloat("ProgressWidth"), 100.f);
 }
 
-// Counts the first-run keys in the store on `folder`: all six or none is right.
+// Counts the first-run keys in the store on `folder`: all of them or none is right.
 int StoredKeys(const std::string& folder) {
   test::TestWorld w;
   Prefs& p = w.System<Prefs>();
@@ -171,14 +181,15 @@ TEST(FirstRunKill, AFirstLaunchKilledAtAnyMomentLeavesAllTheKeysOrNone) {
   for (int i = 0; i < 3; ++i) {
     test::TempDir dir;
     lasted = std::max(lasted, launch(dir.Path(), Clock::duration(-1)));
-    ASSERT_EQ(StoredKeys(dir.Path()), 6);
+    ASSERT_EQ(StoredKeys(dir.Path()), static_cast<int>(std::size(kKeys)));
   }
   std::mt19937 rng(20261222);
   for (int round = 0; round < 60; ++round) {
     test::TempDir dir;
     launch(dir.Path(), Clock::duration(std::uniform_int_distribution<int64_t>(0, lasted.count())(rng)));
     const int stored = StoredKeys(dir.Path());
-    EXPECT_TRUE(stored == 0 || stored == 6) << "round " << round << ": " << stored << " of the six keys";
+    EXPECT_TRUE(stored == 0 || stored == static_cast<int>(std::size(kKeys)))
+        << "round " << round << ": " << stored << " of the " << std::size(kKeys) << " keys";
   }
 }
 

@@ -1,8 +1,8 @@
 // The interface on phones and tablets of every shape, with and without
 // safe-area insets, through every screen: the top bar keeps to the top of the
 // safe area and the buttons below the launcher to its bottom, as far from
-// that edge as on the 1080 x 1920 layout; panels and titles stay inside the
-// safe area clear of both; every button shown is at least 48 dp each way,
+// that edge as on the 1080 x 1920 layout, none on another; panels and titles
+// stay inside the safe area clear of both; every button shown is at least 48 dp each way,
 // and a tap at its centre presses it.
 #include <gtest/gtest.h>
 
@@ -97,6 +97,8 @@ class ScreenShapesTest : public test::GameSceneFixture, public ::testing::WithPa
     }
     for (const char* a : s.top)
       for (const char* b : s.bottom) ExpectApart(a, b);
+    for (size_t i = 0; i < s.top.size(); ++i)
+      for (size_t j = i + 1; j < s.top.size(); ++j) ExpectApart(s.top[i], s.top[j]);
     const float ratio = screen().PixelRatio();
     for (const char* name : s.buttons) {
       const glm::vec2 dp = screen().WidgetScreenRect(widget(name)).Size() / ratio;
@@ -110,19 +112,40 @@ class ScreenShapesTest : public test::GameSceneFixture, public ::testing::WithPa
 TEST_P(ScreenShapesTest, EveryScreenKeepsToTheSafeAreaAndEveryButtonIsTouchable) {
   const ShapeCase& c = GetParam();
   screen().SetScreen(c.size, c.pixelRatio, c.insets);
-  Load();
+  Load({{"Level", 45}, {"Education", 1}});  // the levels screen has pages either way of its second
   // The camera's drag unit is a quarter of the whole screen's width, insets or not.
   EXPECT_EQ(ui().maxWidth, static_cast<float>(c.size.x / 4));
 
   StepSeconds(1.1f);
-  Check({"menu", {"settingButton", "moneyPanel", "levelText"}, {"playButton"}, {}, {"settingButton", "playButton"}});
+  Check({"menu",
+         {"settingButton", "moneyPanel", "levelText"},
+         {"playButton", "levelsButton"},
+         {},
+         {"settingButton", "playButton", "levelsButton"}});
+  ExpectApart("playButton", "levelsButton");
+  Press("levelsButton");
+  StepSeconds(0.6f);
+  Press("levelsPrev");  // a full page, with pages either way
+  Step();
+  std::vector<std::string> cells;
+  for (size_t i = 0; i < ui().levelCells.size(); ++i) cells.push_back("levelCell" + std::to_string(i));
+  Shown levels{"levels",
+               {"settingButton", "moneyPanel"},
+               {},
+               {"levelsPanel"},
+               {"levelsFirst", "levelsPrev", "levelsNext", "levelsLast", "closeLevelsButton"}};
+  for (const std::string& cell : cells) levels.buttons.push_back(cell.c_str());
+  Check(levels);
+  Press("closeLevelsButton");
+  StepSeconds(0.6f);
   Press("settingButton");
   StepSeconds(0.6f);
   Check({"settings",
          {"settingButton", "moneyPanel"},
          {},
          {"settingPanel"},
-         {"soundSwitch", "vibrateSwitch", "closeSettingsButton"}});
+         {"soundSwitch", "vibrateSwitch", "colorMarksSwitch", "soundRow", "vibrateRow", "colorMarksRow",
+          "closeSettingsButton"}});
   Press("closeSettingsButton");
   StepSeconds(0.6f);
 

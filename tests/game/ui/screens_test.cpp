@@ -39,6 +39,8 @@ const MovingWidget kMoving[] = {
     {"finishText", &MenuUIScript::finishTextPos, 2000.f, false},
     {"finishButton", &MenuUIScript::finishButtonPos, -2000.f, false},
     {"gameOverButton", &MenuUIScript::gameOverButtonPos, -2000.f, false},
+    {"levelsButton", &MenuUIScript::levelsButtonPos, -2000.f, true},
+    {"levelsPanel", &MenuUIScript::levelsPanelPos, 2000.f, false},
 };
 
 class ScreensTest : public GameSceneFixture {
@@ -65,6 +67,9 @@ class ScreensTest : public GameSceneFixture {
       if (std::string(w.name) == name) return Pos(name) == Hidden(w);
     return false;
   }
+  // The level label leaves the end screens from its place in the top bar.
+  bool LabelHiddenFromPlay() { return Pos("levelText") == ui().levelTextPlayPos + glm::vec3(0.f, 2000.f, 0.f); }
+  float FontSize(const char* name) { return widget(name).GetComponent<Text>()->fontSize; }
 };
 
 TEST_F(ScreensTest, SceneStartHidesEveryMovingWidgetThenTheMenuSlidesHomeWithinASecond) {
@@ -88,8 +93,9 @@ TEST_F(ScreensTest, SceneStartHidesEveryMovingWidgetThenTheMenuSlidesHomeWithinA
   EXPECT_FLOAT_EQ(ui().maxWidth, 270.f);
 }
 
-TEST_F(ScreensTest, FirstRunCreatesTheSixKeysAndShowsLevelOneAndNoCoins) {
+TEST_F(ScreensTest, FirstRunCreatesTheKeysAndShowsLevelOneAndNoCoins) {
   Load({});
+  EXPECT_EQ(prefs().GetInt("ColorMarks", -1), 0);
   EXPECT_EQ(prefs().GetInt("Level", -1), 1);
   EXPECT_EQ(prefs().GetInt("Music", -1), 1);
   EXPECT_EQ(prefs().GetInt("Vibrate", -1), 1);
@@ -132,10 +138,46 @@ TEST_F(ScreensTest, PlaySlidesTheMenuOutTheGameInAndStartsTheLevelAQuarterSecond
   StepSeconds(1.f);
   EXPECT_TRUE(AtHidden("settingButton"));
   EXPECT_TRUE(AtHidden("playButton"));
+  EXPECT_TRUE(AtHidden("levelsButton"));
   EXPECT_TRUE(AtHome("pauseButton"));
   EXPECT_TRUE(AtHome("progressBar"));
-  EXPECT_TRUE(AtHome("levelText")) << "the level label stays during play";
+  EXPECT_EQ(Pos("levelText"), ui().levelTextPlayPos) << "the level label has stepped aside into the top bar";
   EXPECT_TRUE(AtHome("moneyPanel"));
+}
+
+// On the menu the level label stands large over the helix; once a level
+// begins (by play or by the tutorial) it slides up into the top bar and shrinks
+// there, clear of the helix's top turn, stays through a pause, and a new
+// scene's menu shows it large again.
+TEST_F(ScreensTest, TheLevelLabelStepsAsideIntoTheTopBarDuringPlay) {
+  Load({{"Level", 12}, {"Education", 1}});
+  StepSeconds(1.f);
+  UiSystem& screen = world.System<UiSystem>();
+  const CanvasRect onMenu = screen.WidgetRect(widget("levelText"));
+  const float menuFont = FontSize("levelText");
+  ASSERT_TRUE(AtHome("levelText"));
+  Play();
+  const CanvasRect inPlay = screen.WidgetRect(widget("levelText"));
+  EXPECT_GT(inPlay.min.y, screen.WidgetRect(widget("progressBar")).max.y) << "above the progress bar";
+  EXPECT_GT(inPlay.min.y, onMenu.max.y) << "clear of where it covered the helix";
+  EXPECT_LT(inPlay.Size().x, onMenu.Size().x);
+  for (const char* label : {"levelText", "levelTextShadow"})
+    EXPECT_FLOAT_EQ(FontSize(label), menuFont * ui().levelTextPlayScale) << label;
+  EXPECT_EQ(Label(widget("levelText")), "Level 12") << "still readable: the same words";
+  Press("pauseButton");
+  StepSeconds(0.7f);
+  EXPECT_EQ(Pos("levelText"), ui().levelTextPlayPos) << "in the top bar on the pause screen too";
+  Press("menuButton");
+  StepSeconds(1.5f);
+  EXPECT_TRUE(AtHome("levelText"));
+  EXPECT_FLOAT_EQ(FontSize("levelText"), menuFont);
+}
+
+TEST_F(ScreensTest, TheLevelLabelStepsAsideInTheTutorialToo) {
+  Load({});
+  StepSeconds(1.1f);
+  ASSERT_EQ(ui().cps, ControlPanelState::Education);
+  EXPECT_EQ(Pos("levelText"), ui().levelTextPlayPos);
 }
 
 TEST_F(ScreensTest, ThrowsBeforeTheLevelStartsAreRefused) {
@@ -174,7 +216,7 @@ TEST_F(ScreensTest, GameOverShowsItsScreenAndItsButtonReloadsTheSameLevel) {
   EXPECT_FALSE(widget("playPanel").ActiveSelf());
   StepSeconds(1.f);
   EXPECT_TRUE(AtHome("gameOverButton"));
-  EXPECT_TRUE(AtHidden("levelText"));
+  EXPECT_TRUE(LabelHiddenFromPlay());
   EXPECT_TRUE(AtHome("pauseButton"));
   EXPECT_EQ(ui().cps, ControlPanelState::Pause);
   ExpectReloadAfter("gameOverButton", 18);  // 0.3 s
@@ -218,7 +260,7 @@ TEST_F(ScreensTest, FinishTitleNamesTheLevelPlayedAndContinueMovesOnByOne) {
   StepSeconds(0.8f);
   EXPECT_TRUE(AtHome("finishText"));
   EXPECT_TRUE(AtHome("finishButton"));
-  EXPECT_TRUE(AtHidden("levelText"));
+  EXPECT_TRUE(LabelHiddenFromPlay());
   EXPECT_TRUE(AtHidden("pauseMenu"));
   // A second finish (a tap skipped ahead of the delayed one) looks the same.
   ui().ShowFinishUI();

@@ -1,10 +1,12 @@
-// The settings screen and its two switches, the progress bar and the coin
+// The settings screen and its three switches, the progress bar and the coin
 // label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "game/scene/game_scene.h"
 #include "game_scene_fixture.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/headless_audio_backend.h"
@@ -29,16 +31,18 @@ class SettingsTest : public test::GameSceneFixture {
   }
 };
 
-TEST_F(SettingsTest, WithSoundAndVibrationOnBothSwitchesShowOnWithTheirKnobsRight) {
-  Load();
+TEST_F(SettingsTest, OnAFirstRunSoundAndVibrationShowOnAndTheColourMarksOff) {
+  Load();  // the switches at their first-run values, the tutorial done
   OpenSettings();
   EXPECT_TRUE(ui().inSettings);
   for (const char* word : {"soundText", "vibrateText"}) {
     EXPECT_EQ(Word(word).text, "ON");
     EXPECT_EQ(Word(word).alignment, TextAnchor::MiddleLeft);
   }
+  EXPECT_EQ(Word("colorMarksText").text, "OFF");
   EXPECT_GT(KnobX("soundCircle"), 0.f);
   EXPECT_GT(KnobX("vibrateCircle"), 0.f);
+  EXPECT_LT(KnobX("colorMarksCircle"), 0.f);
   EXPECT_EQ(widget("settingPanel").LocalPosition(), ui().settingPanelPos);
   EXPECT_EQ(widget("levelText").LocalPosition(), ui().levelTextPos + glm::vec3(0.f, 2000.f, 0.f));
   EXPECT_EQ(widget("playButton").LocalPosition(), ui().playButtonPos - glm::vec3(0.f, 2000.f, 0.f));
@@ -46,44 +50,112 @@ TEST_F(SettingsTest, WithSoundAndVibrationOnBothSwitchesShowOnWithTheirKnobsRigh
   EXPECT_FALSE(Interactable("settingButton"));
 }
 
-// Each switch toggles its own key, word and knob and leaves the other alone.
+// Each switch toggles its own key, word and knob and leaves the others alone,
+// pressed on its track or anywhere on its row (its label included).
 struct SwitchCase {
   const char* control;
   const char* key;
   const char* word;
   const char* knob;
-  const char* otherKey;
-  const char* otherWord;
+  int first;  // the key's first-run value
 };
 
-class SwitchTest : public SettingsTest, public ::testing::WithParamInterface<SwitchCase> {};
+const SwitchCase kSwitches[] = {{"soundSwitch", "Music", "soundText", "soundCircle", 1},
+                                {"vibrateSwitch", "Vibrate", "vibrateText", "vibrateCircle", 1},
+                                {"colorMarksSwitch", "ColorMarks", "colorMarksText", "colorMarksCircle", 0}};
+
+class SwitchTest : public SettingsTest, public ::testing::WithParamInterface<SwitchCase> {
+ protected:
+  void ExpectShows(const SwitchCase& c, int value) {
+    EXPECT_EQ(prefs().GetInt(c.key), value) << c.key;
+    EXPECT_EQ(Word(c.word).text, value == 1 ? "ON" : "OFF") << c.key;
+    EXPECT_EQ(Word(c.word).alignment, value == 1 ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight) << c.key;
+  }
+  void ExpectOthersUnchanged(const SwitchCase& c) {
+    for (const SwitchCase& other : kSwitches)
+      if (std::string(other.key) != c.key) ExpectShows(other, other.first);
+  }
+};
 
 TEST_P(SwitchTest, TogglesItsKeyWordAndKnobOnly) {
   const SwitchCase c = GetParam();
-  Load();
+  Load();  // the switches at their first-run values, the tutorial done
   OpenSettings();
+  ExpectShows(c, c.first);
   const float x = KnobX(c.knob);
+  EXPECT_EQ(x > 0.f, c.first == 1) << "on: the knob stands right";
   Press(c.control);
   Step();
-  EXPECT_EQ(prefs().GetInt(c.key), 0);
-  EXPECT_EQ(Word(c.word).text, "OFF");
-  EXPECT_EQ(Word(c.word).alignment, TextAnchor::MiddleRight);
+  ExpectShows(c, 1 - c.first);
   StepSeconds(0.3f);
-  EXPECT_FLOAT_EQ(KnobX(c.knob), -x) << "slid to the left";
-  EXPECT_EQ(prefs().GetInt(c.otherKey), 1);
-  EXPECT_EQ(Word(c.otherWord).text, "ON");
+  EXPECT_FLOAT_EQ(KnobX(c.knob), -x) << "slid across";
+  ExpectOthersUnchanged(c);
   Press(c.control);
   StepSeconds(0.4f);
-  EXPECT_EQ(prefs().GetInt(c.key), 1);
-  EXPECT_EQ(Word(c.word).text, "ON");
+  ExpectShows(c, c.first);
   EXPECT_FLOAT_EQ(KnobX(c.knob), x);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, SwitchTest,
-    ::testing::Values(SwitchCase{"soundSwitch", "Music", "soundText", "soundCircle", "Vibrate", "vibrateText"},
-                      SwitchCase{"vibrateSwitch", "Vibrate", "vibrateText", "vibrateCircle", "Music", "soundText"}),
-    [](const auto& info) { return std::string(info.param.key); });
+// The label is no control of its own: a tap on it lands on the row, which
+// toggles the row's switch as the track does.
+TEST_P(SwitchTest, ATapOnTheRowsLabelTogglesItsSwitch) {
+  const SwitchCase c = GetParam();
+  Load();  // the switches at their first-run values, the tutorial done
+  OpenSettings();
+  const std::string row = std::string(c.control).substr(0, std::string(c.control).size() - 6);  // "...Switch"
+  const glm::vec2 at = world.System<UiSystem>().WidgetScreenRect(widget(row + "Label")).Center();
+  Down(at.x, at.y);
+  Step();
+  Up(at.x, at.y);
+  Step();
+  ExpectShows(c, 1 - c.first);
+  ExpectOthersUnchanged(c);
+  Press(row + "Row");  // a named press of the row acts where a tap at its centre would
+  Step();
+  ExpectShows(c, c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SwitchTest, ::testing::ValuesIn(kSwitches),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+// The colour marks are a stored choice: a later start (a new world on the same
+// data folder) finds them as they were left and shows the switch so.
+TEST_F(SettingsTest, TheColourMarksSwitchOutlivesARestart) {
+  Load();
+  EXPECT_EQ(prefs().GetInt("ColorMarks", -1), 0) << "off on a first run";
+  OpenSettings();
+  Press("colorMarksSwitch");
+  Step();
+  ASSERT_EQ(prefs().GetInt("ColorMarks"), 1);
+
+  test::TestWorld later;
+  Prefs& stored = later.System<Prefs>();
+  stored.SetFolder(dir.Path());
+  EXPECT_EQ(stored.GetInt("ColorMarks"), 1);
+  later.RegisterScene("Game", BuildGameScene);
+  later.LoadScene(0);
+  later.StepFrames(60);
+  later.System<InputSystem>().Queue().Push(TouchEvent::Press(later.FrameCount(), "settingButton"));
+  later.StepFrames(36);
+  EXPECT_EQ(later.Find("colorMarksText")->GetComponent<Text>()->text, "ON");
+  EXPECT_GT(later.Find("colorMarksCircle")->LocalPosition().x, 0.f);
+  EXPECT_EQ(stored.GetInt("ColorMarks"), 1) << "the first-run step leaves a stored value alone";
+}
+
+// Each row's label starts well inside the panel and ends clear of its switch.
+TEST_F(SettingsTest, LabelsKeepAMarginFromThePanelsEdgeAndClearOfTheirSwitches) {
+  Load();
+  OpenSettings();
+  UiSystem& screen = world.System<UiSystem>();
+  const CanvasRect panel = screen.WidgetRect(widget("settingPanel"));
+  for (const char* row : {"sound", "vibrate", "colorMarks"}) {
+    const CanvasRect label = screen.WidgetRect(widget(std::string(row) + "Label"));
+    const CanvasRect track = screen.WidgetRect(widget(std::string(row) + "Switch"));
+    EXPECT_GE(label.min.x - panel.min.x, 60.f) << row;
+    EXPECT_LE(label.max.x, track.min.x) << row;
+    EXPECT_GE(panel.max.x - track.max.x, 40.f) << row;
+  }
+}
 
 TEST_F(SettingsTest, AValueOtherThanOneShowsOffAndTheNextToggleStoresOne) {
   Load({{"Education", 1}, {"Music", 7}});
@@ -116,6 +188,43 @@ TEST_P(GateTest, ThrowsPlaySoundAndImpactOnlyWhereSwitchedOn) {
 
 INSTANTIATE_TEST_SUITE_P(Gates, GateTest,
                          ::testing::Values(GateCase{1, 1}, GateCase{0, 1}, GateCase{1, 0}, GateCase{0, 0}));
+
+// Every button press clicks, softly and only with the sound on; a press that
+// reaches no button (refused, or on a button sliding away) is silent, and a
+// button whose handler loads the next scene at once is heard all the same.
+class ButtonSoundTest : public SettingsTest, public ::testing::WithParamInterface<int> {
+ protected:
+  size_t Clicks() { return world.System<AudioMixer>().Recorder()->CountOf("button"); }
+};
+
+TEST_P(ButtonSoundTest, EveryButtonPressClicksOnlyWithTheSoundOn) {
+  const int music = GetParam();
+  Load({{"Education", 1}, {"Music", music}});
+  size_t presses = 0;
+  auto press = [&](const char* name, float seconds) {
+    Press(name);
+    StepSeconds(seconds);
+    ++presses;
+  };
+  StepSeconds(1.f);
+  press("settingButton", 0.6f);
+  press("vibrateRow", 0.1f);
+  press("closeSettingsButton", 0.6f);
+  press("playButton", 1.1f);
+  Press("settingButton");  // slid away with the menu: refused, no button pressed
+  Step();
+  press("pauseButton", 0.7f);
+  press("restartButton", 1.f / 60.f);
+  ASSERT_EQ(world.ScenesLoaded(), 2);
+  EXPECT_EQ(Clicks(), music == 1 ? presses : 0u);
+  for (const SoundPlay& play : world.System<AudioMixer>().Recorder()->Plays())
+    if (play.clip == "button") {
+      EXPECT_FLOAT_EQ(play.volume, MenuUIScript::kButtonVolume);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, ButtonSoundTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 1 ? std::string("on") : std::string("off"); });
 
 TEST_F(SettingsTest, CloseBringsTheMenuBackAndRepeatedClicksDoNothing) {
   Load();

@@ -173,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Recipes, PresetTest,
                                            PresetCase{"key", [] { return Jingle("key"); }, 0.6f, 0.8f},
                                            PresetCase{"knock", [] { return Knock("knock"); }, 0.2f, 0.4f},
                                            PresetCase{"fanfare", [] { return Fanfare("fanfare"); }, 0.8f, 1.f},
-                                           PresetCase{"coin", [] { return Coin("coin"); }, 0.25f, 0.45f}),
+                                           PresetCase{"coin", [] { return Coin("coin"); }, 0.25f, 0.45f},
+                                           PresetCase{"button", [] { return Tap("button"); }, 0.03f, 0.08f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SoundPresetTest, ChimesRiseStepByStepAndVariantsDiffer) {
