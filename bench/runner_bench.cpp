@@ -24,17 +24,24 @@
 
 namespace {
 
-void BM_AutoplayFrame(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  const bool drawn = state.range(1) != 0;
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + std::to_string(level);
-  std::filesystem::remove_all(dir);
+// A headless run of `level` from seed 1 past the tutorial, in a fresh data
+// folder named after `tag` and the level.
+gs::RunnerOptions BenchRun(int level, const std::string& tag) {
   gs::RunnerOptions o;
   o.headless = true;
-  o.dataDir = dir;
+  o.dataDir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + tag + std::to_string(level);
+  std::filesystem::remove_all(o.dataDir);
   o.seed = 1;
   o.level = level;
   o.skipTutorial = true;
+  return o;
+}
+
+void BM_AutoplayFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const bool drawn = state.range(1) != 0;
+  const gs::RunnerOptions o = BenchRun(level, "");
+  const std::string& dir = o.dataDir;
   gs::GameSession session(o);
   gs::World& world = session.GetWorld();
   world.SetNothingDrawn(!drawn);
@@ -70,16 +77,8 @@ BENCHMARK(BM_AutoplayFrame)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_DriverFrame(benchmark::State& state) {
-  const int level = static_cast<int>(state.range(0));
-  const std::string dir =
-      std::filesystem::temp_directory_path().string() + "/gemspire-bench-driver-" + std::to_string(level);
-  std::filesystem::remove_all(dir);
-  gs::RunnerOptions o;
-  o.headless = true;
-  o.dataDir = dir;
-  o.seed = 1;
-  o.level = level;
-  o.skipTutorial = true;
+  gs::RunnerOptions o = BenchRun(static_cast<int>(state.range(0)), "driver-");
+  const std::string dir = o.dataDir;
   o.autoplay = true;
   o.frames = int64_t{1} << 40;
   o.framesGiven = true;

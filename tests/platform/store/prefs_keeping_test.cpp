@@ -12,6 +12,7 @@
 
 #include "platform/store/atomic_file.h"
 #include "platform/store/prefs.h"
+#include "prefs_fixture.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -26,17 +27,9 @@ using test::LogLinesContaining;
 using test::ReadFile;
 using test::WriteFile;
 
-class PrefsKeeping : public ::testing::Test {
+class PrefsKeeping : public test::PrefsFixture {
  protected:
-  Prefs& Open(test::TestWorld& w) {
-    Prefs& p = w.System<Prefs>();
-    p.SetFolder(dir.Path());
-    return p;
-  }
-  std::string FilePath() const { return dir.Path() + "/prefs.json"; }
   json FileJson() const { return json::parse(ReadFile(FilePath())); }
-  test::TempDir dir;
-  test::TestWorld world;
 };
 
 TEST_F(PrefsKeeping, FieldsThisReleaseDoesNotKnowSurviveASave) {

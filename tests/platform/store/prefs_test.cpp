@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 
+#include "prefs_fixture.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -53,17 +54,7 @@ int InChild(const std::string& folder, const std::function<int(Prefs&)>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-class PrefsTest : public ::testing::Test {
- protected:
-  Prefs& Open(test::TestWorld& w) {
-    Prefs& p = w.System<Prefs>();
-    p.SetFolder(dir.Path());
-    return p;
-  }
-  std::string FilePath() const { return dir.Path() + "/prefs.json"; }
-  test::TempDir dir;
-  test::TestWorld world;
-};
+using PrefsTest = test::PrefsFixture;
 
 TEST_F(PrefsTest, ValuesWrittenByOneProcessAreReadByTheNext) {
   const int written = InChild(dir.Path(), [](Prefs& p) {
