@@ -225,11 +225,15 @@ MeshData FacetBall(std::string name, int subdivisions) {
   return b.Take();
 }
 
+// 32 sides: its normals are smooth, so only the outline shows the sides, and
+// at the widest a column is on screen (about 110 pixels across the radius at
+// 1080 x 1920) a side bows out from its chord by half a pixel. More sides add
+// thin triangles along the outline, each shaded in blocks of 4 x 4 pixels.
 MeshData Column() {
   MeshBuilder b("column");
-  b.Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 48);
-  b.Cap(0.5f, 0.5f, true, 48);
-  b.Cap(0.5f, -0.5f, false, 48);
+  b.Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 32);
+  b.Cap(0.5f, 0.5f, true, 32);
+  b.Cap(0.5f, -0.5f, false, 32);
   return b.Take();
 }
 

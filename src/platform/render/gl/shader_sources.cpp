@@ -122,7 +122,7 @@ void main() {
   vNormal = mat3(m) * aNormal;
   vColor = aColor;
   vSmoothShade = aShade;
-  vFacet = vec4(vNormal, aShade);
+  vFacet = vec4(normalize(vNormal), aShade);  // once a triangle, not at every pixel
   vFacetHash = FacetHash(vNormal);
   vLocal = aPos.xy;
   vObject = aPos;
@@ -249,7 +249,7 @@ std::string LookFragment(const Look& look, bool faceted, bool marked) {
   // the varyings a program does not read are left out of every triangle's setup.
   // A facet's random number is the vertex stage's, once a triangle; a smooth
   // mesh's comes from each pixel's normal, as the same hash.
-  s += faceted ? "  vec3 N = normalize(vFacet.xyz);\n  float vShade = vFacet.w;\n  float facet = vFacetHash;\n"
+  s += faceted ? "  vec3 N = vFacet.xyz;\n  float vShade = vFacet.w;\n  float facet = vFacetHash;\n"
                : "  vec3 N = normalize(vNormal);\n  float vShade = vSmoothShade;\n"
                  "  float facet = fract(sin(dot(floor(N * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);\n";
   s += kMeshFragmentTerms;
