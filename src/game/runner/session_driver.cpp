@@ -193,6 +193,7 @@ int SessionDriver::Finish(int frontEndStatus) {
   finished_ = true;
   if (status_ == 0) status_ = frontEndStatus;
   if (started_ && !failed_) WriteResults();
+  if (prefs_) prefs_->SaveNow();  // a last try for a save still owed
   FollowSaves();
   // What counts is whether the last save landed: saves that failed while the
   // disk was full and landed later lost nothing.

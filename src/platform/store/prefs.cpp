@@ -346,8 +346,20 @@ bool Prefs::DeleteAll() {
   return Save();
 }
 
-bool Prefs::Save() {
+void Prefs::OnFrameEnd(World&) {
+  if (!dirty_ || saving_ != Saving::Yes || !failureLogged_) return;
+  if (++framesSinceTry_ >= kRetryFrames) Save(/*retry=*/true);
+}
+
+bool Prefs::SaveNow() {
+  EnsureLoaded();
+  if (dirty_ && saving_ == Saving::Yes) Save(/*retry=*/true);
+  return !dirty_;
+}
+
+bool Prefs::Save(bool retry) {
   dirty_ = true;
+  framesSinceTry_ = 0;
   if (saving_ != Saving::Yes) {
     ++failedSaves_;  // said once, when loading
     return false;
@@ -373,8 +385,10 @@ bool Prefs::Save() {
     }
     if (result.error.empty()) result = AtomicWriteFile(path, text);
   }
+  SaveFirst& saveFirst = world_.GetSaveFirst();
   if (!result.ok) {
-    ++failedSaves_;
+    if (!retry) ++failedSaves_;
+    saveFirst.SaveFailed();
     saveError_ = "could not save " + path + " (" + result.error + "); the values are kept for this run";
     saveFailure_ = {"Progress is not being saved (" + ShortReason(result.errorNumber) + "); the game keeps trying",
                     saveError_};
@@ -384,8 +398,10 @@ bool Prefs::Save() {
     }
     return false;
   }
+  if (failureLogged_) Write("saved " + path + " again");
   dirty_ = false;
   failureLogged_ = false;
+  saveFirst.SaveLanded();
   if (afterSave_) afterSave_(path);
   return true;
 }

@@ -24,8 +24,10 @@
 //
 // Every change is written through at once (see atomic_file.h); SetAll writes
 // several in one go. When a write fails the value is still held in memory, the
-// setter returns false, FailedSaves() counts it, and the log gets one line
-// until a write succeeds again. Setting a key to the value it already has on
+// setter returns false, FailedSaves() counts it, the log gets one line until a
+// write succeeds again, and the write is tried again every kRetryFrames. While
+// saves fail the log and the analytics give the disk's room to the save
+// (World::GetSaveFirst()). Setting a key to the value it already has on
 // disk writes nothing.
 #include <functional>
 #include <string>
@@ -97,6 +99,13 @@ class Prefs : public WorldSystem {
   // is also the store's log line. Empty after an ordinary load.
   const std::vector<Notice>& LoadNotices();
 
+  // Tries a save that failed again now (a front end's last word before it
+  // ends); true when everything is on disk.
+  bool SaveNow();
+  // A save that failed is tried again every kRetryFrames until it lands.
+  void OnFrameEnd(World&) override;
+  static constexpr int kRetryFrames = 2 * World::kFramesPerSecond;
+
   // Called after every successful save, with the file's path: where a backend
   // makes the write durable beyond the file system (a browser's storage sync).
   void SetAfterSave(std::function<void(const std::string&)> afterSave) { afterSave_ = std::move(afterSave); }
@@ -115,7 +124,7 @@ class Prefs : public WorldSystem {
   void LeaveAlone(const std::string& why, const char* text);
   void Tell(std::string text, std::string detail);
   bool Store(std::string_view key, std::variant<int, float> value);
-  bool Save();
+  bool Save(bool retry = false);
   void Write(const std::string& line);
 
   World& world_;
@@ -124,6 +133,7 @@ class Prefs : public WorldSystem {
   bool loaded_ = false;
   bool dirty_ = false;
   bool failureLogged_ = false;
+  int framesSinceTry_ = 0;
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;
   std::string saveError_;
