@@ -212,3 +212,131 @@ for (const locks of [true, false]) {
   });
 }
 
+
+test('a link plays a game of its own and leaves the stored progress exactly as it was', async (t) => {
+  await withBrowser(async (browser, server) => {
+    const context = await browser.newContext(PHONE);
+    const fixture = await originPage(context, server);
+    await store(fixture, {...PLAYER, Level: 7, Money: 5});
+    const before = await storedText(fixture);
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+
+    await t.test('the linked game plays from its level, says so, and cleans the address', async () => {
+      await page.goto(`${server.url}?seed=5&level=1&skip-tutorial&autoplay&levels=1&utm_source=chat`);
+      await until(page, 'the linked level', () => window.gemspire && JSON.parse(window.gemspire.state()).level === 1);
+      assert.equal(await page.evaluate(() => window.location.search), '?utm_source=chat', 'only the game\'s parameters go');
+      const notice = await page.textContent('#notice');
+      assert.match(notice, /A game from a link: your own progress is not changed/);
+      assert.equal(await page.evaluate(() => window.gemspire.saved()), false, 'nothing is stored for a link');
+    });
+
+    await t.test('its bounded run ends on a screen back to the player\'s own game', async () => {
+      const shown = await pageScreen(page, 'The game from the link is over.');
+      assert.equal(shown.button, 'PLAY YOUR OWN GAME');
+      assert.equal((await state(page)).prefs.Level, 2, 'the link won its level, in memory');
+      assert.equal(await storedText(fixture), before);
+    });
+
+    await t.test("the button opens the player's own game, as it was", async () => {
+      await page.click('#screen button');
+      await until(page, "the player's menu", () => {
+        const s = window.gemspire && JSON.parse(window.gemspire.state());
+        return s && s.state === 'menu' && s.levelText === 'Level 7';
+      });
+      assert.equal(await page.evaluate(() => window.location.search), '');
+      await assertStored(fixture, {Level: 7, Money: 5});  // the own game adds its first-run keys beside them
+      assert.deepEqual(errors, []);
+    });
+  });
+});
+
+test('a link with a bad value says so plainly, with the way to the own game', async () => {
+  await withBrowser(async (browser, server) => {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    for (const [query, text] of [
+      ['?level=abc&autoplay', 'This link cannot be played: the level "abc" is not a whole number from 1 up.'],
+      ['?levels=0', 'This link cannot be played: the number of levels "0" is not a whole number from 1 to 100000.'],
+      ['?autoplay=yes', 'This link cannot be played: "autoplay" takes no value.'],
+    ]) {
+      await page.goto(server.url + query);
+      const shown = await pageScreen(page, text);
+      assert.equal(shown.button, 'PLAY YOUR OWN GAME', query);
+      assert.equal(await page.evaluate(() => window.location.search), '', query);
+    }
+    await page.click('#screen button');
+    await screenIs(page, 'tutorial');  // a first visit's own game
+  });
+});
+
+test('storage that fails is said on the page and retried until it takes the save', async (t) => {
+  await withBrowser(async (browser, server) => {
+    const context = await browser.newContext(PHONE);
+    const fixture = await originPage(context, server);
+    await store(fixture, PLAYER);
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await screenIs(page, 'menu');
+    await saved(page);
+    const notice = () => page.evaluate(() => {
+      const box = document.getElementById('notice');
+      return getComputedStyle(box).display === 'none' ? '' : box.textContent;
+    });
+
+    await t.test('site data cleared while the page is open: saved() is false and the notice stays', async () => {
+      // The browser closes the game's connection; opening it again is refused
+      // until the test lets it.
+      await page.evaluate(() => {
+        window.__open = IDBFactory.prototype.open;
+        IDBFactory.prototype.open = function () {
+          throw new DOMException('refused by the test', 'UnknownError');
+        };
+      });
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Storage.clearDataForOrigin', {origin: new URL(server.url).origin, storageTypes: 'indexeddb'});
+      await tapWidget(page, 'settingButton');
+      await screenIs(page, 'settings');
+      await tapWidget(page, 'vibrateRow');
+      await until(page, 'the notice', () => {
+        const box = document.getElementById('notice');
+        return getComputedStyle(box).display !== 'none' && /storage refused it/.test(box.textContent);
+      });
+      assert.equal(await page.evaluate(() => window.gemspire.saved()), false);
+      await hide(page, true);  // the owed sync is tried at once, and fails again
+      await hide(page, false);
+      assert.equal(await page.evaluate(() => window.gemspire.saved()), false);
+      assert.match(await notice(), /The game keeps trying/);
+    });
+
+    await t.test('once storage answers again the retry stores the save and the notice goes', async () => {
+      await page.evaluate(() => { IDBFactory.prototype.open = window.__open; });
+      await saved(page);
+      assert.equal(await notice(), '');
+      const ints = await storedInts(fixture);
+      assert.equal(ints.Vibrate, 0);
+      assert.equal(ints.Level, 1);
+    });
+  });
+});
+
+test('storage that does not answer within 2 s lets the game start, with the notice', async () => {
+  await withBrowser(async (browser, server) => {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = function () {
+        return {};  // a request that never answers
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await screenIs(page, 'tutorial');
+    const said = await until(page, 'the notice', () => {
+      const box = document.getElementById('notice');
+      return getComputedStyle(box).display !== 'none' && box.textContent;
+    });
+    assert.match(said, /storage does not answer/);
+    assert.equal(await page.evaluate(() => window.gemspire.saved()), false);
+  });
+});

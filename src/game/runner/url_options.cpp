@@ -28,7 +28,13 @@ std::string VisitorError(const PageOption& option, bool hasValue, const std::str
   if (!option.value) return "\"" + name + "\" takes no value";
   const std::string what(option.what);
   if (!hasValue || value.empty()) return what + " is missing (" + std::string(option.range) + ")";
-  return what + " \"" + value + "\" is not " + std::string(option.range);
+  // Whatever a link carries is shown as text; a long one only by its start.
+  constexpr size_t kShown = 24;
+  size_t cut = std::min(value.size(), kShown);
+  while (cut > 0 && cut < value.size() && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+    --cut;  // whole UTF-8
+  const std::string shown = cut < value.size() ? value.substr(0, cut) + "…" : value;
+  return what + " \"" + shown + "\" is not " + std::string(option.range);
 }
 
 int HexDigit(char c) {

@@ -66,20 +66,22 @@ TEST_P(BadUrls, AreRefusedAsOnTheCommandLineAndSaidPlainly) {
   EXPECT_TRUE(u.Link());  // a bad link is still a link: the player's game is not touched
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, BadUrls,
-                         ::testing::Values(BadUrl{"seed=abc", "--seed needs a whole number from 0 to 4294967295",
-                                                  "the seed \"abc\" is not a whole number from 0 to 4294967295"},
-                                           BadUrl{"seed", "--seed needs a whole number from 0 to 4294967295",
-                                                  "the seed is missing (a whole number from 0 to 4294967295)"},
-                                           BadUrl{"seed=", "--seed needs a whole number from 0 to 4294967295",
-                                                  "the seed is missing (a whole number from 0 to 4294967295)"},
-                                           BadUrl{"level=--autoplay",
-                                                  "--level needs a whole number from 1 to 2147483647",
-                                                  "the level \"--autoplay\" is not a whole number from 1 up"},
-                                           BadUrl{"autoplay&levels=0", "--levels needs a positive whole number",
-                                                  "the number of levels \"0\" is not a whole number from 1 to 100000"},
-                                           BadUrl{"autoplay=0", "autoplay takes no value (write ?autoplay)",
-                                                  "\"autoplay\" takes no value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Runner, BadUrls,
+    ::testing::Values(
+        BadUrl{"seed=abc", "--seed needs a whole number from 0 to 4294967295",
+               "the seed \"abc\" is not a whole number from 0 to 4294967295"},
+        BadUrl{"seed", "--seed needs a whole number from 0 to 4294967295",
+               "the seed is missing (a whole number from 0 to 4294967295)"},
+        BadUrl{"seed=", "--seed needs a whole number from 0 to 4294967295",
+               "the seed is missing (a whole number from 0 to 4294967295)"},
+        BadUrl{"level=--autoplay", "--level needs a whole number from 1 to 2147483647",
+               "the level \"--autoplay\" is not a whole number from 1 up"},
+        BadUrl{"autoplay&levels=0", "--levels needs a positive whole number",
+               "the number of levels \"0\" is not a whole number from 1 to 100000"},
+        BadUrl{"level=123456789012345678901234567890", "--level needs a whole number from 1 to 2147483647",
+               "the level \"123456789012345678901234…\" is not a whole number from 1 up"},
+        BadUrl{"autoplay=0", "autoplay takes no value (write ?autoplay)", "\"autoplay\" takes no value"}));
 
 }  // namespace
 }  // namespace gs
