@@ -16,6 +16,7 @@
 #include "platform/backend/web/web_input.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/input/screen_input.h"
 #include "platform/render/gl/gl.h"
@@ -120,7 +121,8 @@ WebStart RunWeb(World& world, const WebOptions& options) {
   InstallSound(world, run->options.sound);
   world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
   world.System<Prefs>().SetAfterSave([](const std::string& path) { WebStorage::SaveMade(path); });
-  WebStorage::Attach(log);
+  world.System<Notices>().SetListener([](const std::string& text) { web::ShowGameNotice(text); });
+  WebStorage::Attach(world);
 
   run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
   if (!run->loop->Start()) return WebStart::kStartFailed;

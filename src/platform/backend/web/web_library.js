@@ -414,8 +414,8 @@ mergeInto(LibraryManager.library, {
   gemspire_web_page_message: function (text) {
     if (Module['showMessage']) Module['showMessage'](UTF8ToString(text));
   },
-  gemspire_web_page_notice: function (key, text) {
-    if (Module['showNotice']) Module['showNotice'](UTF8ToString(text), UTF8ToString(key));
+  gemspire_web_page_notice: function (text) {
+    if (Module['showNotice']) Module['showNotice'](UTF8ToString(text));
   },
   // The page's screen with a line and one button (web_page.h); pressed(userData)
   // once, on the press. A null text takes the screen away.

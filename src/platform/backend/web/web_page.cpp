@@ -1,21 +1,37 @@
 #include "platform/backend/web/web_page.h"
 
 #include <cstdlib>
+#include <utility>
 
 extern "C" {
 char* gemspire_web_query();
 void gemspire_web_remove_query(const char* names);
-void gemspire_web_page_message(const char* text);
-void gemspire_web_page_notice(const char* key, const char* text);
 void gemspire_web_page_screen(const char* text, const char* button, void (*pressed)(void*), void* userData);
 void gemspire_web_open_own_game();
 void gemspire_web_persist_storage();
+void gemspire_web_page_message(const char* text);
+void gemspire_web_page_notice(const char* text);
 void gemspire_web_first_frame();
 }
 
 namespace gs::web {
 
 namespace {
+
+struct NoticeLine {
+  std::string standing;  // ShowPageNotice's
+  std::string game;      // the notice channel's, shown over the standing one
+};
+
+NoticeLine& TheNoticeLine() {
+  static NoticeLine line;
+  return line;
+}
+
+void ShowNoticeLine() {
+  const NoticeLine& line = TheNoticeLine();
+  gemspire_web_page_notice((line.game.empty() ? line.standing : line.game).c_str());
+}
 
 // The screen's press; one screen stands at a time.
 std::function<void()>& Pressed() {
@@ -43,9 +59,14 @@ void RemoveQueryParameters(const std::vector<std::string>& names) {
 }
 
 void ShowPageMessage(const std::string& text) { gemspire_web_page_message(text.c_str()); }
-void ShowPageNotice(const std::string& text) { SetPageNotice("game", text); }
-void SetPageNotice(const std::string& key, const std::string& text) {
-  gemspire_web_page_notice(key.c_str(), text.c_str());
+void ShowPageNotice(const std::string& text) {
+  TheNoticeLine().standing = text;
+  ShowNoticeLine();
+}
+
+void ShowGameNotice(const std::string& text) {
+  TheNoticeLine().game = text;
+  ShowNoticeLine();
 }
 
 void ShowPageScreen(const std::string& text, const std::string& button, std::function<void()> pressed) {

@@ -15,10 +15,13 @@ void RemoveQueryParameters(const std::vector<std::string>& names);
 // A plain message in place of the game, when it cannot start (no WebGL2).
 void ShowPageMessage(const std::string& text);
 // A small line over the game that stays, for something the player should
-// know (progress that will not be kept). Lines of different keys stand
-// together; the same key replaces its line, and an empty text takes it away.
+// know once (progress that will not be kept).
 void ShowPageNotice(const std::string& text);
-void SetPageNotice(const std::string& key, const std::string& text);
+// The same line following the game's notice channel (platform/core/notices.h):
+// while the game has a notice it shows that, and the standing one of
+// ShowPageNotice again once it ends (an empty `text`); with neither the
+// line is hidden.
+void ShowGameNotice(const std::string& text);
 // A screen over the game: a line of text and one button, whose press calls
 // `pressed` (once). It stays until the press, or HidePageScreen(). For what
 // stands between the player and the game: another tab plays it (PLAY HERE),

@@ -8,6 +8,8 @@
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_tab_owner.h"
 #include "platform/core/log.h"
+#include "platform/core/notices.h"
+#include "platform/core/world.h"
 #include "platform/store/durable_sync.h"
 
 extern "C" {
@@ -28,6 +30,7 @@ enum class State { kClosed, kWaiting, kOpen, kRefused };
 struct Storage {
   State state = State::kClosed;
   Log* log = nullptr;
+  Notices* notices = nullptr;
   DurableSync sync;
   std::set<std::string> owed;     // saved since the last write that took them
   std::set<std::string> writing;  // in the write under way
@@ -46,7 +49,8 @@ void Say(const std::string& line) {
   if (Storage& s = TheStorage(); s.log) s.log->Write(kLogPrefix + line);
 }
 
-// The page's storage notice follows the state; said in the log as it changes.
+// The storage's notice follows its state, said as it changes (once the
+// world is there: Attach).
 void UpdateNotice() {
   Storage& s = TheStorage();
   std::string notice;
@@ -56,13 +60,21 @@ void UpdateNotice() {
     notice = WebStorage::kNotAnswering;
   else if (s.sync.Failing())
     notice = WebStorage::kFailing;
-  if (notice == s.notice || !s.log) return;  // said once the log is there (Attach)
-  if (s.state == State::kRefused)
-    s.log->Write(notice);  // the line a player of a private window sees in bug reports, as it stands
-  else
-    Say(notice.empty() ? "saves reach the browser's storage again" : notice);
+  if (notice == s.notice || !s.log) return;
+  const bool wasHeld = !s.notice.empty() && s.notice != WebStorage::kNotKept;
   s.notice = notice;
-  web::SetPageNotice(kNoticeKey, notice);
+  if (s.state == State::kRefused) {
+    // For good: a standing line under whatever the game says, the log line
+    // as bug reports have always had it.
+    if (wasHeld) s.notices->Clear(kNoticeKey);
+    s.log->Write(notice);
+    web::ShowPageNotice(notice);
+  } else if (notice.empty()) {
+    Say("saves reach the browser's storage again");
+    s.notices->Clear(kNoticeKey);
+  } else {
+    s.notices->Hold(kNoticeKey, notice);
+  }
 }
 
 void RunWatchers() {
@@ -141,8 +153,9 @@ void WebStorage::Open(const std::string& folder, std::function<void(Opened)> rea
   gemspire_web_store_open(folder.c_str(), kOpenWaitMs, &gs::Opened);
 }
 
-void WebStorage::Attach(Log& log) {
-  TheStorage().log = &log;
+void WebStorage::Attach(World& world) {
+  TheStorage().log = &world.GetLog();
+  TheStorage().notices = &world.System<Notices>();
   UpdateNotice();
 }
 

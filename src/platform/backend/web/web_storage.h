@@ -17,17 +17,18 @@
 // the level and the coins never go down) and saves again. A record that is
 // gone (site data cleared while the page is open) is written anew.
 //
-// What the player should know stays on the page as a notice while it holds:
-// storage the browser refuses altogether (private mode, IndexedDB off), a
-// storage that did not answer within kOpenWaitMs (the game starts without
-// it, and takes the stored progress in when it answers), and syncs that
-// fail (until one succeeds).
+// What the player should know stays on the screen while it holds: storage
+// the browser refuses altogether (private mode, IndexedDB off) on the
+// page's notice line for good; a storage that did not answer within
+// kOpenWaitMs (the game starts without it, and takes the stored progress in
+// when it answers), and syncs that fail, held on the game's notice channel
+// (notices.h: the interface and the page's line) until one succeeds.
 #include <functional>
 #include <string>
 
 namespace gs {
 
-class Log;
+class World;
 
 class WebStorage {
  public:
@@ -46,8 +47,8 @@ class WebStorage {
   // Opens the stored files of `folder` and puts them in it, then calls
   // ready() once.
   static void Open(const std::string& folder, std::function<void(Opened)> ready);
-  // Where to write what happens to the saves.
-  static void Attach(Log& log);
+  // Where to say what happens to the saves: the world's log and notices.
+  static void Attach(World& world);
   // `changed` runs when the stored copy of `path` was put in the folder over
   // the game's own: the file's owner reads it again and merges.
   static void Watch(const std::string& path, std::function<void()> changed);
