@@ -13,7 +13,7 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, serve, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, serve, settledWidget, state, until} = require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 const OPEN_ELSEWHERE = 'Gemspire is open in another tab.';
@@ -98,19 +98,9 @@ async function screenShown(page) {
   return page.evaluate(() => getComputedStyle(document.getElementById('screen')).display !== 'none');
 }
 
-// Taps the centre of a widget once it has stood still for ten frames.
+// Taps the centre of a widget once it has stood still (its slide-in over).
 async function tapWidget(page, name) {
-  const rect = await until(page, `${name} to settle`, (widget) => {
-    const rect = window.gemspire && window.gemspire.widget(widget);
-    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
-    const key = JSON.stringify(rect);
-    const seen = (window.__settling = window.__settling || {});
-    if (!rect || !seen[widget] || seen[widget].key !== key) {
-      seen[widget] = {key, since: frame};
-      return null;
-    }
-    return frame - seen[widget].since >= 10 ? rect : null;
-  }, name);
+  const rect = await settledWidget(page, name);
   await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
