@@ -106,6 +106,7 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
 bool SessionDriver::Refuse(const std::string& message) {
   if (message.empty()) return false;
   err_ << message << '\n';
+  if (refusal_.empty()) refusal_ = message;
   status_ = kRefused;
   return true;
 }
