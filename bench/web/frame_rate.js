@@ -5,7 +5,7 @@
 // built-in player plays level 1 and level 200. For each: the display frames
 // counted over the measured seconds, the median and 95th percentile of the
 // interval between them, the time our frame callback takes, and the render
-// scale the game chose for its 3D scene (the state dump's "renderScale") at
+// scale the game chose (the state dump's "renderScale", pixels per CSS pixel) at
 // the start and the end of the window, and the CPU time the browser's GPU
 // process (SwiftShader) spent a frame.
 //

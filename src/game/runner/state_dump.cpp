@@ -146,8 +146,8 @@ std::string DumpState(World& world) {
       {"size", {screen.ScreenWidth(), screen.ScreenHeight()}},
       {"pixelRatio", screen.PixelRatio()},
       {"safeArea", {{"top", insets.top}, {"right", insets.right}, {"bottom", insets.bottom}, {"left", insets.left}}}};
-  // The 3D scene's pixels per point: the pixel ratio, unless the page chose a
-  // lower one to hold its frame rate (render_scale.h).
+  // The pixels per point drawn: the pixel ratio, unless the page chose fewer
+  // to hold its frame rate (render_scale.h).
   const RenderScale* renderScale = world.FindSystem<RenderScale>();
   j["renderScale"] = renderScale ? renderScale->Scale() : screen.PixelRatio();
   j["lastBallY"] = c ? c->lastBallY : 0.f;

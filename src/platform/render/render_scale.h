@@ -1,9 +1,10 @@
 #pragma once
-// The resolution the 3D scene is drawn at, chosen from the measured frame
-// times, so that a dense screen on a slow GPU (a phone's browser at three
-// pixels per CSS pixel) still gets its sixty frames a second. The interface
-// and text are drawn at the screen's full resolution over it; only the scene
-// (the background behind it included) is drawn smaller and stretched.
+// The resolution frames are drawn at, chosen from the measured frame times,
+// so that a dense screen on a slow GPU (a phone's browser at three pixels per
+// CSS pixel) still gets its sixty frames a second. The surface draws the frame
+// that much smaller and the device stretches it over the screen (a browser's
+// compositor scales the canvas: Surface::SetResolution); the layout and input
+// keep the full size.
 //
 // The scale is in pixels per point (per CSS pixel), within a range: never above
 // the device's pixel ratio, never below one pixel per point. It starts at the

@@ -1,4 +1,4 @@
-// The 3D scene's resolution from the frame times: where it starts, how far and
+// The resolution drawn from the frame times: where it starts, how far and
 // how fast it falls when frames are slow, how it finds the highest scale that
 // fits and then stops trying, and what it leaves unmeasured. A model GPU
 // stands in for the display: its frame takes a time that grows with the
