@@ -55,7 +55,6 @@ namespace {
 
 const glm::vec3 kGunPosition{0.f, -0.628f, 1.89f};
 const glm::vec3 kGunTilt{-90.f, 0.f, 0.f};
-const glm::vec3 kQueueSink{0.f, -2.f, 0.f};
 
 SpriteRenderer* Sprite(const ObjectRef& obj) { return obj ? obj->GetComponent<SpriteRenderer>() : nullptr; }
 
@@ -192,9 +191,7 @@ void ControllerScript::HitLaser() {
   if (MenuUIScript::Instance) MenuUIScript::Instance->EnableLaserMode();
   if (!queueSunk_) {
     queueSunk_ = true;
-    for (const ObjectRef& ball : thrownBallsList)
-      if (GameObject* b = ball.get())
-        StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() + kQueueSink, 0.3f));
+    ReturnQueueToSpots(0.3f);
   }
 
   if (GameObject* old = laser.get()) {
@@ -263,9 +260,7 @@ void ControllerScript::DisableLaser() {
   }
   if (!queueSunk_) return;
   queueSunk_ = false;
-  for (const ObjectRef& ball : thrownBallsList)
-    if (GameObject* b = ball.get())
-      StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() - kQueueSink, 0.1f));
+  ReturnQueueToSpots(0.1f);
 }
 
 void ControllerScript::StopBeam() {
