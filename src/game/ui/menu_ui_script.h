@@ -188,11 +188,12 @@ class MenuUIScript : public Component<MenuUIScript> {
   void HideLevels(float seconds);
   int LevelsPerPage() const { return levelCells.empty() ? 1 : static_cast<int>(levelCells.size()); }
 
-  bool gameStarted_ = false;     // play (or the tutorial) has started the game: once per scene
-  bool leaving_ = false;         // a way out of the scene has been taken: once per scene
-  bool levelTextAside_ = false;  // the level label has stepped aside for play
-  int moneyAtStart_ = 0;         // the coins when the scene started: a win's pay is the difference
-  TaskHandle levelsOff_;         // switches the levels screen off once it has slid away
+  bool gameStarted_ = false;       // play (or the tutorial) has started the game: once per scene
+  bool leaving_ = false;           // a way out of the scene has been taken: once per scene
+  bool levelTextAside_ = false;    // the level label has stepped aside for play
+  bool pauseButtonTaken_ = false;  // the chest phase has taken the pause button away
+  int moneyAtStart_ = 0;           // the coins when the scene started: a win's pay is the difference
+  TaskHandle levelsOff_;           // switches the levels screen off once it has slid away
 };
 
 }  // namespace gs
