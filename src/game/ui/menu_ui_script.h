@@ -70,7 +70,13 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef levelsFirst, levelsPrev, levelsNext, levelsLast;
   glm::vec4 levelCellFace{1.f};     // an earlier level's cell
   glm::vec4 currentLevelFace{1.f};  // the level reached
-  float levelNumberFont = 56.f;     // for numbers of up to four digits; longer ones get smaller
+  // The text of a cell's number and coin count, and the number's shadow, on
+  // an earlier level's cell and on the level reached (read as a caption on
+  // its face; a dark caption casts no shadow).
+  glm::vec4 levelCellText{1.f}, levelCellShadow{0.f};
+  glm::vec4 currentLevelText{1.f}, currentLevelShadow{0.f};
+  float levelNumberFont = 56.f;  // for numbers of up to four digits; longer ones get smaller
+  float levelsPageFont = 56.f;   // the page's range, smaller where it would outgrow its rect
   glm::vec3 levelsButtonPos{0.f};
   glm::vec3 levelsPanelPos{0.f};
   bool inLevels = false;

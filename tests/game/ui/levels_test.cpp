@@ -145,6 +145,29 @@ TEST_F(LevelsTest, APlayerAtLevelOneHundredThousandPagesAsEasily) {
   EXPECT_FLOAT_EQ(FontSize(Cell(0) + "Number"), ui().levelNumberFont);
 }
 
+// The page's range stays between the arrows however long its numbers get:
+// estimated with DejaVu Sans Bold's advances (0.695 em a figure, 0.5 em the
+// dash), it is no wider than the gap between the previous and next arrows.
+class PageRangeTest : public LevelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PageRangeTest, FitsBetweenTheArrows) {
+  Load({{"Level", GetParam()}, {"Education", 1}});
+  OpenLevels();
+  UiSystem& screen = world.System<UiSystem>();
+  const float gap = screen.WidgetRect(widget("levelsNext")).min.x - screen.WidgetRect(widget("levelsPrev")).max.x;
+  for (const char* press : {"levelsLast", "levelsPrev", "levelsFirst"}) {
+    Press(press);
+    Step();
+    const std::string range = Shown("levelsPage");
+    const float figures = static_cast<float>(range.size() - std::string("\u2013").size());
+    const float width = FontSize("levelsPage") * (0.695f * figures + 0.5f);
+    EXPECT_LE(width, gap) << range;
+    EXPECT_FLOAT_EQ(FontSize("levelsPage"), FontSize("levelsPageShadow"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reached, PageRangeTest, ::testing::Values(45, 10000, 100000, 2147483647));
+
 TEST_F(LevelsTest, ChoosingTheLevelReachedIsPlay) {
   Load({{"Level", 7}, {"Education", 1}});
   OpenLevels();
