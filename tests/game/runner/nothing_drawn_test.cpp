@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"Tutorial", {"--autoplay", "--levels", "2", "--seed", "5"}, {R"("Level": 3)"}},
         // Pause, fireball and transparent balls, two rings dropped, the flying key and the chest.
         SkipCase{"BonusesRingsKeyAndChest",
-                 {"--skip-tutorial", "--autoplay", "--level", "34", "--until-end", "--seed", "22"},
+                 {"--skip-tutorial", "--autoplay", "--level", "39", "--until-end", "--seed", "4"},
                  {"TRIGGER PAUSE", "Фаербол попал", "Прозрачный попал", R"("active": false)", R"("Money": 2)"}},
         SkipCase{"Laser",
                  {"--skip-tutorial", "--autoplay", "--level", "13", "--until-end", "--seed", "6"},
