@@ -59,6 +59,7 @@ void MenuUIScript::Awake() {
   const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
   CreateFirstRunKeys(world().System<Prefs>(), rect ? rect->sizeDelta.x : 0.f);
   world().SetTargetFrameRate(60);
+  AnswerBackAndAbsence();
 }
 
 void MenuUIScript::OnDestroy() {
@@ -251,7 +252,9 @@ void MenuUIScript::StartGame() {
 }
 
 void MenuUIScript::ControllerStartGame() {
-  if (ControllerScript::Instance) ControllerScript::Instance->StartLevel();
+  if (!ControllerScript::Instance) return;
+  ControllerScript::Instance->StartLevel();
+  if (pauseAtStart_) ControllerScript::Instance->PauseMode();
 }
 
 void MenuUIScript::ContinueButton() {
@@ -324,9 +327,11 @@ void MenuUIScript::StartPress() {
   deltaX = 0.f;
 }
 
+// The surface holds the press: it still takes touches, and the system has
+// not cancelled the touch (a cancelled drag ends without a throw).
 bool MenuUIScript::SurfaceHeld() const {
   const TouchSurface* surface = playPanel ? playPanel->GetComponent<TouchSurface>() : nullptr;
-  return surface && surface->IsPressable();
+  return surface && surface->IsPressable() && world().System<UiSystem>().PressedWidget() == playPanel.get();
 }
 
 void MenuUIScript::ClickUp() {

@@ -175,6 +175,31 @@ TEST_P(HeldFingerTest, ASurfaceSwitchedOffUnderTheFingerEndsItsDrag) {
 INSTANTIATE_TEST_SUITE_P(Interruptions, HeldFingerTest, ::testing::Values(Interrupt::Pause, Interrupt::GameOver),
                          [](const auto& info) { return info.param == Interrupt::Pause ? "Pause" : "GameOver"; });
 
+// The system takes the gesture (a notification pulled down, a swipe of its
+// own): the drag ends where it was, without a throw, and the next touch
+// plays as ever.
+TEST_F(TouchTest, ACancelledTouchEndsItsDragWithoutAThrow) {
+  Load();
+  Play();
+  Down(500.f);
+  Step();
+  Move(600.f);
+  Step();
+  Cancel(620.f);
+  Step();
+  const float angle = camera().newAngle;
+  const size_t impacts = Haptics();
+  EXPECT_FALSE(ui().onClick);
+  Move(900.f);
+  Up(900.f);  // a lift the browser may still send
+  Step(12);
+  EXPECT_EQ(camera().newAngle, angle) << "the camera no longer follows";
+  EXPECT_EQ(throws, 0);
+  EXPECT_EQ(Haptics(), impacts);
+  Tap();
+  EXPECT_EQ(throws, 1);
+}
+
 TEST_F(TouchTest, NoDragWhileMovementIsDisabled) {
   Load();
   Play();
