@@ -12,10 +12,12 @@
 #include "game/ui/level_coins.h"
 #include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
+#include "platform/services/screen_wake.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
@@ -60,6 +62,7 @@ void MenuUIScript::Awake() {
   CreateFirstRunKeys(world().System<Prefs>(), rect ? rect->sizeDelta.x : 0.f);
   world().SetTargetFrameRate(60);
   AnswerBackAndAbsence();
+  world().System<AudioMixer>().SetSoundWanted(MusicOn(world().System<Prefs>()));
 }
 
 void MenuUIScript::OnDestroy() {
@@ -123,6 +126,8 @@ void MenuUIScript::Start() {
 }
 
 void MenuUIScript::Update() {
+  // The screen stays on while a level is played, and only then.
+  world().System<ScreenWake>().KeepOn(ControllerScript::Instance && ControllerScript::Instance->isGame);
   // A drag lives only on a touch surface that still takes touches: a pause or
   // a game over that switches it off under the finger ends the drag there,
   // and the release then reaches nothing (the widget system sends no release
