@@ -90,4 +90,30 @@ async function state(page) {
   return JSON.parse(text);
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, launch, serve, state, until};
+// [test, arg] for until(): the state dump's screen state is `name`.
+function screenIs(name) {
+  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
+}
+
+// Resolves once the named widget has stood still for `frames` simulation
+// frames (its slide-in over) and returns its rectangle in CSS pixels.
+function settledWidget(page, name, frames = 10) {
+  return until(page, `${name} to settle`, ([widget, frames]) => {
+    const rect = window.gemspire && window.gemspire.widget(widget);
+    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
+    const key = JSON.stringify(rect);
+    const seen = (window.__settling = window.__settling || {});
+    if (!rect || !seen[widget] || seen[widget].key !== key) {
+      seen[widget] = {key, since: frame};
+      return null;
+    }
+    return frame - seen[widget].since >= frames ? rect : null;
+  }, [name, frames]);
+}
+
+// The next animation frame in the page.
+function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+module.exports = {DESKTOP, PHONE, ROOT, launch, nextFrame, screenIs, serve, settledWidget, state, until};

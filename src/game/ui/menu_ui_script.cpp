@@ -260,6 +260,7 @@ void MenuUIScript::ControllerStartGame() {
   if (!ControllerScript::Instance) return;
   ControllerScript::Instance->StartLevel();
   if (pauseAtStart_) ControllerScript::Instance->PauseMode();
+  pauseAtStart_ = false;
 }
 
 void MenuUIScript::ContinueButton() {

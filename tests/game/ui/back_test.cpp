@@ -128,6 +128,13 @@ TEST_P(AbsenceTest, PausesPlayWhateverTheWidgetsAreDoing) {
   EXPECT_TRUE(controller().HasStarted());
   StepSeconds(2.f);
   EXPECT_EQ(Screen(), "paused");
+  // Resumed, the level plays on as any other: back pauses it again.
+  Press("resumeButton");
+  StepSeconds(0.5f);
+  EXPECT_EQ(Screen(), "playing");
+  EXPECT_TRUE(Back());
+  StepSeconds(1.f);
+  EXPECT_EQ(Screen(), "paused");
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondsAfterPlay, AbsenceTest, ::testing::Values(0.f, 0.2f, 0.4f, 0.6f, 3.f));
