@@ -14,7 +14,7 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {DESKTOP, PHONE, ROOT, launch, nextFrame, screenIs, serve, settledWidget, state, until} =
+const {DESKTOP, PHONE, ROOT, decodePng, launch, screenIs, serve, settledWidget, state, until} =
     require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
@@ -62,18 +62,8 @@ function show(page) {
 // half a percent of the blocks so; the labels alone, were the font atlas not
 // back, are some 2 %, and a picture not drawn at all is all of them.
 function difference(page, a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const read = async (data) => {
-      const image = new Image();
-      image.src = 'data:image/png;base64,' + data;
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.width;
-      canvas.height = image.height;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      return {width: image.width, height: image.height, data: context.getImageData(0, 0, image.width, image.height).data};
-    };
+  return page.evaluate(async ([decode, a, b]) => {
+    const read = eval(`(${decode})`);
     const [pa, pb] = [await read(a), await read(b)];
     if (pa.width !== pb.width || pa.height !== pb.height) return 1;
     const B = 24;
@@ -93,7 +83,7 @@ function difference(page, a, b) {
         if ([0, 1, 2].some((c) => Math.abs(sum[c] - sum[3 + c]) / (B * B) > 30)) ++differing;
       }
     return differing / blocks;
-  }, [a.toString('base64'), b.toString('base64')]);
+  }, [decodePng.toString(), a.toString('base64'), b.toString('base64')]);
 }
 
 // Whether any two of the named widgets that show overlap, by their rectangles on the page.

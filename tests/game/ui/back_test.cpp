@@ -36,6 +36,12 @@ class BackTest : public GameSceneFixture {
   std::vector<bool> answers_;
 };
 
+// Play pressed, and a second of the level played.
+void InPlay(World& w) {
+  MenuUIScript::Instance->StartGame();
+  w.StepFrames(60);
+}
+
 struct BackCase {
   const char* name;
   void (*reach)(World&);  // from the menu at level 7, slid in
@@ -70,30 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"playPauses", [](World&) { MenuUIScript::Instance->StartGame(); }, "playing", true, "paused", 7},
         BackCase{"pauseMenuResumes",
                  [](World& w) {
-                   MenuUIScript::Instance->StartGame();
-                   w.StepFrames(60);
+                   InPlay(w);
                    ControllerScript::Instance->PauseMode();
                  },
                  "paused", true, "playing", 7},
         BackCase{"chestPhaseStays",
                  [](World& w) {
-                   MenuUIScript::Instance->StartGame();
-                   w.StepFrames(60);
+                   InPlay(w);
                    ControllerScript::Instance->FinishChest();
                  },
                  "chestPhase", true, "chestPhase", 7},
         // An end screen goes on as its button does: to the menu, at the next level or the same.
         BackCase{"finishContinues",
                  [](World& w) {
-                   MenuUIScript::Instance->StartGame();
-                   w.StepFrames(60);
+                   InPlay(w);
                    ControllerScript::Instance->ShowFinishUI();
                  },
                  "finished", true, "menu", 8},
         BackCase{"gameOverRetries",
                  [](World& w) {
-                   MenuUIScript::Instance->StartGame();
-                   w.StepFrames(60);
+                   InPlay(w);
                    ControllerScript::Instance->ShowGameOverUI();
                  },
                  "gameOver", true, "menu", 7}),
