@@ -95,17 +95,6 @@ async function until(page, what, test, arg, ms = 30000) {
   }
 }
 
-// The state dump, parsed, or null before the game has started.
-async function state(page) {
-  const text = await page.evaluate(() => (window.gemspire ? window.gemspire.state() : 'null'));
-  return JSON.parse(text);
-}
-
-// [test, arg] for until(): the state dump's screen state is `name`.
-function screenIs(name) {
-  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
-}
-
 // Resolves once the named widget has stood still for `frames` simulation
 // frames (its slide-in over) and returns its rectangle in CSS pixels.
 function settledWidget(page, name, frames = 10) {
@@ -120,6 +109,17 @@ function settledWidget(page, name, frames = 10) {
     }
     return frame - seen[widget].since >= frames ? rect : null;
   }, [name, frames]);
+}
+
+// The state dump, parsed, or null before the game has started.
+async function state(page) {
+  const text = await page.evaluate(() => (window.gemspire ? window.gemspire.state() : 'null'));
+  return JSON.parse(text);
+}
+
+// [test, arg] for until(): the state dump's screen state is `name`.
+function screenIs(name) {
+  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
 }
 
 // Runs in the page (pass decodePng.toString() and eval it there): a PNG

@@ -247,6 +247,39 @@ bool Prefs::DeleteAll() {
   return Save();
 }
 
+bool Prefs::Refresh() {
+  EnsureLoaded();
+  if (saving_ != Saving::Yes) return false;
+  const std::string path = FilePath();
+  const DataFileRead file = ReadDataFile(path, kMaxPrefsFileBytes);
+  PrefsText text;
+  if (file.status == DataFileRead::Status::Read) text = ReadPrefsText(file.bytes);
+  if (file.status != DataFileRead::Status::Read || !text.damage.empty()) {
+    // Nothing usable there: the values in memory are all there is of them.
+    if (file.status != DataFileRead::Status::Missing)
+      Write(path + " cannot be read again (" + (text.damage.empty() ? file.error : text.damage) +
+            "); keeping the values of this run");
+    if (!contents_.ints.empty() || !contents_.floats.empty()) Save();
+    return false;
+  }
+  PrefsContents merged = std::move(text.contents);
+  bool oursKept = !text.dropped.empty() || text.flat;
+  for (const std::string& key : neverLower_) {
+    const auto mine = contents_.ints.find(key);
+    if (mine == contents_.ints.end()) continue;
+    const auto theirs = merged.ints.find(key);
+    if (theirs != merged.ints.end() && theirs->second >= mine->second) continue;
+    merged.ints[key] = mine->second;
+    merged.floats.erase(key);
+    oursKept = true;
+  }
+  const bool changed = merged.ints != contents_.ints || merged.floats != contents_.floats;
+  contents_ = std::move(merged);
+  dirty_ = false;
+  if (oursKept) Save();
+  return changed;
+}
+
 bool Prefs::Save() {
   dirty_ = true;
   if (saving_ != Saving::Yes) {

@@ -89,6 +89,16 @@ class Prefs : public WorldSystem {
   // is also the store's log line. Empty after an ordinary load.
   const std::vector<Notice>& LoadNotices();
 
+  // Keys whose value only ever grows (the level reached, the coins): where
+  // the store meets another copy of its file (Refresh), the larger one wins.
+  void SetNeverLower(std::vector<std::string> keys) { neverLower_ = std::move(keys); }
+  // Re-reads the file, which someone else may have written since it was
+  // loaded (another tab of the game in a browser, a storage that answered
+  // late), and takes what it holds: the file's values replace the ones in
+  // memory, except that a never-lower key keeps the larger of the two. What
+  // the file lacks is written back. True when a value in memory changed.
+  bool Refresh();
+
   // Called after every successful save, with the file's path: where a backend
   // makes the write durable beyond the file system (a browser's storage sync).
   void SetAfterSave(std::function<void(const std::string&)> afterSave) { afterSave_ = std::move(afterSave); }
@@ -118,6 +128,7 @@ class Prefs : public WorldSystem {
   Notice saveFailure_;
   std::vector<Notice> loadNotices_;
   std::function<void(const std::string&)> afterSave_;
+  std::vector<std::string> neverLower_;
   PrefsContents contents_;
 };
 
