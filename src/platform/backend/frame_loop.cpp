@@ -46,6 +46,7 @@ bool FrameLoop::Frame(double seconds) {
     if (options_.maxFrames > 0 && world_.FrameCount() >= options_.maxFrames) running_ = false;
   }
 
+  if (!surface_.Drawable()) return running_;  // nothing to draw on: the steps alone
   if (options_.adaptiveResolution) {
     RenderScale& scale = world_.System<RenderScale>();
     scale.Frame(seconds);
@@ -77,7 +78,9 @@ bool FrameLoop::Frame(double seconds) {
 
 void FrameLoop::Finish() {
   running_ = false;
-  if (!options_.screenshot.empty()) {
+  if (!options_.screenshot.empty() && !surface_.Drawable()) {
+    world_.GetLog().Show("Screenshot not saved: the surface has nothing to draw on (" + options_.screenshot + ")");
+  } else if (!options_.screenshot.empty()) {
     // The back buffer is undefined after a present: draw the last state once more.
     if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
     drawn_ = surface_.DrawingSize();
