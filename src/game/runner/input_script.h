@@ -10,10 +10,12 @@
 // off any screen is one message naming the file, the line and the field.
 // Whatever the recorder writes reads back: FormatScriptEvent keeps every
 // coordinate within what the parser accepts.
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gs {
@@ -22,6 +24,10 @@ namespace gs {
 inline constexpr float kMaxScriptScreen = 16384.f;
 // A touch may lie off the screen (a drag leaving the window), but not this far.
 inline constexpr float kMaxScriptCoordinate = 100000.f;
+// A line is one event of about 50 bytes and a long game's script a few MB:
+// past these it is no script, and reading stops before it fills the memory.
+inline constexpr size_t kMaxScriptLine = 4096;
+inline constexpr uint64_t kMaxScriptBytes = uint64_t{64} << 20;
 
 struct ScriptEvent {
   enum class Type { Down, Move, Up, Button };
@@ -41,7 +47,9 @@ struct InputScriptResult {
   std::string error;  // "FILE:LINE: what is wrong", empty when good
 };
 
-InputScriptResult ParseInputScript(const std::string& text, const std::string& fileName);
+InputScriptResult ParseInputScript(std::string_view text, const std::string& fileName);
+// Reads a regular file line by line: a folder, a device, a pipe or a socket
+// is refused unread, and so is a file over kMaxScriptBytes.
 InputScriptResult LoadInputScript(const std::string& path);
 // One line of the format, for recording: a coordinate that is not finite or
 // lies beyond kMaxScriptCoordinate is written as the nearest value accepted.

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "game/runner/auto_player.h"
 #include "game/runner/run_paths.h"
@@ -16,7 +18,8 @@ namespace gs {
 
 namespace {
 
-TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
+// Takes the event's name: the script is let go once queued.
+TouchEvent ToTouch(ScriptEvent& e, glm::vec2 scale) {
   const glm::vec2 p = e.position * scale;
   switch (e.type) {
     case ScriptEvent::Type::Down:
@@ -28,7 +31,7 @@ TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
     case ScriptEvent::Type::Button:
       break;
   }
-  return TouchEvent::Press(e.frame, e.name);
+  return TouchEvent::Press(e.frame, std::move(e.name));
 }
 
 ScriptEvent ToScript(const TouchEvent& t) {
@@ -110,7 +113,8 @@ bool SessionDriver::Start() {
   World& world = GetWorld();
   InputSystem& input = world.System<InputSystem>();
   const glm::vec2 scale = script_.screen ? ScreenOf(world) / *script_.screen : glm::vec2(1.f);
-  for (const ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
+  for (ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
+  script_.events = std::vector<ScriptEvent>();  // the queue holds them now: a long script is kept once
   if (record_) input.SetObserver([this](const TouchEvent& t) { Record(t); });
   if (!session_.Start()) {
     Refuse(session_.Error());
