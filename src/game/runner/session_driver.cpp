@@ -87,7 +87,9 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
     script_ = std::move(loaded.script);
   }
   const std::string& dataDir = session_.DataDir();
-  if (Refuse(CheckRunPaths(options_, DataDir::Named() ? dataDir : std::string()))) return;
+  // No output may land on the files of this run's folder or of the player's own.
+  const std::vector<std::string> dataFolders{dataDir, DataDir::FromEnvironment()};
+  if (Refuse(CheckRunPaths(options_, DataDir::Named() ? dataDir : std::string(), dataFolders))) return;
   // A run that keeps nothing has nothing to protect: its scene's own load
   // says what is wrong.
   if (!dataDir.empty() && Refuse(GameSession::CheckSceneData())) return;
