@@ -1,7 +1,7 @@
 #pragma once
 // Scripted touch input as JSON lines, one event a line, applied at the start of
 // their frame in file order:
-//   {"screen": [1080, 1920]}                       optional first line: the size recorded at
+//   {"screen": [1080, 1920]}                       optional first line: the size recorded at (else this one)
 //   {"frame": 40, "type": "down", "x": 540, "y": 1500}   down, move or up, in screen pixels, origin top left
 //   {"frame": 5, "type": "button", "name": "playButton"} press a named widget's handler
 //
@@ -40,6 +40,11 @@ struct ScriptEvent {
 struct InputScript {
   std::optional<glm::vec2> screen;  // recorded screen size, if given
   std::vector<ScriptEvent> events;  // in file order
+
+  // The screen the touches were made on: without a screen line, the
+  // headless runner's 1080 by 1920, so a hand-written script reads the same
+  // on every front end.
+  glm::vec2 RecordedOn() const { return screen.value_or(glm::vec2(1080.f, 1920.f)); }
 };
 
 struct InputScriptResult {

@@ -114,7 +114,7 @@ SessionDriver::~SessionDriver() {
 bool SessionDriver::Start() {
   World& world = GetWorld();
   InputSystem& input = world.System<InputSystem>();
-  const glm::vec2 scale = script_.screen ? ScreenOf(world) / *script_.screen : glm::vec2(1.f);
+  const glm::vec2 scale = ScreenOf(world) / script_.RecordedOn();
   for (ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
   script_.events = std::vector<ScriptEvent>();  // the queue holds them now: a long script is kept once
   if (record_) input.SetObserver([this](const TouchEvent& t) { Record(t); });

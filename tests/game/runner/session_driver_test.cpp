@@ -206,6 +206,35 @@ TEST(SessionDriver, ARunRecordedInAWindowReplaysHeadlessOnItsLargerScreen) {
   EXPECT_EQ(replayedState, playedState);
 }
 
+// A script written by hand has no screen line: its touches are read as made
+// on the headless runner's 1080 by 1920 screen, so a window of another size
+// plays the same game from it.
+TEST(SessionDriver, AScriptWithoutAScreenLineReadsTheSameOnEveryFrontEnd) {
+  test::TempDir dir;
+  const std::string record = dir.Path() + "/rec.jsonl", script = dir.Path() + "/by-hand.jsonl";
+  const std::vector<std::string> game{"--skip-tutorial", "--seed", "7", "--frames", "700"};
+  std::vector<std::string> played = game;
+  played.insert(played.end(), {"--autoplay", "--record", record});
+  const Drive first = DriveRun(played, FrontEnd::kHeadless, kPhone, dir.Path() + "/first");
+  ASSERT_GE(first.levels.at(0).throws, 3);
+  std::string text = ReadAll(record);
+  ASSERT_TRUE(text.starts_with(R"({"screen":[1080.0,1920.0]})")) << text.substr(0, 40);
+  std::ofstream(script) << text.substr(text.find('\n') + 1);
+  std::vector<std::string> replayed = game;
+  replayed.insert(replayed.end(), {"--input", script});
+  const struct {
+    const char* name;
+    FrontEnd frontEnd;
+    glm::ivec2 screen;
+  } ends[] = {{"headless", FrontEnd::kHeadless, kPhone}, {"window", FrontEnd::kShown, kWindow}};
+  for (const auto& e : ends) {
+    const Drive again = DriveRun(replayed, e.frontEnd, e.screen, dir.Path() + "/" + e.name);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.levels.at(0).throws, first.levels.at(0).throws) << e.name;
+    EXPECT_EQ(again.levels.at(0).runsRemoved, first.levels.at(0).runsRemoved) << e.name;
+  }
+}
+
 TEST(SessionDriver, StateScreenshotsFireOnceTheirScreenHasSettledAndEndTheRun) {
   test::TempDir dir;
   const Drive d = DriveRun({"--skip-tutorial", "--seed", "3", "--autoplay", "--screenshot-on", "menu:m.png",
