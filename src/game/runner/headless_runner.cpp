@@ -1,6 +1,7 @@
 #include "game/runner/headless_runner.h"
 
 #include <ostream>
+#include <string>
 
 #include "game/runner/session_driver.h"
 #include "platform/store/data_dir.h"
@@ -13,10 +14,28 @@ constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
 constexpr const char* kInMemory =
     "gemspire: no --data-dir: this headless run keeps its progress in memory and leaves the player's folder alone";
+
+// The screenshot option a headless run was given, as it was written, or empty.
+std::string ScreenshotAsked(const RunnerOptions& o) {
+  if (!o.screenshot.empty()) return "--screenshot " + o.screenshot;
+  if (!o.screenshotsAt.empty())
+    return "--screenshot-at " + std::to_string(o.screenshotsAt[0].frame) + ":" + o.screenshotsAt[0].path;
+  if (!o.screenshotsOn.empty()) return "--screenshot-on " + o.screenshotsOn[0].state + ":" + o.screenshotsOn[0].path;
+  return {};
+}
+
 }  // namespace
 
 HeadlessResult RunHeadless(const RunnerOptions& given, std::ostream& out, std::ostream& err) {
   HeadlessResult result;
+  // Nothing is drawn headless (not even the effects are simulated), so a
+  // screenshot asked for would silently never be taken.
+  if (const std::string shot = ScreenshotAsked(given); !shot.empty()) {
+    err << shot << ": a headless run draws nothing, so it takes no screenshots; the window takes them (offscreen "
+        << "where there is no display)\n";
+    result.exitCode = SessionDriver::kRefused;
+    return result;
+  }
   // A headless run replays a row of a report, a bug or a test: it writes a
   // data folder only where one is named, and never the player's own.
   RunnerOptions options = given;
