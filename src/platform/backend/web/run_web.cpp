@@ -16,6 +16,7 @@
 #include "platform/backend/web/web_input.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/input/screen_input.h"
 #include "platform/render/gl/gl.h"
@@ -114,6 +115,7 @@ WebStart RunWeb(World& world, const WebOptions& options) {
   world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
   world.System<Prefs>().SetAfterSave([](const std::string&) { WebStorage::SaveMade(); });
   WebStorage::Attach(log);
+  world.System<Notices>().SetListener([](const std::string& text) { web::ShowGameNotice(text); });
 
   run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
   if (!run->loop->Start()) return WebStart::kStartFailed;
