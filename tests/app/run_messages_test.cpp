@@ -163,8 +163,8 @@ TEST_P(PlayersFolder, IsNeverWrittenByAHeadlessRun) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, PlayersFolder,
     ::testing::Values(ReplayCase{"PlaysInMemory", "", 0,
-                                 "gemspire: no --data-dir: this headless run keeps its progress in memory and leaves "
-                                 "the player's folder alone"},
+                                 "gemspire: This run keeps its progress in memory only; your saved game is left as it "
+                                 "is (headless with no --data-dir)"},
                       ReplayCase{"RefusesADumpOverTheSave", "--dump-state D" + kUsual + "/prefs.json", 2,
                                  "D" + kUsual +
                                      "/prefs.json: cannot write the state dump (it is the data folder's "

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/runner/session_driver.h"
+#include "platform/core/notices.h"
 #include "platform/store/data_dir.h"
 #include "platform/ui/ui_system.h"
 
@@ -12,8 +13,6 @@ namespace gs {
 namespace {
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
-constexpr const char* kInMemory =
-    "gemspire: no --data-dir: this headless run keeps its progress in memory and leaves the player's folder alone";
 
 // The screenshot option a headless run was given, as it was written, or empty.
 std::string ScreenshotAsked(const RunnerOptions& o) {
@@ -49,7 +48,9 @@ HeadlessResult RunHeadless(const RunnerOptions& given, std::ostream& out, std::o
     world.System<UiSystem>().SetScreen(screen, options.pixelRatio > 0.f ? options.pixelRatio : 1.f,
                                        options.safeArea.value_or(SafeAreaInsets{}));
     if (driver.Start()) {
-      if (inMemory) err << kInMemory << '\n';
+      if (inMemory)
+        world.System<Notices>().Post("This run keeps its progress in memory only; your saved game is left as it is",
+                                     "headless with no --data-dir");
       while (!driver.Step()) {
       }
     }
