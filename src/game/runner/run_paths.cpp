@@ -9,6 +9,7 @@
 #include "game/runner/game_session.h"
 #include "platform/services/analytics.h"
 #include "platform/store/data_files.h"
+#include "platform/store/data_folder_lock.h"
 #include "platform/store/path_check.h"
 #include "platform/store/prefs.h"
 
@@ -36,7 +37,8 @@ namespace fs = std::filesystem;
 // The game's files in a data folder, by how their names begin.
 bool IsGameFile(const fs::path& name) {
   const std::string s = name.string();
-  for (std::string_view file : {Prefs::kFileName, GameSession::kLogFileName, Analytics::kFileName})
+  for (std::string_view file :
+       {Prefs::kFileName, GameSession::kLogFileName, Analytics::kFileName, DataFolderLock::kFileName})
     if (s.starts_with(file)) return true;
   return false;
 }

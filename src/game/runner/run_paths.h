@@ -13,11 +13,12 @@
 // No output may be a file a data folder holds, the run's own or the
 // player's: a record or a dump written over prefs.json would destroy the
 // save before the game read it. The game's files are known by their names
-// (the save, the log, the analytics and what comes of them: the rotated
-// older file, a save being written, a damaged one kept aside), and an output
-// is compared with them by device and inode as well as by path, so another
-// spelling of the folder, a symbolic link or a hard link to one of them is
-// refused too. Other files beside them (a dump in the data folder) are fine.
+// (the save, the log, the analytics, the lock and what comes of them: the
+// rotated older file, a save being written, a damaged one kept aside), and
+// an output is compared with them by device and inode as well as by path, so
+// another spelling of the folder, a symbolic link or a hard link to one of
+// them is refused too. Other files beside them (a dump in the data folder)
+// are fine.
 // The input script is checked as it is loaded (input_script.h).
 #include <string>
 #include <vector>
