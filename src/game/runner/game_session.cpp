@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_tuning.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/first_run_keys.h"
 #include "game/ui/pref_keys.h"
@@ -26,13 +27,8 @@ void RegisterGame(World& world) {
 }  // namespace
 
 std::string GameSession::CheckSceneData() {
-  World scratch;
-  scratch.GetLog().SetEcho(false);
-  scratch.System<Prefs>().SetFolder("");
-  scratch.System<Analytics>().SetFolder("");
-  RegisterGame(scratch);
   try {
-    scratch.LoadScene(0);
+    LoadSceneTuning();
   } catch (const TuningError& e) {
     return e.what();
   }

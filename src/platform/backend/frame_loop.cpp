@@ -1,5 +1,6 @@
 #include "platform/backend/frame_loop.h"
 
+#include "platform/audio/sound_bank.h"
 #include "platform/core/world.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
@@ -53,6 +54,7 @@ bool FrameLoop::Frame(double seconds) {
     if (!path.empty()) Save(path);
   }
   surface_.Present();
+  if (shownOnce_) world_.System<SoundBank>().MakeSome(kSoundsPerFrame);
   if (!shownOnce_) {
     shownOnce_ = true;
     if (options_.launched) {

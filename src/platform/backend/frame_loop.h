@@ -9,6 +9,9 @@
 // insets (or the options' stand-ins for the last two) go to the UI system,
 // and a resized window or canvas, a rotated phone, is seen at the start of
 // the next frame, before its steps.
+//
+// Once a frame is on screen, each frame makes a few of the sounds the scene
+// asked for (platform/audio/sound_bank.h): the first frame waits for none.
 #include <string>
 #include <vector>
 
@@ -23,6 +26,10 @@ class World;
 
 class FrameLoop {
  public:
+  // Sounds made a frame after the first, about a millisecond each: a dozen
+  // are made within a tenth of a second, before a player can tap anything.
+  static constexpr int kSoundsPerFrame = 2;
+
   // The references must outlive the loop.
   FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer);
 
