@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
@@ -40,11 +41,14 @@ bool IsClose(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-// Runs the frames until the loop or the player ends the run.
-void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options) {
+// Runs the frames until the loop or the player ends the run; `shown` once
+// the first frame is on screen.
+void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options,
+          const std::function<void()>& shown) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frameCap = 1.0 / static_cast<double>(std::max(window.RefreshRate(), 30));
   Uint64 last = SDL_GetPerformanceCounter();
+  bool wasShown = false;
   while (loop.Running()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -58,6 +62,10 @@ void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopO
     const Uint64 now = SDL_GetPerformanceCounter();
     loop.Frame(static_cast<double>(now - last) / frequency);
     last = now;
+    if (!wasShown) {
+      wasShown = true;
+      shown();
+    }
 
     if (!window.Vsync() && !options.oneStepPerFrame) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -84,14 +92,19 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   log.Write(std::string("Window: ") + (window->Gles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (window->Offscreen() ? ", offscreen" : ""));
 
-  InstallSound(world, options);
+  // The sound device and the haptics open once the first frame is on screen
+  // (a few milliseconds sooner on screen): the first frame needs neither, and
+  // a sound played before is dropped, as with no device.
+  world.System<AudioMixer>().SetBackend(std::make_unique<SilentAudioBackend>());
   Haptics& haptics = world.System<Haptics>();
-  haptics.SetDevice(SdlHapticDevice::Open());
   {
     FrameLoop loop(world, options, *window, *renderer);
     if (!loop.Start()) return 1;
     ScreenInput input(world, options);
-    Play(loop, *window, input, options);
+    Play(loop, *window, input, options, [&] {
+      InstallSound(world, options);
+      haptics.SetDevice(SdlHapticDevice::Open());
+    });
     loop.Finish();
   }
 
