@@ -52,7 +52,9 @@ GameSession::GameSession(const RunnerOptions& options)
   world_->System<Analytics>().SetFolder(dataDir_);
 }
 
-GameSession::~GameSession() = default;
+// The world goes first: its store's last write lands while the data folder
+// is still this run's.
+GameSession::~GameSession() { world_.reset(); }
 
 std::string GameSession::TakeDataFolder(bool named) {
 #ifdef __EMSCRIPTEN__
