@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
@@ -79,12 +80,15 @@ void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopO
 int RunDesktop(World& world, const DesktopOptions& options) {
   Log& log = world.GetLog();
   std::string error;
+  // The font is read and its mip levels made on a worker while the window
+  // and its GL context open, most of which is waiting on the driver.
+  std::future<PreparedFont> font = std::async(std::launch::async, PrepareFont);
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(options, error);
   if (!window) {
     log.Show("Cannot open the game window: " + error);
     return 1;
   }
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(world, window->Gles());
+  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(world, window->Gles(), font.get());
   if (!renderer) {
     log.Show("Cannot draw: the renderer's shaders did not build");
     return 1;

@@ -98,7 +98,7 @@ struct GlRenderer::Impl {
   std::unordered_map<const Texture*, GpuTexture> textures;
 
   ~Impl();
-  bool Init();
+  bool Init(PreparedFont prepared);
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
   bool BuildLook(int kind, bool faceted, bool marked = false);
   void BuildAllLooks();
@@ -225,18 +225,11 @@ void GlRenderer::Impl::Refresh() {
   if (frameNumber > 0) BuildAllLooks();
 }
 
-bool GlRenderer::Impl::Init() {
+bool GlRenderer::Impl::Init(PreparedFont prepared) {
   if (!BuildLook(0, false)) return false;  // what every other look falls back to
 
-  // The atlas the build baked; without one (a build that baked none, or a
-  // file gone), the font is baked here.
-  const std::string baked = FontAtlas::BakedPath();
-  if (!font.LoadBaked(baked)) {
-    if (!font.Load(FontAtlas::DefaultFontPaths()))
-      log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
-    else if (!baked.empty())
-      log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
-  }
+  font = std::move(prepared.atlas);
+  if (!prepared.problem.empty()) log.Write(prepared.problem);
 
   glGenBuffers(1, &instanceBuffer);
   UploadMeshes();
@@ -269,7 +262,7 @@ bool GlRenderer::Impl::Init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
     int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
-    for (const std::vector<uint8_t>& pixels : font.MipLevels()) {
+    for (const std::vector<uint8_t>& pixels : prepared.mips) {
       w = std::max(w / 2, 1);
       h = std::max(h / 2, 1);
       glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -508,9 +501,11 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) { return Create(world, gles, PrepareFont()); }
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles, PreparedFont font) {
   auto impl = std::make_unique<Impl>(world, gles);
-  if (!impl->Init()) return nullptr;
+  if (!impl->Init(std::move(font))) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
