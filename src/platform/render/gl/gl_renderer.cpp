@@ -41,6 +41,7 @@ struct GlRenderer::Impl {
   Log& log;
   bool gles;
   FontAtlas font;
+  std::vector<std::vector<uint8_t>> fontMips;  // its levels below the first, kept for a context made anew
   SceneCollector collector{meshes, looks};
   UiPainter painter{font};
   // A scene program and its uniforms; `frame` is the last frame they were set in.
@@ -87,6 +88,7 @@ struct GlRenderer::Impl {
   size_t uiQuadCapacity = 0;
   GLuint atlasTexture = 0;
   GLuint whiteTexture = 0;
+  bool gpuReady = false;  // the objects above exist in the current context
 
   struct GpuTexture {
     GLuint id = 0;
@@ -99,6 +101,8 @@ struct GlRenderer::Impl {
 
   ~Impl();
   bool Init(PreparedFont prepared);
+  bool CreateGpu();
+  void ReleaseGpu();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
   bool BuildLook(int kind, bool faceted, bool marked = false);
   void BuildAllLooks();
@@ -112,19 +116,35 @@ struct GlRenderer::Impl {
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
 
-GlRenderer::Impl::~Impl() {
+GlRenderer::Impl::~Impl() { ReleaseGpu(); }
+
+// Every GL object the renderer holds, in one place: the destructor and a
+// lost context both come here. What they were made from (meshes, looks, the
+// font atlas, textures) stays, and CreateGpu makes them again from it.
+void GlRenderer::Impl::ReleaseGpu() {
   for (GpuMesh& m : gpuMeshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  gpuMeshes.clear();
   glDeleteBuffers(1, &instanceBuffer);
+  instanceBuffer = 0;
+  instanceCapacity = 0;
   glDeleteVertexArrays(1, &uiVao);
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
+  uiVao = uiVbo = uiIbo = 0;
+  uiQuadCapacity = 0;
   glDeleteTextures(1, &atlasTexture);
   glDeleteTextures(1, &whiteTexture);
+  atlasTexture = whiteTexture = 0;
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
+  lookPrograms.clear();  // their GlPrograms delete themselves
+  flatPrograms.clear();
+  uiPrograms.clear();
+  gpuReady = false;
 }
 
 bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment) {
@@ -226,11 +246,16 @@ void GlRenderer::Impl::Refresh() {
 }
 
 bool GlRenderer::Impl::Init(PreparedFont prepared) {
-  if (!BuildLook(0, false)) return false;  // what every other look falls back to
-
   font = std::move(prepared.atlas);
+  fontMips = std::move(prepared.mips);
   if (!prepared.problem.empty()) log.Write(prepared.problem);
+  return CreateGpu();
+}
 
+// The GL objects, from the renderer's own data: at start, and again in a
+// context that replaced a lost one. Programs are built as frames ask for them.
+bool GlRenderer::Impl::CreateGpu() {
+  if (!BuildLook(0, false)) return false;  // what every other look falls back to
   glGenBuffers(1, &instanceBuffer);
   UploadMeshes();
 
@@ -262,7 +287,7 @@ bool GlRenderer::Impl::Init(PreparedFont prepared) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
     int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
-    for (const std::vector<uint8_t>& pixels : prepared.mips) {
+    for (const std::vector<uint8_t>& pixels : fontMips) {
       w = std::max(w / 2, 1);
       h = std::max(h / 2, 1);
       glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -284,6 +309,7 @@ bool GlRenderer::Impl::Init(PreparedFont prepared) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gpuReady = true;
   return true;
 }
 
@@ -501,6 +527,8 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::Release() { impl_->ReleaseGpu(); }
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) { return Create(world, gles, PrepareFont()); }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles, PreparedFont font) {
@@ -513,6 +541,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
   stats_ = {};
   UiSystem& ui = world.System<UiSystem>();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+  if (!impl_->gpuReady && !impl_->CreateGpu()) return;  // a context that cannot build look 0 draws nothing
   impl_->Refresh();
   ++impl_->frameNumber;
   impl_->collector.Collect(world, aspect, static_cast<float>(height));
