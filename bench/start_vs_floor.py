@@ -18,13 +18,25 @@ from outside the game, and the load average around the window. The machine is
 shared: only the ratio means anything, never a single time. Prints; never fails
 on a number.
 
-    bench/start_vs_floor.py [--runs 21] [--threads 4] [--build DIR] [--no-build]
+With --callgrind it also counts, under valgrind's callgrind, the instructions
+each program runs from its first one to the end of its first present
+(SDL_GL_SwapWindow), every thread's together; here the floor's count takes in
+its first draw too. Counts hardly move with the machine's load. Each program
+runs once under callgrind unmeasured first: Mesa keeps compiled shaders in a
+disk cache keyed by the processor valgrind shows, so the counted run starts
+with a warm cache, as a returning player's does.
+
+    bench/start_vs_floor.py [--runs 21] [--threads 4] [--build DIR] [--no-build] [--callgrind]
 """
 import argparse
 import datetime
+import glob
 import os
 import platform
+import re
+import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 
@@ -48,6 +60,24 @@ def build(build_dir, floor_dir, jobs, game):
     return paths
 
 
+def instructions(cmd, env):
+    """Instructions from the start to the end of the first present, under callgrind."""
+    with tempfile.TemporaryDirectory() as out:
+        base = os.path.join(out, "cg")
+        counted = ["valgrind", "--tool=callgrind", "--dump-after=SDL_GL_SwapWindow",
+                   f"--callgrind-out-file={base}"] + cmd
+        for _ in range(2):  # the first run warms the shader cache for valgrind's processor
+            subprocess.run(counted, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        first = sorted(glob.glob(base + ".*"))
+        if not first:
+            sys.exit(f"start_vs_floor: callgrind wrote no profile for {' '.join(cmd)}")
+        with open(first[0]) as f:
+            m = re.search(r"^totals:\s+(\d+)", f.read(), re.MULTILINE)
+        if not m:
+            sys.exit(f"start_vs_floor: no totals in {first[0]}")
+        return int(m.group(1))
+
+
 def quartiles(values):
     q = statistics.quantiles(values, n=4) if len(values) > 1 else [values[0]] * 3
     return q[0], q[2]
@@ -61,6 +91,7 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"), help="the game's build folder")
     ap.add_argument("--no-build", action="store_true", help="use the game's binaries in --build as they are")
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--callgrind", action="store_true", help="count instructions to the first present too")
     args = ap.parse_args()
     if not args.floor:
         sys.exit("render floor not found: give --floor DIR")
@@ -90,6 +121,16 @@ def main():
     print(f"{'ratio, the median of each pair':<52} {statistics.median(ratios):>7.2f}"
           f"   (quartiles {low:.2f}-{high:.2f})")
     print(f"{'the first start in a new data folder':<52} {first:>7.0f} ms")
+    if args.callgrind:
+        if not shutil.which("valgrind"):
+            sys.exit("start_vs_floor: --callgrind needs valgrind")
+        with tempfile.TemporaryDirectory() as data:
+            launch(gemspire, data, env)
+            game_ir = instructions([gemspire, "--data-dir", data, "--frames", "2"], env)
+        floor_ir = instructions([floor, "--finish", "--frames", "2"], env)
+        print(f"{'instructions to the first present, the game':<52} {game_ir / 1e6:>7.0f} M")
+        print(f"{'instructions to the first present, the floor':<52} {floor_ir / 1e6:>7.0f} M")
+        print(f"{'ratio of the instructions':<52} {game_ir / floor_ir:>7.2f}")
 
 
 if __name__ == "__main__":
