@@ -164,14 +164,18 @@ void Advance(const Board& before, const Gain& g, Board& after) {
   if (g.removed > 0 && lost > 0)
     after.margin =
         std::min(after.margin + kSlotStep * static_cast<float>(lost), std::max(after.margin, before.resetMargin));
-  if (g.run) {
-    after.combo = before.combo + 1 >= before.maxCombo ? 0 : before.combo + 1;
-  } else if (g.grew || g.removed > 0) {
-    if (g.pickup == Board::kJewel) after.combo = 0;
-  }
+  after.combo = AutoPlayer::ComboAfter(before.combo, before.maxCombo, g);
 }
 
 }  // namespace
+
+int AutoPlayer::ComboAfter(int combo, int maxCombo, const Gain& g) {
+  // A run counts; a jewel that stays, or a fireball's or transparent ball's
+  // stretch, ends the count; a bonus struck leaves it as it was.
+  if (g.run) return combo + 1 >= maxCombo ? 0 : combo + 1;
+  if ((g.grew || g.removed > 0) && g.pickup == Board::kJewel) return 0;
+  return combo;
+}
 
 int AutoPlayer::Board::LowestRing() const {
   int lowest = -1;

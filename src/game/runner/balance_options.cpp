@@ -46,9 +46,9 @@ std::string BalanceUsage() {
   return R"(
 The built-in player's skill and the balancing report:
   --skill S               how the built-in player plays: expert (plans two throws,
-                          exact), casual (plans one, a human's aim and pace) or
-                          novice (takes what it sees in front of it); with --balance
-                          a list like expert,casual,novice (default expert)
+                          exact), casual (plans one, a person's pace and aim) or
+                          novice (takes what it sees in front of it, slower); with
+                          --balance a list like expert,casual,novice (default expert)
   --balance A-B           play every level from A to B from each seed, with fresh
                           progress and the tutorial skipped, and write a report
   --seeds N               seeds per level: --seed (default 1) and the N-1 after it;
