@@ -14,6 +14,7 @@
 
 #include "game/camera/camera_script.h"
 #include "game/scene/tags.h"
+#include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -44,10 +45,7 @@ float SolvePitch(const TuningReader& t, glm::vec3 p, float ahead) {
 
 }  // namespace
 
-CameraRig BuildCameraRig(World& world) {
-  const TuningReader tuning(AssetsDir() + "/tuning/camera.json");
-  return BuildCameraRig(world, tuning);
-}
+CameraRig BuildCameraRig(World& world) { return BuildCameraRig(world, TuningFiles::Get("camera.json")); }
 
 CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   const float orbit = CameraScript{}.radiusOfPosition;

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "game/level/controller_script.h"
+#include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
@@ -235,10 +236,7 @@ std::function<void()> CallController(void (ControllerScript::*method)()) {
 
 }  // namespace
 
-MenuUIScript* BuildInterface(World& world) {
-  const TuningReader tuning(AssetsDir() + "/tuning/interface.json");
-  return BuildInterface(world, tuning);
-}
+MenuUIScript* BuildInterface(World& world) { return BuildInterface(world, TuningFiles::Get("interface.json")); }
 
 MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   InterfaceBuilder b(world, tuning);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -270,8 +271,22 @@ TuningReader TuningReader::Section(const std::string& field) const {
   return r;
 }
 
+// assets/ beside the running executable, when it holds the tuning files: a
+// build copied with its assets to another machine finds them there.
+std::string AssetsBesideExecutable() {
+  static const std::string found = [] {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::string();
+    const std::filesystem::path assets = exe.parent_path() / "assets";
+    return std::filesystem::is_directory(assets / "tuning", ec) ? assets.string() : std::string();
+  }();
+  return found;
+}
+
 std::string AssetsDir() {
   if (const char* env = std::getenv("GEMSPIRE_ASSETS_DIR"); env && *env) return env;
+  if (std::string beside = AssetsBesideExecutable(); !beside.empty()) return beside;
 #ifdef GEMSPIRE_ASSETS_DIR
   return GEMSPIRE_ASSETS_DIR;
 #else
