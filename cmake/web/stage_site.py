@@ -7,19 +7,39 @@ build: a content hash over every file served, which names the service
 worker's cache and versions the bundle's addresses (gemspire.wasm?v=HASH), so
 a new build is fetched whole on the next visit and never mixed with the old
 one; the list of files to keep for offline play; and the bundle's sizes, for
-the page's loading bar.
+the page's loading bar. Beside every file a browser fetches it writes
+precompressed copies, FILE.gz always and FILE.br where Debian's brotli command
+is installed, for a server to send with Content-Encoding (scripts/web_server.py
+does; README says how to set up any static host).
 
   cmake/web/stage_site.py --page web --bundle build/web-browser --site build/web
 """
 import argparse
+import gzip
 import hashlib
 import json
 import os
+import shutil
+import subprocess
 import sys
 
 BUNDLE = {"js": "gemspire.js", "wasm": "gemspire.wasm", "data": "gemspire.data"}
 FILLED = ("index.html", "sw.js")  # templates: {{BUILD}}, {{BUNDLE}}, {{KEEP}}
 COPIED_SUFFIXES = (".webmanifest", ".png", ".svg", ".ico")
+COMPRESSED_SUFFIXES = (".gz", ".br")
+INCOMPRESSIBLE_SUFFIXES = (".png",)  # compressed already: a copy would only cost space
+
+
+def compressed(name, data):
+    """The precompressed copies of one served file: {suffix: bytes}."""
+    if name.endswith(INCOMPRESSIBLE_SUFFIXES):
+        return {}
+    # mtime 0: the same build gives the same bytes.
+    copies = {".gz": gzip.compress(data, compresslevel=9, mtime=0)}
+    brotli = shutil.which("brotli")
+    if brotli:
+        copies[".br"] = subprocess.run([brotli, "-q", "11", "-c"], input=data, stdout=subprocess.PIPE, check=True).stdout
+    return copies
 
 
 def read(path):
@@ -74,17 +94,23 @@ def main():
     }
 
     os.makedirs(options.site, exist_ok=True)
+    written = set()
     for name, data in contents.items():
         if name in FILLED:
             text = data.decode("utf-8")
             for key, value in fills.items():
                 text = text.replace(key, value)
             data = text.encode("utf-8")
-        write(os.path.join(options.site, name), data)
+        served = {name: data}
+        served.update({name + suffix: copy for suffix, copy in compressed(name, data).items()})
+        for served_name, served_data in served.items():
+            write(os.path.join(options.site, served_name), served_data)
+            written.add(served_name)
     # Files of an earlier build that this one no longer has.
     for name in os.listdir(options.site):
         path = os.path.join(options.site, name)
-        if name not in contents and os.path.isfile(path) and (name.endswith(COPIED_SUFFIXES) or name.endswith(".staging")):
+        stale = name.endswith(COPIED_SUFFIXES + COMPRESSED_SUFFIXES) or name.endswith(".staging")
+        if name not in written and os.path.isfile(path) and stale:
             os.remove(path)
     print(f"stage_site: build {build} staged in {options.site}")
 

@@ -31,12 +31,22 @@ function findChromium() {
   throw new Error('chromium is not on PATH: install Debian\'s chromium (./scripts/deps)');
 }
 
-// Serves `site`; resolves to {url, stop()} once the server listens.
-function serve(site) {
+// Serves `site`; resolves to {url, stop(), requests} once the server listens.
+// With {logRequests: true}, `requests` collects the server's answers as
+// {method, path, status}, so a test can count what went over the wire.
+function serve(site, {logRequests = false} = {}) {
   if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`${site}/index.html is missing: ./scripts/web --build`);
   const server = childProcess.spawn(
-      'python3', [path.join(ROOT, 'scripts', 'web_server.py'), '--dir', site, '--port', '0', '--quiet'],
-      {stdio: ['ignore', 'pipe', 'inherit']});
+      'python3',
+      [path.join(ROOT, 'scripts', 'web_server.py'), '--dir', site, '--port', '0', ...(logRequests ? [] : ['--quiet'])],
+      {stdio: ['ignore', 'pipe', logRequests ? 'pipe' : 'inherit']});
+  const requests = [];
+  if (logRequests) {
+    readline.createInterface({input: server.stderr}).on('line', (line) => {
+      const match = /"(\w+) (\S+) [^"]*" (\d+)/.exec(line);
+      if (match) requests.push({method: match[1], path: match[2], status: Number(match[3])});
+    });
+  }
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`web_server.py ended (${code}) before it listened`)));
@@ -46,6 +56,7 @@ function serve(site) {
       server.removeAllListeners('exit');
       resolve({
         url: match[1],
+        requests,
         stop: () => new Promise((done) => {
           if (server.exitCode !== null || server.signalCode !== null) return done();
           server.once('exit', () => done());
@@ -84,10 +95,26 @@ async function until(page, what, test, arg, ms = 30000) {
   }
 }
 
+// Resolves once the named widget has stood still for `frames` simulation
+// frames (its slide-in over) and returns its rectangle in CSS pixels.
+function settledWidget(page, name, frames = 10) {
+  return until(page, `${name} to settle`, ([widget, frames]) => {
+    const rect = window.gemspire && window.gemspire.widget(widget);
+    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
+    const key = JSON.stringify(rect);
+    const seen = (window.__settling = window.__settling || {});
+    if (!rect || !seen[widget] || seen[widget].key !== key) {
+      seen[widget] = {key, since: frame};
+      return null;
+    }
+    return frame - seen[widget].since >= frames ? rect : null;
+  }, [name, frames]);
+}
+
 // The state dump, parsed, or null before the game has started.
 async function state(page) {
   const text = await page.evaluate(() => (window.gemspire ? window.gemspire.state() : 'null'));
   return JSON.parse(text);
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, launch, serve, state, until};
+module.exports = {DESKTOP, PHONE, ROOT, launch, serve, settledWidget, state, until};

@@ -7,6 +7,7 @@
 #include "game/runner/run_paths.h"
 #include "game/runner/state_dump.h"
 #include "game/scene/tuning_reader.h"
+#include "platform/core/notices.h"
 #include "platform/input/input_system.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
@@ -53,6 +54,9 @@ ScriptEvent ToScript(const TouchEvent& t) {
   return e;
 }
 
+// The notice held while saves fail.
+constexpr const char* kSaveNotice = "save";
+
 glm::vec2 ScreenOf(World& world) {
   const UiSystem& ui = world.System<UiSystem>();
   return {static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())};
@@ -78,6 +82,8 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
   GetWorld().SetNothingDrawn(frontEnd_ == FrontEnd::kHeadless);
   taken_.assign(options_.screenshotsOn.size(), false);
   GetWorld().GetLog().SetEcho(options_.verbose);
+  // What the player is told on screen is said on this run's error stream too.
+  GetWorld().System<Notices>().SetEcho([this](const std::string& line) { err_ << "gemspire: " << line << '\n'; });
   if (!options_.inputFile.empty()) {
     InputScriptResult loaded = LoadInputScript(options_.inputFile);
     if (Refuse(loaded.error)) return;
@@ -119,7 +125,7 @@ bool SessionDriver::Start() {
   started_ = true;
   if (!options_.noDataDir) {
     prefs_ = &world.System<Prefs>();
-    if (const std::string& notice = prefs_->LoadNotice(); !notice.empty()) err_ << "gemspire: " << notice << '\n';
+    for (const Prefs::Notice& n : prefs_->LoadNotices()) world.System<Notices>().Post(n.text, n.detail);
     FollowSaves();  // the first run's keys are saved as the scene starts
   }
   if (options_.autoplay)
@@ -188,7 +194,9 @@ int SessionDriver::Finish(int frontEndStatus) {
   if (status_ == 0) status_ = frontEndStatus;
   if (started_ && !failed_) WriteResults();
   FollowSaves();
-  if (status_ == 0 && saveFailed_) status_ = kNotSaved;
+  // What counts is whether the last save landed: saves that failed while the
+  // disk was full and landed later lost nothing.
+  if (status_ == 0 && prefs_ && prefs_->CanSave() && !prefs_->Persisted()) status_ = kNotSaved;
   return status_;
 }
 
@@ -249,10 +257,18 @@ void SessionDriver::WriteScreenLine() {
 
 void SessionDriver::FollowSaves() {
   // Saves the store skips by design (no folder, a file left alone) were said
-  // as the run started; a write that fails is said the first time only.
-  if (!prefs_ || saveFailed_ || prefs_->FailedSaves() == 0 || !prefs_->CanSave()) return;
-  saveFailed_ = true;
-  err_ << "gemspire: " << prefs_->SaveError() << '\n';
+  // as the run started. Saves that fail are a notice held while they fail
+  // (said once), cleared with a word when one lands again.
+  if (!prefs_ || !prefs_->CanSave()) return;
+  Notices& notices = GetWorld().System<Notices>();
+  const bool failing = !prefs_->Persisted() && prefs_->FailedSaves() > 0;
+  if (failing) {
+    const Prefs::Notice& n = prefs_->SaveFailure();
+    notices.Hold(kSaveNotice, n.text, n.detail);
+  } else if (notices.Holding(kSaveNotice)) {
+    notices.Clear(kSaveNotice);
+    notices.Post("Progress is saved again");
+  }
 }
 
 void SessionDriver::FollowState() {

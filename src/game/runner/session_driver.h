@@ -24,10 +24,13 @@
 // (run_paths.h), and the tuning files, whose scene is built once in a world
 // that keeps nothing. A problem with any of them is one line on `err` and
 // exit status kRefused, with the data folder untouched. The debug log is
-// echoed to standard error only with --verbose. The preferences store's
-// news for the player (a damaged save moved aside, a save file left alone, no
-// data folder) is said once on `err` as the run starts, and the first save
-// that fails once, as it fails; such a run ends with kNotSaved. Runs that keep
+// echoed to standard error only with --verbose. What the player must know
+// goes through the notice channel (platform/core/notices.h): on the screen of
+// a shown run, and as "gemspire: ..." on `err` for every run. The
+// preferences store's news (a damaged save moved aside, a save file left
+// alone, no data folder) is a notice as the run starts; saves that fail are
+// one held while they fail, said once, and cleared when a save lands again.
+// A run whose last save did not land ends with kNotSaved. Runs that keep
 // nothing by design (--balance's) say neither.
 #include <cstdint>
 #include <iosfwd>
@@ -144,7 +147,6 @@ class SessionDriver {
   size_t takenCount_ = 0;
   std::string finalDump_;
   Prefs* prefs_ = nullptr;  // once started; null for a run that keeps nothing by design
-  bool saveFailed_ = false;
   bool recordFailed_ = false;
 };
 

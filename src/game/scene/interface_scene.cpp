@@ -31,6 +31,7 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/notice_line_script.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_presets.h"
 #include "platform/ui/button.h"
@@ -184,7 +185,8 @@ class InterfaceBuilder {
 
   // A button with a rounded face and a centred caption (a child, so the
   // button's own object carries only the face). The caption is in the text
-  // colour, or in the dark button text colour on a face too light for it.
+  // colour, or in the dark button text colour on a face too light for it
+  // (CaptionOn).
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
                          std::function<void()> onClick, const std::string& key = {}) {
     GameObject* obj = Widget(parent, name, key);
@@ -196,9 +198,14 @@ class InterfaceBuilder {
       auto* label = text->AddComponent<Text>();
       label->text = caption;
       label->fontSize = s_.buttonFont;
-      label->color = Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
+      label->color = CaptionOn(face);
     }
     return obj;
+  }
+
+  // The text colour, or the dark button text colour on a face too light for it.
+  glm::vec4 CaptionOn(glm::vec4 face) const {
+    return Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
   }
 
   const Style& style() const { return s_; }
@@ -370,7 +377,12 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   }
   fields.levelCellFace = s.levelCell;
   fields.currentLevelFace = s.playButton;
+  fields.levelCellText = s.text;
+  fields.levelCellShadow = s.shadow;
+  fields.currentLevelText = b.CaptionOn(s.playButton);
+  fields.currentLevelShadow = fields.currentLevelText == s.text ? s.shadow : glm::vec4(0.f);
   fields.levelNumberFont = s.small;
+  fields.levelsPageFont = s.small;
   fields.levelsFirst = b.MakeButton(levelsPanel, "levelsFirst", s.iconButton, b.Label("levelsFirst"),
                                     Call(ui, &MenuUIScript::FirstLevelsPage));
   fields.levelsPrev = b.MakeButton(levelsPanel, "levelsPrev", s.iconButton, b.Label("levelsPrev"),
@@ -440,6 +452,14 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
     finger->SetActive(false);
     tutorial.fingers.push_back(finger);
   }
+
+  // The notice line, last: it shows over every screen (ui/notice_line_script.h).
+  GameObject* noticeLine = b.Widget(root, "noticeLine");
+  auto* notice = noticeLine->AddComponent<Text>();
+  notice->fontSize = s.small * 0.75f;
+  notice->color = s.text;
+  notice->alignment = TextAnchor::LowerCenter;
+  noticeLine->AddComponent<NoticeLineScript>();
 
   MenuUIScript* menu = root->AddComponent<MenuUIScript>(fields);
   // Created after the interface, so its scene-start step runs after the

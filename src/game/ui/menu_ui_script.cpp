@@ -17,6 +17,7 @@
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -166,7 +167,7 @@ void MenuUIScript::HideMenuUI() {
 
 void MenuUIScript::ShowGameUI() {
   delayBwShots = false;
-  Slide(pauseButton, pauseButtonPos, 1.f);
+  if (!pauseButtonTaken_) Slide(pauseButton, pauseButtonPos, 1.f);
   Slide(progressBar, progressBarPos, 1.f);
   StepLevelTextAside();
   SetActive(playPanel, true);
@@ -192,7 +193,15 @@ void MenuUIScript::HideGameUI() {
   SetActive(playPanel, false);
 }
 
-void MenuUIScript::HidePauseButton() { Slide(pauseButton, Above(pauseButtonPos), 1.f); }
+// The chest phase takes the pause button away for the rest of the level. It
+// takes no press on its way out (it is on screen for a fraction of its
+// slide), and a pause that comes some other way (Escape, a lost focus) does
+// not bring it back on resume.
+void MenuUIScript::HidePauseButton() {
+  pauseButtonTaken_ = true;
+  if (auto* button = pauseButton ? pauseButton->GetComponent<Button>() : nullptr) button->interactable = false;
+  Slide(pauseButton, Above(pauseButtonPos), 1.f);
+}
 
 void MenuUIScript::ShowPause() {
   HideGameUI();
@@ -268,6 +277,9 @@ void MenuUIScript::GameOverButton() {
   if (leaving_) return;
   leaving_ = true;
   Slide(gameOverButton, Below(gameOverButtonPos), 0.3f);
+  // TRY AGAIN: a lost replay is played again, as the pause menu's restart does.
+  World& w = world();
+  if (IsReplay(w)) w.System<LevelChoice>().ReplayNext(PlayedLevel(w));
   Invoke("LoadNextScene", 0.3f);
 }
 

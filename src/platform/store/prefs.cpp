@@ -1,5 +1,6 @@
 #include "platform/store/prefs.h"
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,23 @@ std::string TimeStamp() {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
   return buffer;
+}
+
+// A failed save's cause in the player's words.
+std::string ShortReason(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "the data folder cannot be written";
+    case ENOTDIR:
+      return "the data folder cannot be made";
+    default:
+      return "the save file cannot be written";
+  }
 }
 
 // Equal as stored: -0 and 0 are different floats to keep.
@@ -50,8 +68,9 @@ void Prefs::EnsureLoaded() {
   if (folder_.empty()) {
     saving_ = Saving::NoFolder;
     saveError_ = "no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is saved this run";
-    loadNotice_ = saveError_;
     Write(saveError_);
+    loadNotices_.push_back(
+        {"Progress is not saved this run: no data folder was found", "no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR"});
     return;
   }
   Load();
@@ -99,11 +118,15 @@ void Prefs::Load() {
           "); reading the values this release knows and keeping the rest");
 }
 
+void Prefs::Tell(std::string text, std::string detail) {
+  Write(detail);
+  loadNotices_.push_back({std::move(text), std::move(detail)});
+}
+
 void Prefs::LeaveAlone(const std::string& why) {
   saving_ = Saving::LeftAlone;
   saveError_ = why + "; left as it is, and this run plays on first-run values without saving";
-  loadNotice_ = saveError_;
-  Write(saveError_);
+  Tell("Your saved game cannot be read; this run plays without saving", saveError_);
 }
 
 void Prefs::MoveAside(const std::string& path, const std::string& reason) {
@@ -119,8 +142,8 @@ void Prefs::MoveAside(const std::string& path, const std::string& reason) {
     LeaveAlone(path + " is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")");
     return;
   }
-  loadNotice_ = path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values";
-  Write(loadNotice_);
+  Tell("Your saved game was damaged and is kept aside; starting afresh",
+       path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values");
 }
 
 bool Prefs::CanSave() {
@@ -128,9 +151,9 @@ bool Prefs::CanSave() {
   return saving_ == Saving::Yes;
 }
 
-const std::string& Prefs::LoadNotice() {
+const std::vector<Prefs::Notice>& Prefs::LoadNotices() {
   EnsureLoaded();
-  return loadNotice_;
+  return loadNotices_;
 }
 
 bool Prefs::HasKey(std::string_view key) { return HasInt(key) || HasFloat(key); }
@@ -224,6 +247,39 @@ bool Prefs::DeleteAll() {
   return Save();
 }
 
+bool Prefs::Refresh() {
+  EnsureLoaded();
+  if (saving_ != Saving::Yes) return false;
+  const std::string path = FilePath();
+  const DataFileRead file = ReadDataFile(path, kMaxPrefsFileBytes);
+  PrefsText text;
+  if (file.status == DataFileRead::Status::Read) text = ReadPrefsText(file.bytes);
+  if (file.status != DataFileRead::Status::Read || !text.damage.empty()) {
+    // Nothing usable there: the values in memory are all there is of them.
+    if (file.status != DataFileRead::Status::Missing)
+      Write(path + " cannot be read again (" + (text.damage.empty() ? file.error : text.damage) +
+            "); keeping the values of this run");
+    if (!contents_.ints.empty() || !contents_.floats.empty()) Save();
+    return false;
+  }
+  PrefsContents merged = std::move(text.contents);
+  bool oursKept = !text.dropped.empty() || text.flat;
+  for (const std::string& key : neverLower_) {
+    const auto mine = contents_.ints.find(key);
+    if (mine == contents_.ints.end()) continue;
+    const auto theirs = merged.ints.find(key);
+    if (theirs != merged.ints.end() && theirs->second >= mine->second) continue;
+    merged.ints[key] = mine->second;
+    merged.floats.erase(key);
+    oursKept = true;
+  }
+  const bool changed = merged.ints != contents_.ints || merged.floats != contents_.floats;
+  contents_ = std::move(merged);
+  dirty_ = false;
+  if (oursKept) Save();
+  return changed;
+}
+
 bool Prefs::Save() {
   dirty_ = true;
   if (saving_ != Saving::Yes) {
@@ -234,6 +290,7 @@ bool Prefs::Save() {
   AtomicWriteResult result;
   if (!DataDir::Ensure(folder_)) {
     result.error = "cannot create the folder " + folder_;
+    result.errorNumber = ENOTDIR;
   } else {
     std::string text = WritePrefsText(contents_);
     if (text.size() > kMaxPrefsFileBytes && !contents_.kept.empty()) {
@@ -248,6 +305,8 @@ bool Prefs::Save() {
   if (!result.ok) {
     ++failedSaves_;
     saveError_ = "could not save " + path + " (" + result.error + "); the values are kept for this run";
+    saveFailure_ = {"Progress is not being saved (" + ShortReason(result.errorNumber) + "); the game keeps trying",
+                    saveError_};
     if (!failureLogged_) {
       Write(saveError_);
       failureLogged_ = true;

@@ -41,6 +41,14 @@ class Prefs : public WorldSystem {
     std::variant<int, float> value;
   };
 
+  // Something the player should hear of, as the notice channel takes it
+  // (platform/core/notices.h): a short line for the screen, and the detail
+  // (paths, the reason) for standard error and the log.
+  struct Notice {
+    std::string text;
+    std::string detail;
+  };
+
   explicit Prefs(World& world);
 
   // Points the store at a folder before its first use; without it the store
@@ -68,16 +76,28 @@ class Prefs : public WorldSystem {
   // while nothing can be saved: no folder, or a file left alone).
   bool Persisted() const { return !dirty_; }
   // Changes that did not reach the disk this run, and why the latest did not,
-  // for a front end to tell the player once.
+  // for a front end to tell the player once: SaveError() in full (the log
+  // line), SaveFailure() as a notice.
   int FailedSaves() const { return failedSaves_; }
   const std::string& SaveError() const { return saveError_; }
+  const Notice& SaveFailure() const { return saveFailure_; }
   // False when this run saves nothing by design (no folder, or a file left
   // alone): FailedSaves() then counts skipped saves, not failed writes.
   bool CanSave();
-  // What loading found that the player should hear of, in the words of its
-  // log line: the file was damaged and moved aside, or it is left alone, or
-  // there is no folder. Empty after an ordinary load.
-  const std::string& LoadNotice();
+  // What loading found that the player should hear of: the file was damaged
+  // and moved aside, or it is left alone, or there is no folder. Each detail
+  // is also the store's log line. Empty after an ordinary load.
+  const std::vector<Notice>& LoadNotices();
+
+  // Keys whose value only ever grows (the level reached, the coins): where
+  // the store meets another copy of its file (Refresh), the larger one wins.
+  void SetNeverLower(std::vector<std::string> keys) { neverLower_ = std::move(keys); }
+  // Re-reads the file, which someone else may have written since it was
+  // loaded (another tab of the game in a browser, a storage that answered
+  // late), and takes what it holds: the file's values replace the ones in
+  // memory, except that a never-lower key keeps the larger of the two. What
+  // the file lacks is written back. True when a value in memory changed.
+  bool Refresh();
 
   // Called after every successful save, with the file's path: where a backend
   // makes the write durable beyond the file system (a browser's storage sync).
@@ -91,6 +111,7 @@ class Prefs : public WorldSystem {
   void SweepTemporaryFiles();
   void MoveAside(const std::string& path, const std::string& reason);
   void LeaveAlone(const std::string& why);
+  void Tell(std::string text, std::string detail);
   bool Store(std::string_view key, std::variant<int, float> value);
   bool Save();
   void Write(const std::string& line);
@@ -104,8 +125,10 @@ class Prefs : public WorldSystem {
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;
   std::string saveError_;
-  std::string loadNotice_;
+  Notice saveFailure_;
+  std::vector<Notice> loadNotices_;
   std::function<void(const std::string&)> afterSave_;
+  std::vector<std::string> neverLower_;
   PrefsContents contents_;
 };
 
