@@ -122,13 +122,18 @@ float Chances(const Board& b) {
   const int colours = std::min(b.colours, 16);
   for (const Board::Entry& e : b.chain)
     if (e.colour >= 0 && e.colour < colours) ++counts[e.colour];
-  float total = 0.f;
-  for (int c = 0; c < colours; ++c) {
-    const int count = counts[c];
-    if (count == 0) continue;
-    float best = pickup;
-    for (int k : reach) {
-      if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
+  // A jewel of colour c joining at k makes a run only beside one of its
+  // colour, at k - 1 or at k (which moves down): only those two colours are
+  // tried at each k.
+  float best[16];
+  for (int c = 0; c < colours; ++c) best[c] = pickup;
+  for (int k : reach) {
+    if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
+    const int above = k > 0 ? b.chain[static_cast<size_t>(k - 1)].colour : -1;
+    const int here = b.chain[static_cast<size_t>(k)].colour;
+    const int tried[2] = {above, here == above ? -1 : here};
+    for (const int c : tried) {
+      if (c < 0 || c >= colours || counts[c] == 0) continue;
       const int s = RunStart(b, k, c);
       if (s < 0) continue;
       int dropped = 0;
@@ -140,12 +145,66 @@ float Chances(const Board& b) {
           stranded = true;
       }
       if (stranded) continue;
-      best = std::max(best, static_cast<float>(n + 1 - s) + kRingValue * static_cast<float>(dropped) + 1.5f);
+      best[c] = std::max(best[c], static_cast<float>(n + 1 - s) + kRingValue * static_cast<float>(dropped) + 1.5f);
     }
-    total += static_cast<float>(count) / static_cast<float>(n) * best;
   }
+  float total = 0.f;
+  for (int c = 0; c < colours; ++c)
+    if (counts[c] > 0) total += static_cast<float>(counts[c]) / static_cast<float>(n) * best[c];
   return total;
 }
+
+// The chances of the boards ChooseLaserTarget meets, by their place in its
+// search (the entry the beam takes, then the strike of the reply), kept while
+// it is asked about the same board again: the beam is re-aimed every few
+// frames, and the chain changes far less often. The same place then holds the
+// same board, whose chances differ only by the side of the pause's margin its
+// own margin stands on (PickupValue), so they are kept for each side.
+class LaserChances {
+ public:
+  void For(const Board& board, Ball ready) {
+    if (Same(board, ready)) return;
+    chain_ = board.chain;
+    rings_ = board.rings;
+    slotY_ = board.slotY;
+    colours_ = board.colours;
+    perCoil_ = board.perCoil;
+    jewelRadius_ = board.jewelRadius;
+    ready_ = ready;
+    stride_ = board.perCoil + 2;  // a reply's strikes: at most a coil of entries and a throw into the air
+    values_.assign(static_cast<size_t>((board.chain.size() + 1) * stride_ * 2), kUnknown);
+  }
+  // The chances of board `b`, met after the beam took entry k (-1: none) and,
+  // for i >= 0, the reply's i-th strike.
+  float Get(int k, int i, const Board& b) {
+    const size_t at = (static_cast<size_t>(k + 1) * static_cast<size_t>(stride_) + static_cast<size_t>(i + 1)) * 2 +
+                      (b.margin < 2.f ? 1 : 0);
+    if (i + 1 >= stride_ || at >= values_.size()) return Chances(b);
+    if (values_[at] == kUnknown) values_[at] = Chances(b);
+    return values_[at];
+  }
+
+ private:
+  static constexpr float kUnknown = -1.f;  // chances are never below 0
+
+  bool Same(const Board& b, Ball ready) const {
+    if (b.colours != colours_ || b.perCoil != perCoil_ || b.jewelRadius != jewelRadius_ || ready.kind != ready_.kind ||
+        ready.colour != ready_.colour || b.rings != rings_ || b.slotY != slotY_ || b.chain.size() != chain_.size())
+      return false;
+    for (size_t i = 0; i < chain_.size(); ++i)
+      if (b.chain[i].kind != chain_[i].kind || b.chain[i].colour != chain_[i].colour) return false;
+    return true;
+  }
+
+  std::vector<Board::Entry> chain_;
+  std::vector<int> rings_;
+  std::vector<float> slotY_;
+  int colours_ = -1, perCoil_ = -1;
+  float jewelRadius_ = -1.f;
+  Ball ready_;
+  int stride_ = 0;
+  std::vector<float> values_;
+};
 
 // A jewel joining at reach[i] leaves the same chain as one joining just above,
 // when the entry above is of its colour: one of the two is enough to try.
@@ -287,6 +346,8 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
 int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready) {
   thread_local Board b1, b2;
   thread_local std::vector<int> reach;
+  thread_local LaserChances chances;
+  chances.For(board, ready);
   int best = -1;
   float bestScore = -1e30f;
   const int n = static_cast<int>(board.chain.size());
@@ -306,7 +367,7 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
       score += kStranded;
     } else {
       // Set the board up for the ball that waits for the laser to end.
-      float reply = kChanceWeight * Chances(b1);
+      float reply = kChanceWeight * chances.Get(k, -1, b1);
       if (ready.kind != Ball::kNone) {
         bool waste = false;
         Reachable(b1, reach, waste);
@@ -317,7 +378,7 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
           const Gain g = Strike(b2, ready, reach[i]);
           Advance(b1, g, b2);
           float s2 = Score(b1, g, b2);
-          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
+          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * chances.Get(k, static_cast<int>(i), b2);
           reply = std::max(reply, s2);
         }
       }
