@@ -130,6 +130,20 @@ void AutoPlayer::TrackColumnTurn() {
   trackedAzimuth_ = az;
 }
 
+void AutoPlayer::ReadChain(std::vector<Board::Entry>& out) const {
+  out.clear();
+  const ControllerScript* c = ControllerScript::Instance;
+  if (!c) return;
+  out.reserve(c->ballsList.size() + 2);
+  for (const auto& e : c->ballsList) {
+    const GameObject* obj = e.ball.get();
+    Board::Entry entry;
+    entry.kind = obj ? KindOf(obj->tag) : Board::kOther;
+    entry.colour = entry.kind == Board::kJewel ? e.activeNum : -1;
+    out.push_back(entry);
+  }
+}
+
 void AutoPlayer::ReadBoard(Board& board) const {
   board = Board();
   ControllerScript* c = ControllerScript::Instance;
@@ -137,14 +151,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
   if (!c) return;
   const auto& chain = c->ballsList;
   const int n = static_cast<int>(chain.size());
-  board.chain.reserve(chain.size() + 2);
-  for (const auto& e : chain) {
-    const GameObject* obj = e.ball.get();
-    Board::Entry entry;
-    entry.kind = obj ? KindOf(obj->tag) : Board::kOther;
-    entry.colour = entry.kind == Board::kJewel ? e.activeNum : -1;
-    board.chain.push_back(entry);
-  }
+  ReadChain(board.chain);
   board.combo = combo_;
   board.maxCombo = c->maxComboCounter;
   if (!spawn) return;
@@ -461,22 +468,29 @@ void AutoPlayer::JudgeThrow(bool finished) {
     judging_ = false;
     return;
   }
+  // Until it is gone or due to strike, the ball is seen flying.
+  if (!finished && flying_ && world_.FrameCount() < strikeFrame_) return;
   const auto& chain = c->ballsList;
-  bool unchanged = chain.size() == thrownChain_.size();
-  for (size_t i = 0; unchanged && i < chain.size(); ++i) unchanged = chain[i].ball == thrownChain_[i];
-  if (unchanged) {
+  size_t first = 0;  // the first entry not as it stood at the throw
+  while (first < chain.size() && first < thrownChain_.size() && chain[first].ball == thrownChain_[first]) ++first;
+  if (first == chain.size() && first == thrownChain_.size()) {
     // Still in flight, or gone into the air or a ring: nothing to count.
     if (finished || !flying_) judging_ = false;
     return;
   }
   // What the throw did is the strike, of those the ball could have made, that
-  // leaves the chain as it now stands: the one aimed at first.
-  Board seen;
-  ReadBoard(seen);
-  auto same = [&seen](const Board& b) {
-    if (b.chain.size() != seen.chain.size()) return false;
+  // leaves the chain as it now stands (but for bonuses a long run has added at
+  // its end meanwhile): the one aimed at first, else one at or just below the
+  // first entry that changed (a run, a stretch or a bomb's blast starts at
+  // most a few entries above the entry struck).
+  thread_local std::vector<Board::Entry> seen;
+  ReadChain(seen);
+  auto same = [](const Board& b) {
+    if (b.chain.size() > seen.size()) return false;
     for (size_t i = 0; i < b.chain.size(); ++i)
-      if (b.chain[i].kind != seen.chain[i].kind || b.chain[i].colour != seen.chain[i].colour) return false;
+      if (b.chain[i].kind != seen[i].kind || b.chain[i].colour != seen[i].colour) return false;
+    for (size_t i = b.chain.size(); i < seen.size(); ++i)
+      if (seen[i].kind == Board::kJewel) return false;
     return true;
   };
   thread_local Board b;
@@ -488,12 +502,14 @@ void AutoPlayer::JudgeThrow(bool finished) {
     judging_ = false;
     return true;
   };
+  constexpr int kFurthestBelow = 12;  // entries between a bomb and the highest one its blast takes
+  const int n = static_cast<int>(thrownBoard_.chain.size());
   if (thrownAt_ >= 0 && explains(thrownAt_)) return;
-  for (int k = static_cast<int>(thrownBoard_.chain.size()) - 1; k >= 0; --k)
+  for (int k = static_cast<int>(first); k < n && k <= static_cast<int>(first) + kFurthestBelow; ++k)
     if (k != thrownAt_ && explains(k)) return;
-  // Nothing the ball could strike explains it (a bonus joining at the end, the
-  // laser's beam): the ball is judged on the chain as it now stands.
-  thrownBoard_ = seen;
+  // Nothing the ball could strike explains it: the ball is judged on the
+  // chain as it now stands.
+  thrownBoard_.chain = seen;
   thrownChain_.clear();
   for (const auto& e : chain) thrownChain_.push_back(e.ball);
   if (finished || !flying_) judging_ = false;

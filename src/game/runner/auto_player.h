@@ -166,8 +166,9 @@ class AutoPlayer {
   bool InShotDelay(int64_t frame) const;
   float ColumnTurnPerSecond() const { return turnPerFrame_ * 60.f; }
   void TrackColumnTurn();
-  // The board of the current chain.
+  // The board of the current chain, and its entries alone.
   void ReadBoard(Board& board) const;
+  void ReadChain(std::vector<Board::Entry>& out) const;
   // The object a ball released now at `azimuth` meets first: a chain index,
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
