@@ -71,8 +71,8 @@ TEST_P(PlayerSight, CountsTheRunsInARowAndKeepsTheShotDelay) {
 
 INSTANTIATE_TEST_SUITE_P(AutoPlayer, PlayerSight,
                          ::testing::Values(
-                             // A laser early on, then runs in a row.
-                             SightCase{4, 1, Skill::kExpert},
+                             // Two lasers, and runs in a row.
+                             SightCase{6, 1, Skill::kExpert},
                              // A laser, and a bonus that joins the chain while a ball flies.
                              SightCase{14, 18, Skill::kExpert},
                              // A person's hand misses now and then: its count follows what it struck.
