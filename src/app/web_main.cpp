@@ -90,7 +90,8 @@ void Start() {
   page.driver = std::make_unique<SessionDriver>(page.options, FrontEnd::kShown, std::cout, std::cerr);
   SessionDriver& driver = *page.driver;
   if (!driver.Ok()) {
-    web::ShowPageMessage("The game cannot start here.");
+    // The words the console has too: which file, which field.
+    web::ShowPageMessage("The game cannot start here: " + driver.Refusal());
     return;
   }
   Log& log = driver.GetWorld().GetLog();
@@ -115,7 +116,7 @@ void Start() {
   web.ended = [&driver](int status, const std::string& error) {
     if (!error.empty()) {
       driver.Fail(error, SessionDriver::kRefused);  // a later level's scene data is wrong
-      web::ShowPageMessage("The game stopped: its data is damaged (the console says where).");
+      web::ShowPageMessage("The game stopped: its data is damaged (" + error + ")");
     } else if (ThePage().link) {
       web::ShowOwnGameScreen(kLinkOver);  // its levels are played, or its time is up
     }

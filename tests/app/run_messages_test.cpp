@@ -116,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"ALinkInTheUsualFolderIsLeftAloneAndThePlayGoesOn",
                  [](const std::string& d) { LinkTheSaveFile(d + kUsual, d); }, "", 0,
                  "gemspire: Your saved game cannot be read; this run plays without saving (D" + kUsual +
-                     "/prefs.json is a symbolic link; not followed; left as it is, and this run plays on first-run "
-                     "values without saving)"},
+                     "/prefs.json is a symbolic link; not followed; left as it is, and this run plays without saving)"},
         SaveCase{"AUsualFolderThatCannotBeMadeFailsTheSaves",
                  [](const std::string& d) {
                    fs::create_directories(d + "/home");

@@ -96,13 +96,17 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
   if (!dataDir.empty() && Refuse(GameSession::CheckSceneData())) return;
   if (!options_.recordFile.empty()) {
     record_ = std::make_unique<std::ofstream>(options_.recordFile);
-    if (!*record_) Refuse(options_.recordFile + ": cannot write the record file");
+    if (Refuse(*record_ ? "" : options_.recordFile + ": cannot write the record file")) return;
   }
+  // Last, once nothing else can refuse the run: the lock file is its first
+  // write in the folder.
+  Refuse(session_.TakeDataFolder(DataDir::Named()));
 }
 
 bool SessionDriver::Refuse(const std::string& message) {
   if (message.empty()) return false;
   err_ << message << '\n';
+  if (refusal_.empty()) refusal_ = message;
   status_ = kRefused;
   return true;
 }
@@ -123,7 +127,7 @@ bool SessionDriver::Start() {
     return false;
   }
   started_ = true;
-  if (!options_.noDataDir) {
+  if (!session_.KeepsNothing()) {
     prefs_ = &world.System<Prefs>();
     for (const Prefs::Notice& n : prefs_->LoadNotices()) world.System<Notices>().Post(n.text, n.detail);
     FollowSaves();  // the first run's keys are saved as the scene starts
@@ -193,6 +197,7 @@ int SessionDriver::Finish(int frontEndStatus) {
   finished_ = true;
   if (status_ == 0) status_ = frontEndStatus;
   if (started_ && !failed_) WriteResults();
+  if (prefs_) prefs_->SaveNow();  // a last try for a save still owed
   FollowSaves();
   // What counts is whether the last save landed: saves that failed while the
   // disk was full and landed later lost nothing.

@@ -78,6 +78,9 @@ class SessionDriver {
   // False when the input script, a path or a tuning file is wrong (said on
   // `err`): the front end should not start, and Finish() returns kRefused.
   bool Ok() const { return status_ == 0; }
+  // The line said on `err` when the run was refused (a bad path or tuning
+  // file), for a front end that shows it on screen too.
+  const std::string& Refusal() const { return refusal_; }
   World& GetWorld() { return session_.GetWorld(); }
   // Set by --autoplay or --input: no person plays, and the window runs one
   // step per drawn frame.
@@ -129,6 +132,7 @@ class SessionDriver {
   std::ostream& out_;
   std::ostream& err_;
   int status_ = 0;
+  std::string refusal_;
   int64_t bound_ = 0;
   InputScript script_;
   std::unique_ptr<std::ofstream> record_;

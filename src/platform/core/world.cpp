@@ -19,6 +19,7 @@ size_t World::NextSystemId() {
 }
 
 World::World(uint32_t seed) : random_(seed), visualRandom_(seed ^ 0x5bd1e995u), tasks_(nowTick_) {
+  log_.SetSaveFirst(&saveFirst_);
   previousCurrent_ = g_current;
   g_current = this;
 }

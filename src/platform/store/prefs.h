@@ -12,14 +12,22 @@
 //     the game goes on with first-run values, which it saves;
 //   - unreadable (permission, I/O error), a symlink or not a regular file:
 //     left alone and never written over; one log line, the game plays on
-//     first-run values in memory and saves nothing this run.
-// A single entry of a type the store does not hold is dropped with a log line
-// naming it. Fields the store does not know are kept through every save.
+//     first-run values in memory and saves nothing this run;
+//   - a damaged file that cannot be moved aside (any error finding a free
+//     name or renaming, a path too long included) is left alone the same way.
+// An entry the store cannot hold (a number out of range, a string among the
+// ints) is dropped with a log line naming it, and the file as it was is kept
+// aside under the same name before the values read are saved. A key given
+// twice keeps its larger value. Each of these is a notice (LoadNotices). At
+// most kKeptAsideCopies copies are kept aside, the oldest removed.
+// Fields the store does not know are kept through every save.
 //
 // Every change is written through at once (see atomic_file.h); SetAll writes
 // several in one go. When a write fails the value is still held in memory, the
-// setter returns false, FailedSaves() counts it, and the log gets one line
-// until a write succeeds again. Setting a key to the value it already has on
+// setter returns false, FailedSaves() counts it, the log gets one line until a
+// write succeeds again, and the write is tried again every kRetryFrames. While
+// saves fail the log and the analytics give the disk's room to the save
+// (World::GetSaveFirst()). Setting a key to the value it already has on
 // disk writes nothing.
 #include <functional>
 #include <string>
@@ -35,6 +43,8 @@ namespace gs {
 class Prefs : public WorldSystem {
  public:
   static constexpr std::string_view kFileName = "prefs.json";
+  // Copies kept aside ("prefs.json.damaged-..."), the newest; older ones go.
+  static constexpr size_t kKeptAsideCopies = 3;
 
   struct Entry {
     std::string key;
@@ -89,6 +99,12 @@ class Prefs : public WorldSystem {
   // is also the store's log line. Empty after an ordinary load.
   const std::vector<Notice>& LoadNotices();
 
+  // Tries a save that failed again now (a front end's last word before it
+  // ends); true when everything is on disk.
+  bool SaveNow();
+  // A save that failed is tried again every kRetryFrames until it lands.
+  void OnFrameEnd(World&) override;
+  static constexpr int kRetryFrames = 2 * World::kFramesPerSecond;
   // Keys whose value only ever grows (the level reached, the coins): where
   // the store meets another copy of its file (Refresh), the larger one wins.
   void SetNeverLower(std::vector<std::string> keys) { neverLower_ = std::move(keys); }
@@ -109,11 +125,15 @@ class Prefs : public WorldSystem {
   void EnsureLoaded();
   void Load();
   void SweepTemporaryFiles();
-  void MoveAside(const std::string& path, const std::string& reason);
-  void LeaveAlone(const std::string& why);
+  // Renames the file to the first free "prefs.json.damaged-..." name and
+  // returns that name; on failure leaves it alone (LeaveAlone, with `what`)
+  // and returns an empty string.
+  std::string MoveAside(const std::string& what);
+  void PruneAsideCopies();
+  void LeaveAlone(const std::string& why, const char* text);
   void Tell(std::string text, std::string detail);
   bool Store(std::string_view key, std::variant<int, float> value);
-  bool Save();
+  bool Save(bool retry = false);
   void Write(const std::string& line);
 
   World& world_;
@@ -122,6 +142,7 @@ class Prefs : public WorldSystem {
   bool loaded_ = false;
   bool dirty_ = false;
   bool failureLogged_ = false;
+  int framesSinceTry_ = 0;
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;
   std::string saveError_;
