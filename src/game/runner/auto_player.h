@@ -90,6 +90,7 @@ class AutoPlayer {
     bool run = false;                    // a run of jewels was removed
     bool grew = false;                   // a jewel joined without a run
     Board::Kind pickup = Board::kJewel;  // the bonus struck, if any
+    int firstChanged = 1 << 30;          // the first chain index the strike changed
   };
 
   // Plays `ball` striking entry `k` (or wasted, k = -1) on `board`.
