@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -11,6 +10,11 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace gs {
 
@@ -329,11 +333,17 @@ TuningReader TuningReader::Section(const std::string& field) const {
 // build copied with its assets to another machine finds them there.
 std::string AssetsBesideExecutable() {
   static const std::string found = [] {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::string();
-    const std::filesystem::path assets = exe.parent_path() / "assets";
-    return std::filesystem::is_directory(assets / "tuning", ec) ? assets.string() : std::string();
+    std::string assets;
+#if defined(__linux__)
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return assets;
+    const std::string path(exe, static_cast<size_t>(n));
+    assets = path.substr(0, path.rfind('/') + 1) + "assets";
+    struct stat st;
+    if (::stat((assets + "/tuning").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) assets.clear();
+#endif
+    return assets;
   }();
   return found;
 }
