@@ -164,11 +164,19 @@ void AutoPlayer::ReadBoard(Board& board) const {
   for (int i = 0; i < slots; ++i) board.slotY[static_cast<size_t>(i)] = spawn->SlotPosition(i).y;
   for (const ObjectRef& r : spawn->rings) {
     if (!r || !Standing(*r)) continue;
-    // The run that drops a ring must start in a slot strictly above it.
+    // The run that drops a ring must start in a slot strictly above it: the
+    // first slot not above it, found by halves (the slots descend the helix).
     const float y = r->LocalPosition().y;
-    int k = 0;
-    while (k < slots + 4 * board.perCoil && spawn->SlotPosition(k).y > y + 1e-4f) ++k;
-    board.rings.push_back(k);
+    int lo = 0, hi = slots + 4 * board.perCoil;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (spawn->SlotPosition(mid).y > y + 1e-4f) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    board.rings.push_back(lo);
   }
   // Height to spare: the lowest jewel's underside over the top of the
   // camera's touch volume, where the camera will be once it has caught up.
