@@ -9,15 +9,6 @@ namespace gs {
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 // Calls `row` with each complete line after the two header lines and the
 // byte just past it; stops early when `row` returns false.
 template <class F>
@@ -51,7 +42,7 @@ std::string BalanceJournal::Open(const std::string& dir, const BalanceReport& he
     if (fs::remove(dir + "/" + name, ec), ec) return dir + "/" + name + ": cannot remove the old report's file";
   std::string text;
   BalanceReport held;
-  const bool had = ReadText(path_, text) && !text.empty();
+  const bool had = ReadWholeFile(path_, text) && !text.empty();
   const size_t firstLine = text.find('\n');
   const bool same =
       had && firstLine != std::string::npos && ParseRunsHeader(text.substr(0, firstLine), held) &&
@@ -108,7 +99,7 @@ void BalanceJournal::Close() {
 void BalanceJournal::ReadRows(const std::string& path, std::vector<RunRecord>& out) {
   out.clear();
   std::string text;
-  if (!ReadText(path, text)) return;
+  if (!ReadWholeFile(path, text)) return;
   ForEachRow(text, [&out](const std::string& line, int, size_t) {
     RunRecord r;
     if (!ParseRunRow(line, r)) return false;

@@ -120,15 +120,6 @@ std::vector<Row> RowsOf(const std::vector<RunRecord>& runs) {
   return rows;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 // Writes `text` under a temporary name beside `path`, has it reach the disk,
 // and renames it to `path`: a reader finds the old file or the new one whole.
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -239,6 +230,15 @@ bool ReadHead(const std::string& path, BalanceReport& head, int64_t& runs) {
 }
 
 }  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
 
 std::string DescribeSetup(const BalanceSetup& s) {
   return "levels " + std::to_string(s.firstLevel) + "-" + std::to_string(s.lastLevel) + ", seeds " +
@@ -461,7 +461,7 @@ std::string ReadReport(const std::string& dir, BalanceReport& out) {
     return dir + " holds no finished balancing report: runs.csv but no balance.json (its slice is still being " +
            "played or was stopped; playing it again resumes it)";
   std::string runs;
-  if (!json || !ReadFile(dir + "/runs.csv", runs))
+  if (!json || !ReadWholeFile(dir + "/runs.csv", runs))
     return dir + " holds no balancing report (balance.json and runs.csv)";
   int64_t count = 0;
   if (!ReadHead(dir + "/balance.json", out, count)) return dir + "/balance.json: not a balancing report";

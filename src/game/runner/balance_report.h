@@ -84,6 +84,9 @@ std::string ReadReport(const std::string& dir, BalanceReport& out);
 std::string MergeReports(const std::vector<BalanceReport>& parts, const std::vector<std::string>& dirs,
                          BalanceReport& out);
 
+// The whole of the file at `path`; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
 // "levels 1-200, seeds 1-20, casual,novice": what a setup covers, for messages.
 std::string DescribeSetup(const BalanceSetup& setup);
 
