@@ -1,8 +1,6 @@
 #include "game/runner/balance_journal.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 namespace gs {
