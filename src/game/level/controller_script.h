@@ -95,6 +95,9 @@ class ControllerScript : public Component<ControllerScript> {
   void StartLevel();
   void PauseMode();
   void UnpauseMode();
+  bool HasStarted() const { return started_; }
+  bool IsPaused() const { return paused_; }
+  bool InChestPhase() const { return chestPhase_; }
 
   // Throwing.
   void ThrowJewel();

@@ -26,6 +26,12 @@ TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
       return TouchEvent::Move(e.frame, p);
     case ScriptEvent::Type::Up:
       return TouchEvent::Up(e.frame, p);
+    case ScriptEvent::Type::Cancel:
+      return TouchEvent::Cancel(e.frame, p);
+    case ScriptEvent::Type::Back:
+      return TouchEvent::BackKey(e.frame);
+    case ScriptEvent::Type::Away:
+      return TouchEvent::Away(e.frame);
     case ScriptEvent::Type::Button:
       break;
   }
@@ -49,6 +55,16 @@ ScriptEvent ToScript(const TouchEvent& t) {
       break;
     case TouchEvent::Type::NamedPress:
       e.type = ScriptEvent::Type::Button;
+      break;
+    case TouchEvent::Type::Cancel:
+      e.type = ScriptEvent::Type::Cancel;
+      break;
+    case TouchEvent::Type::Back:
+      e.type = ScriptEvent::Type::Back;
+      e.name.clear();  // where the key came from is the device's
+      break;
+    case TouchEvent::Type::Away:
+      e.type = ScriptEvent::Type::Away;
       break;
   }
   return e;

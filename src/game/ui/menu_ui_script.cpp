@@ -12,10 +12,12 @@
 #include "game/ui/level_coins.h"
 #include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
+#include "platform/services/screen_wake.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/touch_surface.h"
@@ -60,6 +62,8 @@ void MenuUIScript::Awake() {
   const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
   CreateFirstRunKeys(world().System<Prefs>(), rect ? rect->sizeDelta.x : 0.f);
   world().SetTargetFrameRate(60);
+  AnswerBackAndAbsence();
+  world().System<AudioMixer>().SetSoundWanted(MusicOn(world().System<Prefs>()));
 }
 
 void MenuUIScript::OnDestroy() {
@@ -123,6 +127,8 @@ void MenuUIScript::Start() {
 }
 
 void MenuUIScript::Update() {
+  // The screen stays on while a level is played, and only then.
+  world().System<ScreenWake>().KeepOn(ControllerScript::Instance && ControllerScript::Instance->isGame);
   // A drag lives only on a touch surface that still takes touches: a pause or
   // a game over that switches it off under the finger ends the drag there,
   // and the release then reaches nothing (the widget system sends no release
@@ -260,7 +266,10 @@ void MenuUIScript::StartGame() {
 }
 
 void MenuUIScript::ControllerStartGame() {
-  if (ControllerScript::Instance) ControllerScript::Instance->StartLevel();
+  if (!ControllerScript::Instance) return;
+  ControllerScript::Instance->StartLevel();
+  if (pauseAtStart_) ControllerScript::Instance->PauseMode();
+  pauseAtStart_ = false;
 }
 
 void MenuUIScript::ContinueButton() {
@@ -336,9 +345,11 @@ void MenuUIScript::StartPress() {
   deltaX = 0.f;
 }
 
+// The surface holds the press: it still takes touches, and the system has
+// not cancelled the touch (a cancelled drag ends without a throw).
 bool MenuUIScript::SurfaceHeld() const {
   const TouchSurface* surface = playPanel ? playPanel->GetComponent<TouchSurface>() : nullptr;
-  return surface && surface->IsPressable();
+  return surface && surface->IsPressable() && world().System<UiSystem>().PressedWidget() == playPanel.get();
 }
 
 void MenuUIScript::ClickUp() {

@@ -179,11 +179,20 @@ class MenuUIScript : public Component<MenuUIScript> {
   void StartEducationMode();
   void HideUIForEducation();
 
+  // The back key and the player's absence (menu_ui_script_back.cpp): the
+  // window's Escape and a phone's back gesture call Back, a window or page
+  // left (or a picture lost) calls PauseForAbsence. Back pauses play, closes
+  // the pause menu, the settings or the levels screen as their own buttons
+  // would, and answers false on the menu (the player is leaving).
+  bool Back();
+  void PauseForAbsence();
+
   std::span<const InvokeEntry> InvokeTable() const override;
 
  private:
   void Throw();
   void StartPress();
+  void AnswerBackAndAbsence();
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
   void Toggle(std::string_view key);
@@ -198,6 +207,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   bool leaving_ = false;           // a way out of the scene has been taken: once per scene
   bool levelTextAside_ = false;    // the level label has stepped aside for play
   bool pauseButtonTaken_ = false;  // the chest phase has taken the pause button away
+  bool pauseAtStart_ = false;      // the player left between play and the level's start: it starts paused
   int moneyAtStart_ = 0;           // the coins when the scene started: a win's pay is the difference
   TaskHandle levelsOff_;           // switches the levels screen off once it has slid away
 };

@@ -226,43 +226,5 @@ INSTANTIATE_TEST_SUITE_P(Counts, ComboBonusPlace,
                                            ComboBonusCase{"AfterAHeadRemoval", 10, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A level's fourth kind of bonus is the transparent pickup on odd levels and
-// the bomb on even ones, in the helix the builder lays out and among the
-// bonuses of long runs alike; the other of the two never appears.
-struct FourthKindCase {
-  int level;
-  const char* tag;
-  const char* never;
-};
-
-class FourthKind : public ChainOps, public ::testing::WithParamInterface<FourthKindCase> {};
-
-TEST_P(FourthKind, FollowsTheLevel) {
-  const FourthKindCase& c = GetParam();
-  Load(c.level);
-  auto count = [&](const char* tag) {
-    int n = 0;
-    for (const auto& e : Chain()) n += e.ball && e.ball->tag == tag;
-    return n;
-  };
-  // The helix, built again with every fourth entry a bonus of four kinds.
-  MakeChain({});
-  spawn->CreateLevel(120, 3, 4, 0.5f, 0);
-  EXPECT_GT(count(c.tag), 0) << "in the helix";
-  EXPECT_EQ(count(c.never), 0) << "in the helix";
-  // Forty bonuses of long runs.
-  MakeChain({0, 1});
-  for (int i = 0; i < 40; ++i) spawn->AddComboBonus(static_cast<int>(Chain().size()));
-  EXPECT_GT(count(c.tag), 0) << "among the bonuses of long runs";
-  EXPECT_EQ(count(c.never), 0) << "among the bonuses of long runs";
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, FourthKind,
-                         ::testing::Values(FourthKindCase{9, "Transparent", "Bomb"},
-                                           FourthKindCase{10, "Bomb", "Transparent"},
-                                           FourthKindCase{13, "Transparent", "Bomb"},
-                                           FourthKindCase{52, "Bomb", "Transparent"}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
-
 }  // namespace
 }  // namespace gs

@@ -152,10 +152,11 @@ TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
   EXPECT_TRUE(spawn->chest);
 }
 
-// The combo bonus draws the level's four kinds about a quarter of the time
-// each: laser, pause, pointer and the fourth kind, which is the bomb on even
-// levels and the transparent pickup on odd ones. The other of the two stands
-// neither in the helix nor among the bonuses drawn.
+// A level's fourth kind of bonus is the bomb on even levels and the
+// transparent pickup on odd ones: the helix the builder lays out holds it and
+// never the other of the two, and the combo bonus draws the level's four
+// kinds (laser, pause, pointer and the fourth) about a quarter of the time
+// each.
 struct KindsCase {
   int level;
   const char* fourth;
@@ -168,6 +169,13 @@ TEST_P(BombKinds, TheComboBonusDrawsTheLevelsFourKindsAlike) {
   const KindsCase& c = GetParam();
   Load(c.level);
   for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, c.never);
+  // The helix built again with every other entry a bonus of four kinds.
+  MakeChain({});
+  spawn->CreateLevel(120, 3, 4, 0.5f, 0);
+  std::set<std::string> inHelix;
+  for (const auto& e : Chain()) inHelix.insert(e.ball->tag);
+  EXPECT_TRUE(inHelix.count(c.fourth)) << "in the helix";
+  EXPECT_FALSE(inHelix.count(c.never)) << "in the helix";
   constexpr int kDraws = 4000;
   std::map<std::string, int> drawn;
   for (int i = 0; i < kDraws; ++i) {
@@ -186,7 +194,8 @@ TEST_P(BombKinds, TheComboBonusDrawsTheLevelsFourKindsAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BombKinds,
-                         ::testing::Values(KindsCase{30, "Bomb", "Transparent"}, KindsCase{31, "Transparent", "Bomb"}),
+                         ::testing::Values(KindsCase{9, "Transparent", "Bomb"}, KindsCase{10, "Bomb", "Transparent"},
+                                           KindsCase{30, "Bomb", "Transparent"}, KindsCase{31, "Transparent", "Bomb"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
