@@ -332,20 +332,17 @@ TuningReader TuningReader::Section(const std::string& field) const {
 // assets/ beside the running executable, when it holds the tuning files: a
 // build copied with its assets to another machine finds them there.
 std::string AssetsBesideExecutable() {
-  static const std::string found = [] {
-    std::string assets;
+  std::string assets;
 #if defined(__linux__)
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return assets;
-    const std::string path(exe, static_cast<size_t>(n));
-    assets = path.substr(0, path.rfind('/') + 1) + "assets";
-    struct stat st;
-    if (::stat((assets + "/tuning").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) assets.clear();
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return assets;
+  const std::string path(exe, static_cast<size_t>(n));
+  assets = path.substr(0, path.rfind('/') + 1) + "assets";
+  struct stat st;
+  if (::stat((assets + "/tuning").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) assets.clear();
 #endif
-    return assets;
-  }();
-  return found;
+  return assets;
 }
 
 std::string AssetsDir() {
