@@ -35,6 +35,11 @@ struct BackendOptions : ScreenControls {
   // goes, instead of following the wall clock. Runs without a person watching
   // (offscreen, --autoplay, --input) use it so frame numbers are exact.
   bool oneStepPerFrame = false;
+  // Draw frames at a resolution chosen from the measured frame times, between
+  // one pixel per point and the pixel ratio (render/render_scale.h), where the
+  // surface can stretch them (Surface::SetResolution), so a dense screen on a
+  // slow GPU holds its frame rate. Off: always the full resolution.
+  bool adaptiveResolution = false;
   // Stop after this many simulation frames (0: until the player closes the game).
   int64_t maxFrames = 0;
   // When the app was launched. Given, the frame loop writes "First frame shown

@@ -9,6 +9,11 @@
 // insets (or the options' stand-ins for the last two) go to the UI system,
 // and a resized window or canvas, a rotated phone, is seen at the start of
 // the next frame, before its steps.
+//
+// With BackendOptions::adaptiveResolution, each frame's wall time goes to the
+// world's RenderScale, and the surface draws at the resolution it picks
+// (Surface::SetResolution); the layout, the input and the state dump keep the
+// surface's full size.
 #include <string>
 #include <vector>
 
@@ -49,6 +54,7 @@ class FrameLoop {
   Renderer& renderer_;
   FramePacer pacer_;
   glm::ivec2 size_{0};
+  glm::ivec2 drawn_{0};  // the surface's drawing size at the last frame
   float pixelRatio_ = 0.f;
   SafeAreaInsets insets_;
   std::vector<bool> taken_;  // per options_.screenshotsAt

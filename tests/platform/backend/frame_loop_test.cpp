@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
@@ -23,11 +24,14 @@ class FakeSurface : public Surface {
   float ratio = 1.f;
   SafeAreaInsets insets;
   int presents = 0;
+  float fraction = 1.f;  // as SetResolution left it
   bool drawable = true;
   glm::ivec2 PixelSize() const override { return size; }
   float PixelRatio() const override { return ratio; }
   SafeAreaInsets SafeArea() const override { return insets; }
   void Present() override { ++presents; }
+  void SetResolution(float f) override { fraction = f; }
+  glm::ivec2 DrawingSize() const override { return glm::ivec2(glm::round(glm::vec2(size) * fraction)); }
   bool Drawable() const override { return drawable; }
 };
 
@@ -207,6 +211,42 @@ TEST_F(FrameLoopTest, TheScreensPixelRatioAndInsetsFollowTheSurfaceUnlessTheRunS
   simulated.Frame(1.0 / 60.0);
   EXPECT_EQ(other.System<UiSystem>().PixelRatio(), 2.75f);
   EXPECT_EQ(other.System<UiSystem>().Insets(), *options.safeArea);
+}
+
+// Frames at 30 a second on a screen of 3 pixels a point: the frame is drawn
+// smaller (render_scale_test.cpp says how much), while the interface keeps
+// the surface's full size and the state it shows; without the option, or at
+// one pixel a point, nothing changes.
+TEST_F(FrameLoopTest, SlowFramesDrawSmallerOnlyWhereTheRunAdaptsTheResolution) {
+  surface.size = {1170, 2532};
+  surface.ratio = 3.f;
+  for (const bool adaptive : {false, true}) {
+    TestWorld w;
+    FakeRenderer r;
+    options.adaptiveResolution = adaptive;
+    FrameLoop loop(w, options, surface, r);
+    ASSERT_TRUE(loop.Start());
+    for (int i = 0; i < 30; ++i) loop.Frame(1.0 / 30.0);
+    EXPECT_EQ(w.System<UiSystem>().ScreenWidth(), 1170);
+    EXPECT_EQ(w.System<UiSystem>().PixelRatio(), 3.f);
+    if (adaptive) {
+      EXPECT_LT(r.drawn.back().size.x, 1170);
+      EXPECT_GE(r.drawn.back().size.x, 390) << "never under one pixel a point";
+      EXPECT_EQ(r.drawn.back().size, surface.DrawingSize());
+      EXPECT_LT(w.System<RenderScale>().Scale(), 3.f);
+    } else {
+      EXPECT_EQ(r.drawn.back().size, glm::ivec2(1170, 2532));
+      EXPECT_EQ(w.FindSystem<RenderScale>(), nullptr);
+    }
+    surface.fraction = 1.f;
+  }
+  surface.ratio = 1.f;
+  TestWorld w;
+  FakeRenderer r;
+  FrameLoop loop(w, options, surface, r);
+  ASSERT_TRUE(loop.Start());
+  for (int i = 0; i < 30; ++i) loop.Frame(1.0 / 30.0);
+  EXPECT_EQ(r.drawn.back().size, surface.size);
 }
 
 TEST_F(FrameLoopTest, ChosenFramesAndMomentsAreSavedOnceAndMissedOnesAreLogged) {

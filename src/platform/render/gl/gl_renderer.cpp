@@ -111,7 +111,7 @@ struct GlRenderer::Impl {
   void Refresh();
   void UploadMeshes();
   void DrawScene(int width, int height, RenderStats& stats);
-  void DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats);
+  void DrawUi(UiSystem& ui, RenderStats& stats);  // what the painter painted last
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
 
@@ -473,8 +473,7 @@ void GlRenderer::Impl::UseScene(SceneProgram& p, int width, int height) {
   glUniform3f(p.uFog, 7.f, 30.f, 0.65f);
 }
 
-void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats) {
-  painter.Paint(world, ui, behind);
+void GlRenderer::Impl::DrawUi(UiSystem& ui, RenderStats& stats) {
   const int quads = painter.QuadCount();
   stats.uiQuads += quads;
   if (quads == 0) return;
@@ -553,11 +552,24 @@ void GlRenderer::Draw(World& world, int width, int height) {
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Behind a full-screen opaque background the colour clear would only be
+  // painted over: a software rasteriser (llvmpipe, SwiftShader) pays a whole
+  // frame's writes for it. A tiling GPU is told the old pixels need no loading.
+  impl_->painter.Paint(world, ui, true);
+  if (impl_->painter.CoversScreen()) {
+    if (impl_->gles) {
+      const GLenum colour = GL_COLOR;
+      glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (auto& [key, t] : impl_->textures) t.seen = false;
-  impl_->DrawUi(world, ui, true, stats_);
+  impl_->DrawUi(ui, stats_);
   impl_->DrawScene(width, height, stats_);
-  impl_->DrawUi(world, ui, false, stats_);
+  impl_->painter.Paint(world, ui, false);
+  impl_->DrawUi(ui, stats_);
   // Textures no longer shown (a reloaded scene's gradient) are let go.
   for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
     if (!it->second.seen) {
