@@ -36,8 +36,9 @@ stop_daemons() {
     timeout 20 scontrol shutdown 2>/dev/null || true
   fi
   for pidfile in "$root/slurmd.pid" "$root/slurmctld.pid" "$root/munge/munged.pid"; do
-    [ -s "$pidfile" ] || continue
-    pid=$(cat "$pidfile")
+    # A daemon that is shutting down removes its file at any moment.
+    pid=$(cat "$pidfile" 2>/dev/null) || continue
+    [ -n "$pid" ] || continue
     [ "$pidfile" = "$root/munge/munged.pid" ] && munged --stop --socket="$socket" >/dev/null 2>&1
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
