@@ -2,7 +2,8 @@
 // curve, column, helix slots, the chain's jewels and bonus objects) at levels
 // 1, 50 and 500 (35, 147 and 341 jewels). Each iteration builds a fresh level
 // in a fresh level scene; only CreateLevel itself is timed, and its heap
-// allocations are counted.
+// allocations are counted. Under valgrind --tool=callgrind
+// --toggle-collect='*MeasuredBuild(*' only the timed builds are counted.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,6 +19,9 @@
 
 namespace gs {
 namespace {
+
+// The timed build, out of line so that callgrind can count it alone.
+[[gnu::noinline]] void MeasuredBuild(ControllerScript& control) { control.CreateLevel(); }
 
 void BM_CreateLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -48,7 +52,7 @@ void BM_CreateLevel(benchmark::State& state) {
     control->ballsList.clear();
     state.ResumeTiming();
     const long long before = bench::AllocationCount();
-    control->CreateLevel();
+    MeasuredBuild(*control);
     allocations = bench::AllocationCount() - before;
     benchmark::DoNotOptimize(control->ballsList.data());
     jewels = control->countOfBalls;
