@@ -17,6 +17,7 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   const bool wasOn = IsActiveAndEnabled();
   enabled_ = enabled;
+  if (owner_) owner_->NoteChange();
   RefreshLive();
   if (!owner_ || owner_->IsTemplate()) return;
   if (wasOn && !enabled) world().OnBehaviourSwitchedOff(*this);

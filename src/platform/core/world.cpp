@@ -163,6 +163,17 @@ void World::OnObjectActivated(GameObject& obj) {
 
 void World::OnBehaviourSwitchedOff(Behaviour& b) { tasks_.StopAllOf(&b); }
 
+void World::TakeChangedObjects(std::vector<GameObject*>& out) {
+  out.clear();
+  for (const auto& [slot, generation] : changedObjects_) {
+    GameObject* obj = Resolve(slot, generation);
+    if (!obj) continue;
+    obj->changeNoted_ = false;
+    out.push_back(obj);
+  }
+  changedObjects_.clear();
+}
+
 void World::SetNothingDrawn(bool nothingDrawn) {
   if (nothingDrawn_ == nothingDrawn) return;
   nothingDrawn_ = nothingDrawn;
@@ -270,6 +281,7 @@ void World::LoadSceneByName(std::string_view name) {
 void World::UnloadScene() {
   ForEachSystem([this](WorldSystem& s) { s.OnSceneUnload(*this); });
   tasks_.Clear();
+  changedObjects_.clear();
   delayed_.clear();
   delayedDestroy_.clear();
   pendingStart_.clear();

@@ -115,6 +115,11 @@ class World {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
 
+  // The watched objects (GameObject::Watch) that changed since the last
+  // call, each once, in the order of their first change; destroyed ones are
+  // left out. A scene's unloading empties the list.
+  void TakeChangedObjects(std::vector<GameObject*>& out);
+
   // Behaviour bookkeeping, for the components themselves.
   void OnComponentAttached(Behaviour& b);
   void OnBehaviourSwitchedOff(Behaviour& b);
@@ -203,6 +208,8 @@ class World {
   // switched off when its turn comes leaves the list and rejoins it when it is
   // switched on, so a frame never walks components that cannot start.
   std::vector<Behaviour*> pendingStart_;
+  // See TakeChangedObjects: slot and generation, so a destroyed one reads as gone.
+  std::vector<std::pair<uint32_t, uint32_t>> changedObjects_;
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> destroying_;  // the batch RunDestruction is working through
   std::vector<std::unique_ptr<GameObject>> corpses_;

@@ -1,0 +1,59 @@
+#include "platform/physics/frame_grid.h"
+
+#include <algorithm>
+
+namespace gs {
+
+int FrameGrid::CellOf(float v) {
+  // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
+  const float c = v * (1.f / kCellSize);
+  if (!(c > -1e6f)) return -1000000;
+  if (!(c < 1e6f)) return 1000000;
+  const int i = static_cast<int>(c);
+  return c < static_cast<float>(i) ? i - 1 : i;
+}
+
+void FrameGrid::Insert(uint32_t id, const Aabb& box) {
+  if (entered_.size() <= id) {
+    entered_.resize(id + 1);
+    stamp_.resize(id + 1, 0u);
+  }
+  Entered& e = entered_[id];
+  if (e.in) Remove(id);
+  e.in = true;
+  e.cells = RangeOf(box);
+  e.large = e.cells.Cells() > kMaxCellsPerVolume;
+  ++count_;
+  if (e.large) {
+    large_.push_back(id);
+    return;
+  }
+  if (buckets_.empty()) buckets_.resize(size_t{1} << kBucketBits);
+  ForEachCell(e.cells, [&](uint32_t b) { buckets_[b].push_back(id); });
+}
+
+void FrameGrid::Remove(uint32_t id) {
+  if (id >= entered_.size() || !entered_[id].in) return;
+  Entered& e = entered_[id];
+  e.in = false;
+  --count_;
+  auto take = [id](std::vector<uint32_t>& list) {
+    auto at = std::find(list.begin(), list.end(), id);
+    *at = list.back();
+    list.pop_back();
+  };
+  if (e.large) {
+    take(large_);
+    return;
+  }
+  ForEachCell(e.cells, [&](uint32_t b) { take(buckets_[b]); });
+}
+
+void FrameGrid::Clear() {
+  for (std::vector<uint32_t>& b : buckets_) b.clear();
+  entered_.clear();
+  large_.clear();
+  count_ = 0;
+}
+
+}  // namespace gs
