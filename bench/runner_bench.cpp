@@ -124,7 +124,7 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)
     ->ArgNames({"level", "drawn"})
-    ->ArgsProduct({{1, 50, 500}, {0, 1}})
+    ->ArgsProduct({{1, 50, 500, 5000}, {0, 1}})
     ->Iterations(6000)
     ->Unit(benchmark::kMicrosecond);
 

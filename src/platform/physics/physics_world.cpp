@@ -315,6 +315,7 @@ Rigidbody& PhysicsWorld::AddBody(GameObject& obj) {
   body->SetEnabled(true);
   body->isKinematic = false;
   body->useGravity = true;
+  body->cosmetic = false;
   body->velocity = body->angularVelocity = glm::vec3(0.f);
   body->pendingForce_ = body->pendingTorque_ = glm::vec3(0.f);
   return *body;
@@ -366,7 +367,7 @@ void PhysicsWorld::OnSceneUnload(World&) {
 
 void PhysicsWorld::OnPhysics(World& world) {
   ++impl_->step;
-  MoveBodies();
+  MoveBodies(world.NothingDrawn());
   TakeChanges(world);
   UpdateShapes();
   FindContacts();
@@ -393,7 +394,13 @@ void PhysicsWorld::TakeChanges(World& world) {
   }
 }
 
-void PhysicsWorld::MoveBodies() {
+bool PhysicsWorld::CarriesVolume(const Rigidbody& body) const {
+  for (int32_t k = FirstOn(body.gameObject()); k >= 0; k = impl_->states[static_cast<size_t>(k)].nextOnObject)
+    if (const Collider& c = *colliders_[static_cast<size_t>(k)]; c.body_ == &body && TakesPart(c)) return true;
+  return false;
+}
+
+void PhysicsWorld::MoveBodies(bool nothingDrawn) {
   const float dt = World::kDeltaTime;
   const GameObject* inverseOf = nullptr;
   glm::mat4 inverseFrom(1.f), inverse(1.f);
@@ -401,6 +408,7 @@ void PhysicsWorld::MoveBodies() {
     const glm::vec3 force = b->pendingForce_, torque = b->pendingTorque_;
     b->pendingForce_ = b->pendingTorque_ = glm::vec3(0.f);
     if (b->isKinematic || !b->IsActiveAndEnabled()) continue;
+    if (b->cosmetic && nothingDrawn && !CarriesVolume(*b)) continue;
     const float invMass = b->mass > 0.f ? 1.f / b->mass : 1.f;
     glm::vec3 v = b->velocity + force * (invMass * dt);
     if (b->useGravity) v += Rigidbody::kGravity * dt;

@@ -108,7 +108,8 @@ class PhysicsWorld : public WorldSystem {
   void Unregister(Collider& collider);
   void Unregister(Rigidbody& body);
   int32_t FirstOn(const GameObject& obj) const;  // a collider on obj (index), -1 for none
-  void MoveBodies();
+  void MoveBodies(bool nothingDrawn);
+  bool CarriesVolume(const Rigidbody& body) const;  // a volume of this body takes part
   void TakeChanges(World& world);
   void UpdateShapes();
   void EnterMover(uint32_t i);
