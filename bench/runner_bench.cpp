@@ -1,5 +1,5 @@
-// What a frame of the headless game costs, two ways, at levels 1, 50 and 500
-// (35, 147 and 341 jewels):
+// What a frame of the headless game costs, two ways, at levels 1, 50, 500 and
+// 5000 (35, 147, 341 and 790 jewels; 0, 1, 33 and 330 rings):
 //
 //  - BM_PlayFrame/level:N/drawn:D: frames of play of level N alone, from the
 //    frame after PLAY is pressed to the frame the level is won (the chest
@@ -18,6 +18,7 @@
 // Under valgrind --tool=callgrind --toggle-collect='*MeasuredFrame(*' only
 // the measured frames are counted (bench/simulator_figures.py does that).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,11 +38,13 @@
 namespace {
 
 // A headless run of `level` from `seed` past the tutorial, in a fresh data
-// folder named after `tag` and the level.
+// folder named after `tag`, the level and this process (runs side by side
+// never share one).
 gs::RunnerOptions BenchRun(int level, uint32_t seed, const std::string& tag) {
   gs::RunnerOptions o;
   o.headless = true;
-  o.dataDir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + tag + std::to_string(level);
+  o.dataDir = std::filesystem::temp_directory_path().string() + "/gemspire-bench-" + tag + std::to_string(level) + "-" +
+              std::to_string(getpid());
   std::filesystem::remove_all(o.dataDir);
   o.seed = seed;
   o.level = level;
@@ -155,6 +158,7 @@ BENCHMARK(BM_HeadlessRunFrame)
     ->Arg(1)
     ->Arg(50)
     ->Arg(500)
+    ->Arg(5000)
     ->Iterations(6000)
     ->Unit(benchmark::kMicrosecond);
 

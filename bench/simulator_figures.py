@@ -3,7 +3,7 @@
 
 Instructions executed do not change with the load of a shared machine, so
 these figures can be reproduced anywhere the same build runs. For each of
-levels 1, 50 and 500 of a release build it counts, under
+levels 1, 50, 500 and 5000 of a release build it counts, under
 valgrind --tool=callgrind:
 
   - a frame of play: runner_bench's BM_PlayFrame/level:N/drawn:0, the frames
@@ -35,7 +35,7 @@ import subprocess
 import sys
 import tempfile
 
-LEVELS = (1, 50, 500)
+LEVELS = (1, 50, 500, 5000)
 # (label, executable, benchmark filter, function callgrind counts inside, split by the world's step)
 FIGURES = (
     ("a frame of play at level {}", "runner_bench", "BM_PlayFrame/level:{}/drawn:0/", "*MeasuredFrame(*", True),
@@ -49,10 +49,12 @@ PARTS = (("the world's step", "gs::World::Step()"), ("the built-in player", "gs:
 def count(executable, pattern, collect, split, folder):
     """Instructions per iteration, the parts asked for, and the benchmark's counters."""
     out_file = os.path.join(folder, "callgrind.out")
-    result = subprocess.run(
-        ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", f"--toggle-collect={collect}",
-         executable, f"--benchmark_filter={pattern}", "--benchmark_format=json"],
-        check=True, capture_output=True, text=True)
+    command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", f"--toggle-collect={collect}",
+               executable, f"--benchmark_filter={pattern}", "--benchmark_format=json"]
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        tail = "\n".join(result.stderr.strip().splitlines()[-5:])
+        sys.exit(f"simulator_figures: {' '.join(command)} failed (status {result.returncode}):\n{tail}")
     runs = [b for b in json.loads(result.stdout)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
     if len(runs) != 1:
         sys.exit(f"simulator_figures: {executable} {pattern} ran {len(runs)} benchmarks, not one")
