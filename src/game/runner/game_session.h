@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/runner/runner_options.h"
 #include "platform/core/world.h"
@@ -14,6 +15,9 @@ namespace gs {
 
 class GameSession {
  public:
+  // The debug log's file in the data folder.
+  static constexpr std::string_view kLogFileName = "gemspire.log";
+
   explicit GameSession(const RunnerOptions& options);
   ~GameSession();
 

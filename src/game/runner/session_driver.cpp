@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include "game/runner/auto_player.h"
 #include "game/runner/run_paths.h"
@@ -17,7 +19,8 @@ namespace gs {
 
 namespace {
 
-TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
+// Takes the event's name: the script is let go once queued.
+TouchEvent ToTouch(ScriptEvent& e, glm::vec2 scale) {
   const glm::vec2 p = e.position * scale;
   switch (e.type) {
     case ScriptEvent::Type::Down:
@@ -26,10 +29,16 @@ TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
       return TouchEvent::Move(e.frame, p);
     case ScriptEvent::Type::Up:
       return TouchEvent::Up(e.frame, p);
+    case ScriptEvent::Type::Cancel:
+      return TouchEvent::Cancel(e.frame, p);
+    case ScriptEvent::Type::Back:
+      return TouchEvent::BackKey(e.frame);
+    case ScriptEvent::Type::Away:
+      return TouchEvent::Away(e.frame);
     case ScriptEvent::Type::Button:
       break;
   }
-  return TouchEvent::Press(e.frame, e.name);
+  return TouchEvent::Press(e.frame, std::move(e.name));
 }
 
 ScriptEvent ToScript(const TouchEvent& t) {
@@ -49,6 +58,16 @@ ScriptEvent ToScript(const TouchEvent& t) {
       break;
     case TouchEvent::Type::NamedPress:
       e.type = ScriptEvent::Type::Button;
+      break;
+    case TouchEvent::Type::Cancel:
+      e.type = ScriptEvent::Type::Cancel;
+      break;
+    case TouchEvent::Type::Back:
+      e.type = ScriptEvent::Type::Back;
+      e.name.clear();  // where the key came from is the device's
+      break;
+    case TouchEvent::Type::Away:
+      e.type = ScriptEvent::Type::Away;
       break;
   }
   return e;
@@ -90,7 +109,9 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
     script_ = std::move(loaded.script);
   }
   const std::string& dataDir = session_.DataDir();
-  if (Refuse(CheckRunPaths(options_, DataDir::Named() ? dataDir : std::string()))) return;
+  // No output may land on the files of this run's folder or of the player's own.
+  const std::vector<std::string> dataFolders{dataDir, DataDir::FromEnvironment()};
+  if (Refuse(CheckRunPaths(options_, DataDir::Named() ? dataDir : std::string(), dataFolders))) return;
   // A run that keeps nothing has nothing to protect: its scene's own load
   // says what is wrong.
   if (!dataDir.empty() && Refuse(GameSession::CheckSceneData())) return;
@@ -119,8 +140,9 @@ SessionDriver::~SessionDriver() {
 bool SessionDriver::Start() {
   World& world = GetWorld();
   InputSystem& input = world.System<InputSystem>();
-  const glm::vec2 scale = script_.screen ? ScreenOf(world) / *script_.screen : glm::vec2(1.f);
-  for (const ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
+  const glm::vec2 scale = ScreenOf(world) / script_.RecordedOn();
+  for (ScriptEvent& e : script_.events) input.Queue().Push(ToTouch(e, scale));
+  script_.events = std::vector<ScriptEvent>();  // the queue holds them now: a long script is kept once
   if (record_) input.SetObserver([this](const TouchEvent& t) { Record(t); });
   if (!session_.Start()) {
     Refuse(session_.Error());

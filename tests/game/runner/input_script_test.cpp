@@ -3,10 +3,16 @@
 #include "game/runner/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "support/data_files.h"
 #include "support/temp_dir.h"
 
 namespace gs {
@@ -25,7 +31,7 @@ TEST_P(BadScripts, NameTheFileAndTheLine) {
   EXPECT_TRUE(r.script.events.empty());
 }
 
-const std::string kType = "in.jsonl:1: \"type\" must be down, move, up or button";
+const std::string kType = "in.jsonl:1: \"type\" must be down, move, up, cancel, button, back or away";
 const std::string kFrame = "in.jsonl:1: \"frame\" must be a whole number of at least 0";
 const std::string kTouch = "in.jsonl:1: a touch event needs numbers \"x\" and \"y\"";
 const std::string kName = "in.jsonl:1: a button event needs a \"name\"";
@@ -39,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"{\"type\": \"down\", \"x\": 1, \"y\": 2}\n", kFrame},
         ScriptCase{"{\"frame\": 1, \"type\": \"tap\"}\n", kType},
         ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1}\n", kTouch},
+        ScriptCase{"{\"frame\": 1, \"type\": \"cancel\"}\n", kTouch},
         ScriptCase{"{\"frame\": 1, \"type\": \"button\"}\n", kName},
         ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"frame\": 4, \"type\": \"up\", \"x\": 1, "
                    "\"y\": 1}\n",
@@ -71,18 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "in.jsonl:1: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"}));
 
 TEST(InputScript, RecordedLinesReadBackTheSame) {
-  ScriptEvent down{40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""};
-  ScriptEvent press{5, ScriptEvent::Type::Button, {}, "playButton"};
-  const std::string text =
-      FormatScreenLine({1080, 1920}) + "\n" + FormatScriptEvent(press) + "\n" + FormatScriptEvent(down) + "\n";
+  const std::vector<ScriptEvent> events = {
+      {5, ScriptEvent::Type::Button, {}, "playButton"},
+      {40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""},
+      {41, ScriptEvent::Type::Cancel, {541.f, 1490.f}, ""},
+      {50, ScriptEvent::Type::Back, {}, ""},
+      {60, ScriptEvent::Type::Away, {}, ""},
+  };
+  std::string text = FormatScreenLine({1080, 1920}) + "\n";
+  for (const ScriptEvent& e : events) text += FormatScriptEvent(e) + "\n";
   auto r = ParseInputScript(text, "rec.jsonl");
   ASSERT_EQ(r.error, "");
   ASSERT_TRUE(r.script.screen);
   EXPECT_EQ(*r.script.screen, glm::vec2(1080, 1920));
-  ASSERT_EQ(r.script.events.size(), 2u);
-  EXPECT_EQ(r.script.events[0].name, "playButton");
-  EXPECT_EQ(r.script.events[1].frame, 40);
-  EXPECT_EQ(r.script.events[1].position, glm::vec2(540.f, 1500.5f));
+  ASSERT_EQ(r.script.events.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(r.script.events[i].type, events[i].type) << i;
+    EXPECT_EQ(r.script.events[i].frame, events[i].frame) << i;
+    EXPECT_EQ(r.script.events[i].position, events[i].position) << i;
+    EXPECT_EQ(r.script.events[i].name, events[i].name) << i;
+  }
 }
 
 // A touch the recorder saw with a position no script may hold (not finite, or
@@ -120,6 +135,57 @@ TEST(InputScript, AFileThatIsNotThereOrIsAFolderIsNamed) {
   EXPECT_EQ(LoadInputScript("/nonexistent/in.jsonl").error, "/nonexistent/in.jsonl: cannot open the input file");
   test::TempDir dir;
   EXPECT_EQ(LoadInputScript(dir.Path()).error, dir.Path() + ": a folder, not an input file");
+}
+
+// Inputs far past what any script holds, made here rather than checked in:
+// each is refused unread or as soon as it passes a bound, so reading never
+// waits on a pipe or fills the memory.
+TEST(InputScript, InputsPastTheBoundsAreRefused) {
+  test::TempDir dir;
+  const std::string d = dir.Path();
+  const std::string event = R"({"frame": 1, "type": "button", "name": "playButton"})";
+  // A line of exactly `bytes`, spaces after the event.
+  auto line = [&](size_t bytes) { return event + std::string(bytes - event.size(), ' ') + "\n"; };
+  // Blank lines, which cost no parse, past the size bound.
+  std::string tooLarge;
+  while (tooLarge.size() <= kMaxScriptBytes) tooLarge.append(kMaxScriptLine, ' ').push_back('\n');
+  const struct {
+    const char* what;
+    std::function<InputScriptResult()> read;
+    std::string error;  // "D" stands for the test's folder
+  } cases[] = {
+      {"a line as long as allowed", [&] { return ParseInputScript(line(kMaxScriptLine) + event, "in.jsonl"); }, ""},
+      {"a line one byte longer", [&] { return ParseInputScript(event + "\n" + line(kMaxScriptLine + 1), "in.jsonl"); },
+       "in.jsonl:2: longer than 4096 bytes, too long for an event"},
+      {"a long text with no line end", [&] { return ParseInputScript(std::string(1 << 20, 'x'), "in.jsonl"); },
+       "in.jsonl:1: longer than 4096 bytes, too long for an event"},
+      {"more than 64 MB of lines", [&] { return ParseInputScript(tooLarge, "in.jsonl"); },
+       "in.jsonl: larger than 64 MB, too large for an input script"},
+      {"a file over 64 MB",
+       [&] {
+         const std::string path = d + "/large.jsonl";
+         test::WriteFile(path, event + "\n");
+         EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxScriptBytes) + 1), 0);  // sparse: takes no disk
+         return LoadInputScript(path);
+       },
+       "D/large.jsonl: larger than 64 MB, too large for an input script"},
+      {"a device that never ends", [] { return LoadInputScript("/dev/zero"); },
+       "/dev/zero: a device, a pipe or a socket, not an input file"},
+      {"a pipe with no writer",
+       [&] {
+         const std::string path = d + "/pipe";
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return LoadInputScript(path);
+       },
+       "D/pipe: a device, a pipe or a socket, not an input file"},
+  };
+  for (const auto& c : cases) {
+    const InputScriptResult r = c.read();
+    std::string error = c.error;
+    if (error.starts_with("D/")) error.replace(0, 1, d);
+    EXPECT_EQ(r.error, error) << c.what;
+    EXPECT_EQ(r.script.events.size(), error.empty() ? 2u : 0u) << c.what;
+  }
 }
 
 }  // namespace
