@@ -4,15 +4,6 @@
 
 namespace gs {
 
-int FrameGrid::CellOf(float v) {
-  // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
-  const float c = v * (1.f / kCellSize);
-  if (!(c > -1e6f)) return -1000000;
-  if (!(c < 1e6f)) return 1000000;
-  const int i = static_cast<int>(c);
-  return c < static_cast<float>(i) ? i - 1 : i;
-}
-
 void FrameGrid::Insert(uint32_t id, const Aabb& box) {
   if (entered_.size() <= id) {
     entered_.resize(id + 1);

@@ -42,7 +42,14 @@ class FrameGrid {
     bool in = false;
     bool large = false;
   };
-  static int CellOf(float v);
+  static int CellOf(float v) {
+    // Far-off or broken coordinates (NaN included) land in the outermost cells rather than overflow.
+    const float c = v * (1.f / kCellSize);
+    if (!(c > -1e6f)) return -1000000;
+    if (!(c < 1e6f)) return 1000000;
+    const int i = static_cast<int>(c);
+    return c < static_cast<float>(i) ? i - 1 : i;
+  }
   static CellRange RangeOf(const Aabb& box) {
     return {CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z),
             CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)};
