@@ -1,5 +1,5 @@
 // What a frame of the headless game costs, two ways, at levels 1, 50, 500 and
-// 5000 (35, 147, 341 and 790 jewels; 0, 1, 33 and 330 rings):
+// 5000 (35, 147, 341 and 790 jewels; 0, 3, 33 and 330 rings):
 //
 //  - BM_PlayFrame/level:N/drawn:D: frames of play of level N alone, from the
 //    frame after PLAY is pressed to the frame the level is won (the chest

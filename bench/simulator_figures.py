@@ -21,7 +21,7 @@ them, with the ratio of the second to the first. Prints; never fails on a
 number.
 
   bench/simulator_figures.py
-  bench/simulator_figures.py --build build/release --against ../before/build/release
+  bench/simulator_figures.py --build ../before/build/release --against build/release
 """
 import argparse
 import concurrent.futures
