@@ -12,15 +12,15 @@ void FrameGrid::Insert(uint32_t id, const Aabb& box) {
   Entered& e = entered_[id];
   if (e.in) Remove(id);
   e.in = true;
-  e.cells = RangeOf(box);
+  e.cells = GridCells::RangeOf(box);
   e.large = e.cells.Cells() > kMaxCellsPerVolume;
   ++count_;
   if (e.large) {
     large_.push_back(id);
     return;
   }
-  if (buckets_.empty()) buckets_.resize(size_t{1} << kBucketBits);
-  ForEachCell(e.cells, [&](uint32_t b) { buckets_[b].push_back(id); });
+  if (buckets_.empty()) buckets_.resize(GridCells::kBuckets);
+  GridCells::ForEachBucket(e.cells, [&](uint32_t b) { buckets_[b].push_back(id); });
 }
 
 void FrameGrid::Remove(uint32_t id) {
@@ -37,7 +37,7 @@ void FrameGrid::Remove(uint32_t id) {
     take(large_);
     return;
   }
-  ForEachCell(e.cells, [&](uint32_t b) { take(buckets_[b]); });
+  GridCells::ForEachBucket(e.cells, [&](uint32_t b) { take(buckets_[b]); });
 }
 
 void FrameGrid::Clear() {
