@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
@@ -593,6 +594,7 @@ void PhysicsWorld::TestStatic(uint32_t j) {
   bool had = st.hasPrevious;
   glm::vec3 before = st.previous;
   if (st.step < m.step - 1) {  // filed and untouched since `step`: it stood at `local` in its parent's frame
+    assert(st.group != Impl::kNone && "a volume taking part unseen since before the last step is filed");
     const Impl::Group& g = *m.groups[st.group];
     had = true;
     before = InParent(g.parent ? &g.before : nullptr, st.local);
