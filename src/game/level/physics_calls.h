@@ -13,6 +13,8 @@ void SetColliderEnabled(GameObject& obj, bool enabled);
 void SetColliderEnabled(GameObject& obj, bool enabled, bool trigger);
 bool ColliderEnabled(const GameObject& obj);
 // A body that falls under gravity from now on (added when the object has none).
+// What the game knocks loose is a look only, its volume switched off: a world
+// where nothing is drawn does not move it (Rigidbody::cosmetic).
 void AddFreeBody(GameObject& obj);
 // The object no longer moves by physics (its body is switched off).
 void RemoveBody(GameObject& obj);
