@@ -169,6 +169,9 @@ class MenuUIScript : public Component<MenuUIScript> {
   // Every button's press, before its handler runs (bound with the buttons).
   void PlayButtonSound();
 
+  // A way out of the scene has been taken (continue, try again, restart, menu).
+  bool Leaving() const { return leaving_; }
+
   // Tutorial.
   void StartEducationMode();
   void HideUIForEducation();

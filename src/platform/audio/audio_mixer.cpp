@@ -22,6 +22,7 @@ void AudioMixer::PlayOneShot(const AudioClipRef& clip, float volume) {
     warnedNullClip_ = true;
     return;
   }
+  if (world_.Quiet()) return;  // frames the player has already heard
   backend_->Play(clip, std::clamp(volume, 0.f, 1.f), world_.FrameCount());
 }
 

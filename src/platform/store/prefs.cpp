@@ -224,8 +224,49 @@ bool Prefs::DeleteAll() {
   return Save();
 }
 
+std::vector<Prefs::Entry> Prefs::Entries() {
+  EnsureLoaded();
+  std::vector<Entry> out;
+  auto i = contents_.ints.begin();
+  auto f = contents_.floats.begin();
+  while (i != contents_.ints.end() || f != contents_.floats.end()) {
+    if (f == contents_.floats.end() || (i != contents_.ints.end() && i->first < f->first)) {
+      out.push_back({i->first, i->second});
+      ++i;
+    } else {
+      out.push_back({f->first, f->second});
+      ++f;
+    }
+  }
+  return out;
+}
+
+bool Prefs::ReplaceAll(const std::vector<Entry>& entries) {
+  EnsureLoaded();
+  for (const Entry& e : entries)
+    if (const float* f = std::get_if<float>(&e.value); f && !std::isfinite(*f)) return false;
+  PrefsContents next = contents_;
+  next.ints.clear();
+  next.floats.clear();
+  for (const Entry& e : entries) {
+    if (const int* i = std::get_if<int>(&e.value))
+      next.ints[e.key] = *i;
+    else
+      next.floats[e.key] = std::get<float>(e.value);
+  }
+  if (next.ints == contents_.ints && next.floats == contents_.floats && !dirty_) return true;
+  contents_ = std::move(next);
+  return Save();
+}
+
+bool Prefs::ReleaseSaves() {
+  held_ = false;
+  return dirty_ ? Save() : true;
+}
+
 bool Prefs::Save() {
   dirty_ = true;
+  if (held_) return true;
   if (saving_ != Saving::Yes) {
     ++failedSaves_;  // said once, when loading
     return false;
