@@ -42,6 +42,7 @@ void SessionRecorder::Unrecordable(const std::string& why) {
 void SessionRecorder::Observe(const TouchEvent& e) {
   if (!problem_.empty()) return;
   if (record_.events.size() >= SessionRecord::kMaxEvents) return Unrecordable("it has had too many touches");
+  if (e.finger < 0 || e.finger > 63) return Unrecordable("a touch came from a finger past the 63rd");
   TouchEvent kept = e;
   if (kept.type == TouchEvent::Type::NamedPress) {
     if (kept.name.empty() || kept.name.size() > SessionRecord::kMaxName) return;  // pressed nothing
