@@ -8,6 +8,12 @@
 // Two read-only hooks serve tests and bug reports, as window.gemspire.state()
 // and window.gemspire.widget(name) (src/platform/backend/web/web_library.js):
 // the state dump's JSON, and a widget's rectangle in canvas pixels.
+//
+// The player's level in play is kept in the data folder and synced with the
+// saves; SHARE hands the run's link to the page. An address whose fragment
+// holds a run ("#run=...", run_link.h) is a shared run to watch: it plays on
+// a store in memory, on the screen it was played on, never touching the
+// visitor's own game, and ends on the page's screen back to it.
 #include <emscripten/emscripten.h>
 
 #include <iostream>
@@ -16,10 +22,12 @@
 #include <vector>
 
 #include "game/runner/session_driver.h"
+#include "game/runner/session_record.h"
 #include "game/runner/url_options.h"
 #include "platform/backend/web/run_web.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
+#include "platform/services/sharing.h"
 #include "platform/ui/widget_on_screen.h"
 
 extern "C" void gemspire_web_install_hooks();
@@ -35,6 +43,7 @@ constexpr const char* kNoWebGl2 =
 // What the page holds for its whole life.
 struct Page {
   RunnerOptions options;
+  bool watching = false;  // a shared run
   std::vector<std::string> ignored;
   std::unique_ptr<SessionDriver> driver;
   std::string state;  // the last state() answer, alive until the next
@@ -51,7 +60,13 @@ void Start(bool kept) {
   page.driver = std::make_unique<SessionDriver>(page.options, FrontEnd::kShown, std::cout, std::cerr);
   SessionDriver& driver = *page.driver;
   if (!driver.Ok()) {
-    web::ShowPageMessage("The game cannot start here.");
+    if (!page.watching) {
+      web::ShowPageMessage("The game cannot start here.");
+    } else if (driver.ReplayRefusal() == SessionDriver::ReplayProblem::kOtherVersion) {
+      web::ShowReplayRefused("This run was played on another version of the game, so it cannot be replayed here.");
+    } else {
+      web::ShowReplayRefused("This link does not hold a whole run: it may have been cut short when it was sent.");
+    }
     return;
   }
   Log& log = driver.GetWorld().GetLog();
@@ -61,6 +76,19 @@ void Start(bool kept) {
 
   WebOptions web;
   web.pauseOnFocusLoss = !driver.Scripted();
+  if (const std::optional<RecordedScreen> screen = driver.ReplayScreen()) {
+    web::ShowReplay(screen->size.x, screen->size.y);
+    web.screenSize = screen->size;
+    web.pixelRatio = screen->pixelRatio;
+    web.safeArea = screen->insets;
+    web.watchOnly = true;
+    web.watchTap = [&driver] { driver.SkipToEnd(); };
+  } else {
+    driver.SetAfterLevelSave([] { WebStorage::SaveMade(); });
+    web.leaving = [&driver](World&) { driver.SaveLevelNow(); };
+    driver.GetWorld().System<Sharing>().SetDevice([](const std::string& link) { web::Share(link); });
+    driver.SetSharePage(web::PageAddress());
+  }
   web.startScene = [&driver](World&) { return driver.Start(); };
   web.beforeStep = [&driver](World&) { driver.BeforeStep(); };
   web.finished = [&driver](World&) { return driver.AfterStep(); };
@@ -71,10 +99,12 @@ void Start(bool kept) {
       web::ShowPageMessage("The game stopped: its data is damaged (the console says where).");
     }
     driver.Finish(status);
+    if (ThePage().watching && error.empty()) web::ShowReplayEnd(driver.ReplayMatched());
   };
   gemspire_web_install_hooks();
   switch (RunWeb(driver.GetWorld(), web)) {
     case WebStart::kRunning:
+      if (!driver.Notice().empty()) web::ShowPageNotice(driver.Notice());
       return;
     case WebStart::kNoWebGl2:
       web::ShowPageMessage(kNoWebGl2);
@@ -122,6 +152,14 @@ int main() {
   if (!url.parsed.error.empty()) {
     std::cerr << "gemspire: " << url.parsed.error << '\n';
     gs::web::ShowPageMessage("This address asks for something the game cannot do: " + url.parsed.error);
+    return 0;
+  }
+  if (const std::string fragment = gs::web::PageFragment(); fragment.find("run=") != std::string::npos) {
+    // A shared run: nothing of the visitor's own game is read or written.
+    gs::ParseResult watch = gs::ParseRunnerOptions({"--replay", fragment});
+    page.options = watch.options;
+    page.watching = true;
+    gs::Start(false);
     return 0;
   }
   page.options = url.parsed.options;

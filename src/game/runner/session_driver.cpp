@@ -20,6 +20,7 @@
 #include "game/ui/pref_keys.h"
 #include "platform/input/input_system.h"
 #include "platform/services/analytics.h"
+#include "platform/services/sharing.h"
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/data_files.h"
@@ -145,6 +146,7 @@ bool SessionDriver::LoadReplay() {
       while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r' || bytes.back() == ' ')) bytes.pop_back();
       RunLinkRead link = ParseRunLink(bytes);
       if (!link.bytes) {
+        replayProblem_ = ReplayProblem::kDamaged;
         Refuse(given + ": not a run (" + link.error + ")");
         return false;
       }
@@ -153,6 +155,7 @@ bool SessionDriver::LoadReplay() {
   } else {
     RunLinkRead link = ParseRunLink(given);
     if (!link.bytes) {
+      replayProblem_ = ReplayProblem::kDamaged;
       Refuse("--replay: not a run's link or a file (" + link.error + ")");
       return false;
     }
@@ -160,10 +163,12 @@ bool SessionDriver::LoadReplay() {
   }
   RecordRead read = DecodeRecord(bytes);
   if (!read.record) {
+    replayProblem_ = ReplayProblem::kDamaged;
     Refuse(source + ": the run is damaged (" + read.error + ")");
     return false;
   }
   if (!read.record->build.SameGame(ThisBuild())) {
+    replayProblem_ = ReplayProblem::kOtherVersion;
     Refuse(source + ": the run was played on another version of the game (" + read.record->build.Text() +
            "; this one is " + ThisBuild().Text() + ")");
     return false;
@@ -259,6 +264,7 @@ bool SessionDriver::AfterStep() {
   FollowState();
   FollowSaves();
   FollowLevelSave();
+  FollowShare();
   if (replay_ && replay_->Done()) EndReplay();
   const bool ended = options_.untilEnd && options_.levels == 0 && !tracker_->SceneChanged() && tracker_->LevelEnded();
   const bool enoughWins = options_.levels > 0 && tracker_->SceneChanged() && tracker_->Wins() >= options_.levels;
@@ -543,10 +549,22 @@ void SessionDriver::SkipToEnd() {
   const bool nothingDrawn = world.NothingDrawn();
   world.SetQuiet(true);
   world.SetNothingDrawn(true);
-  while (!Step()) {
+  // Up to the last frame but one: the front end's own next step ends the
+  // replay, as a step of its loop always does.
+  while (world.FrameCount() + 1 < replay_->Record().frame && !Step()) {
   }
   world.SetQuiet(false);
   world.SetNothingDrawn(nothingDrawn);
+}
+
+void SessionDriver::FollowShare() {
+  Sharing* sharing = GetWorld().FindSystem<Sharing>();
+  if (!sharing || !sharing->TakeRequest()) return;
+  const std::string link = RunLink(sharePage_);
+  if (link.empty())
+    GetWorld().GetLog().Write("This run cannot be shared: it is too long for a link");
+  else
+    sharing->Send(link);
 }
 
 std::string SessionDriver::RunLink(const std::string& page) {

@@ -149,6 +149,12 @@ class SessionDriver {
   // The live scene's run as a link on `page`, or empty when it cannot be
   // shared (a replay, a scene that cannot be recorded, a run too long).
   std::string RunLink(const std::string& page);
+  // The address a shared run's link opens (a page's own): SHARE pressed
+  // sends the live scene's link there through the device (platform Sharing).
+  void SetSharePage(std::string page) { sharePage_ = std::move(page); }
+  // Why a --replay was refused, for a page to say it plainly.
+  enum class ReplayProblem { kNone, kDamaged, kOtherVersion };
+  ReplayProblem ReplayRefusal() const { return replayProblem_; }
   // The state dump Finish() wrote, when one was asked for.
   const std::string& FinalDump() const { return finalDump_; }
 
@@ -167,6 +173,7 @@ class SessionDriver {
   void FollowLevelSave();
   void WriteLevel();
   void EndReplay();
+  void FollowShare();
 
   RunnerOptions options_;
   FrontEnd frontEnd_;
@@ -206,6 +213,8 @@ class SessionDriver {
   std::unique_ptr<SessionRecord> replayRecord_;  // --replay, read as the run is checked
   std::unique_ptr<RecordReplay> replay_;
   bool replayMatched_ = false;
+  ReplayProblem replayProblem_ = ReplayProblem::kNone;
+  std::string sharePage_;
 };
 
 }  // namespace gs

@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
+#include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
@@ -107,6 +108,9 @@ void MenuUIScript::Start() {
   SetActive(settingButton, true);
   SetActive(playButton, true);
   SetActive(playPanel, false);
+  const bool sharing = world().System<Sharing>().Available();
+  SetActive(finishShareButton, sharing);
+  SetActive(gameOverShareButton, sharing);
 
   isMovementEnabled = true;
   maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
@@ -288,6 +292,8 @@ void MenuUIScript::Restart() {
 }
 
 void MenuUIScript::LoadNextScene() { world().LoadSceneAsync(0); }
+
+void MenuUIScript::ShareClick() { world().System<Sharing>().Request(); }
 
 // ---------------------------------------------------------------------------
 // Touch control

@@ -42,6 +42,9 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef finishText;  // labelled
   ObjectRef gameOverPanel;
   ObjectRef gameOverButton;
+  // SHARE on the finish and game-over screens, shown where the device can share.
+  ObjectRef finishShareButton;
+  ObjectRef gameOverShareButton;
   ObjectRef settingPanel;
   ObjectRef soundCircle;
   ObjectRef vibrateCircle;
@@ -134,6 +137,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void GameOverButton();
   void GoToMenu();
   void Restart();
+  void ShareClick();  // the run so far, as a link
   void ControllerStartGame();
   void LoadNextScene();
 

@@ -14,7 +14,8 @@ FrameLoop::FrameLoop(World& world, const BackendOptions& options, Surface& surfa
       taken_(options.screenshotsAt.size(), false) {}
 
 void FrameLoop::FollowSurface() {
-  const glm::ivec2 size = surface_.PixelSize();
+  drawSize_ = surface_.PixelSize();
+  const glm::ivec2 size = options_.screenSize ? *options_.screenSize : drawSize_;
   const float ratio = options_.pixelRatio > 0.f ? options_.pixelRatio : surface_.PixelRatio();
   const SafeAreaInsets insets = options_.safeArea ? *options_.safeArea : surface_.SafeArea();
   if (size == size_ && ratio == pixelRatio_ && insets == insets_) return;
@@ -41,7 +42,7 @@ bool FrameLoop::Frame(double seconds) {
     if (options_.maxFrames > 0 && world_.FrameCount() >= options_.maxFrames) running_ = false;
   }
 
-  renderer_.Draw(world_, size_.x, size_.y);
+  renderer_.Draw(world_, drawSize_.x, drawSize_.y);
   drewOnce_ = true;
   for (size_t i = 0; i < options_.screenshotsAt.size(); ++i)
     if (!taken_[i] && world_.FrameCount() >= options_.screenshotsAt[i].frame) {
@@ -69,7 +70,7 @@ void FrameLoop::Finish() {
   if (!options_.screenshot.empty()) {
     // The back buffer is undefined after a present: draw the last state once more.
     if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
-    renderer_.Draw(world_, size_.x, size_.y);
+    renderer_.Draw(world_, drawSize_.x, drawSize_.y);
     Save(options_.screenshot);
   }
   for (size_t i = 0; i < taken_.size(); ++i)
@@ -81,7 +82,7 @@ void FrameLoop::Finish() {
 
 void FrameLoop::Save(const std::string& path) {
   std::string error;
-  if (renderer_.SaveFrame(path, size_.x, size_.y, error))
+  if (renderer_.SaveFrame(path, drawSize_.x, drawSize_.y, error))
     world_.GetLog().Write("Screenshot saved: " + path);
   else
     world_.GetLog().Show("Screenshot not saved: " + error);

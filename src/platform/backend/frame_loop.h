@@ -48,7 +48,8 @@ class FrameLoop {
   Surface& surface_;
   Renderer& renderer_;
   FramePacer pacer_;
-  glm::ivec2 size_{0};
+  glm::ivec2 size_{0};      // the screen the scene is laid out on
+  glm::ivec2 drawSize_{0};  // the surface's, drawn over whole
   float pixelRatio_ = 0.f;
   SafeAreaInsets insets_;
   std::vector<bool> taken_;  // per options_.screenshotsAt

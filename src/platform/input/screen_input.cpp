@@ -7,6 +7,10 @@
 namespace gs {
 
 void ScreenInput::Push(int type, glm::vec2 px, int finger) {
+  if (controls_.watchOnly) {
+    if (type == static_cast<int>(TouchEvent::Type::Up) && controls_.watchTap) controls_.watchTap();
+    return;
+  }
   TouchEvent e;
   e.type = static_cast<TouchEvent::Type>(type);
   e.frame = world_.FrameCount();
@@ -64,7 +68,7 @@ bool ScreenInput::WouldAct(std::string_view name) const {
 }
 
 bool ScreenInput::PressIfItWouldAct(std::string_view name) {
-  if (name.empty() || !WouldAct(name)) return false;
+  if (controls_.watchOnly || name.empty() || !WouldAct(name)) return false;
   world_.System<InputSystem>().Queue().Push(TouchEvent::Press(world_.FrameCount(), std::string(name)));
   return true;
 }

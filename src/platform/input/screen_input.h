@@ -13,6 +13,7 @@
 // SDL events in backend/sdl/sdl_input.h), dropping any mouse events the
 // device makes up from touches, so a tap never counts twice.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ struct ScreenControls {
   // pressable, as a phone game pauses when the player leaves it.
   std::string focusPauseControl = "pauseButton";
   bool pauseOnFocusLoss = true;  // off for --autoplay and --input runs
+  // A run being watched (a replay of a shared run): the screen's touches and
+  // keys never reach the game; a finger or button lifted calls watchTap.
+  bool watchOnly = false;
+  std::function<void()> watchTap;
 };
 
 class ScreenInput {

@@ -40,18 +40,26 @@ bool IsClose(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+// The player leaves the window: focus gone to another, or minimised.
+bool IsLeaving(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT &&
+         (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 // Runs the frames until the loop or the player ends the run.
-void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options) {
+void Play(World& world, FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frameCap = 1.0 / static_cast<double>(std::max(window.RefreshRate(), 30));
   Uint64 last = SDL_GetPerformanceCounter();
   while (loop.Running()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (IsClose(event))
+      if (IsClose(event)) {
         loop.Stop();
-      else
-        FeedSdlEvent(event, input, window.PointScale(), glm::vec2(window.DrawableSize()));
+        continue;
+      }
+      if (IsLeaving(event) && options.leaving) options.leaving(world);
+      FeedSdlEvent(event, input, window.PointScale(), glm::vec2(window.DrawableSize()));
     }
     if (!loop.Running()) break;
 
@@ -91,7 +99,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     FrameLoop loop(world, options, *window, *renderer);
     if (!loop.Start()) return 1;
     ScreenInput input(world, options);
-    Play(loop, *window, input, options);
+    Play(world, loop, *window, input, options);
     loop.Finish();
   }
 

@@ -118,7 +118,10 @@ WebStart RunWeb(World& world, const WebOptions& options) {
   run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
   if (!run->loop->Start()) return WebStart::kStartFailed;
   run->input = std::make_unique<ScreenInput>(world, run->options);
-  run->events = std::make_unique<WebInput>(*run->input, *run->canvas, run->options.canvas, [] { WebStorage::Flush(); });
+  run->events = std::make_unique<WebInput>(*run->input, *run->canvas, run->options.canvas, [run] {
+    if (run->options.leaving) run->options.leaving(run->world);
+    WebStorage::Flush();
+  });
   // 0 frames per second: the browser's own display rate (requestAnimationFrame).
   emscripten_set_main_loop_arg(&Tick, run, 0, EM_FALSE);
   return WebStart::kRunning;
