@@ -11,8 +11,7 @@
 //     the visitor's game, and that game is as it was; a link from another
 //     version of the game says so.
 // The stored progress a test starts from is put into the page's IndexedDB
-// as the game keeps it (Emscripten's IDBFS layout), from a page of the same
-// site that does not run the game.
+// as the game keeps it (seedStore in chromium.js).
 //
 //   node --test tests/web/resume_test.js   (site: GEMSPIRE_WEB_SITE, else build/web;
 //                                           the Node build: build/web-node/gemspire-node)
@@ -25,7 +24,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, serve, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, seedStore, serve, state, until} = require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 const NODE_GAME = path.join(ROOT, 'build', 'web-node', 'gemspire-node');
@@ -38,35 +37,6 @@ function prefsFile(ints) {
   return JSON.stringify({floats: {ProgressWidth: 600}, ints, version: 1});
 }
 const PLAYER = {ColorMarks: 0, Education: 1, Money: 0, Music: 1, Vibrate: 1};
-
-// Writes files into the game's stored folder of this browser context, from
-// a page of its own.
-async function seedStore(context, url, files) {
-  const page = await context.newPage();
-  await page.goto(url + 'manifest.webmanifest');
-  const given = Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, [...Buffer.from(bytes)]]));
-  await page.evaluate(async (given) => {
-    const db = await new Promise((ok, fail) => {
-      const open = indexedDB.open('/data', 21);
-      open.onupgradeneeded = () => {
-        open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
-      };
-      open.onsuccess = () => ok(open.result);
-      open.onerror = () => fail(open.error);
-    });
-    const tx = db.transaction(['FILE_DATA'], 'readwrite');
-    const store = tx.objectStore('FILE_DATA');
-    store.put({timestamp: new Date(), mode: 0o40755}, '/data');
-    for (const [name, bytes] of Object.entries(given))
-      store.put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes)}, '/data/' + name);
-    await new Promise((ok, fail) => {
-      tx.oncomplete = ok;
-      tx.onerror = () => fail(tx.error);
-    });
-    db.close();
-  }, given);
-  await page.close();
-}
 
 // Resolves once the named widget has stood still for a few frames.
 function settledWidget(page, name, frames = 10) {

@@ -1,5 +1,6 @@
 #include "game/runner/session_driver.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -443,6 +444,8 @@ bool SessionDriver::TryResume() {
     return false;
   }
 
+  // The wall time the replay takes, for the log line (and the benchmarks).
+  const auto began = std::chrono::steady_clock::now();
   const std::vector<Prefs::Entry> before = prefs_->Entries();
   Analytics& analytics = world.System<Analytics>();
   const size_t sent = analytics.Sent().size();
@@ -477,8 +480,11 @@ bool SessionDriver::TryResume() {
   prefs_->ReleaseSaves();
   levelWritten_ = true;
   levelWrittenAt_ = world.FrameCount();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
   world.GetLog().Write("Continued level " + std::to_string(rec.level) + " from " + levelSave_->Path() + ", at frame " +
-                       std::to_string(rec.frame));
+                       std::to_string(rec.frame) + ", replaying " + std::to_string(rec.frame - rec.start.frame) +
+                       " frames in " + std::to_string(ms) + " ms");
   // Shown paused, where a pause would act (not on the finish or game-over screens).
   if (ControllerScript::Instance && ControllerScript::Instance->isGame && ui.NamedPressRefusal(kPauseButton).empty())
     world.System<InputSystem>().Queue().Push(TouchEvent::Press(world.FrameCount(), kPauseButton));
