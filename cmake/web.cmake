@@ -91,7 +91,7 @@ elseif(GEMSPIRE_WEB_HOST STREQUAL "browser")
   # calls html5.h lacks are in the backend's own JS library.
   set(web_library ${CMAKE_SOURCE_DIR}/src/platform/backend/web/web_library.js)
   list(APPEND GEMSPIRE_WEB_LINK_OPTIONS
-    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal -lidbfs.js
+    -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
     "--js-library=${web_library}")
   list(APPEND GEMSPIRE_WEB_LINK_DEPENDS ${web_library})
 else()

@@ -1,19 +1,31 @@
 // The game on a web page: the browser build's entry point. The page's address
-// is the command line (url_options.h); the data folder is mounted from
-// IndexedDB before anything reads it, and the game starts in that callback;
-// then the browser backend calls the frame loop, and main() has long
-// returned. The session driver does what it does for the window: the
-// built-in player, the level summaries (on the console), the state dump.
+// is the command line (url_options.h), and the least trusted input there is:
+// a link that asks for anything (a seed, a level, the built-in player) plays
+// a game of its own on a store in memory, as the balancing runs do, and says
+// so on the page; the parameters leave the address bar once read, and the
+// player's own game comes back on a visit without them. A link's game that
+// ends, or one that asks for something the game cannot do, shows a screen
+// with the way back to the player's own game.
 //
-// Two read-only hooks serve tests and bug reports, as window.gemspire.state()
-// and window.gemspire.widget(name) (src/platform/backend/web/web_library.js):
-// the state dump's JSON, and a widget's rectangle in canvas pixels.
+// The player's own game plays in one tab at a time (WebTabOwner): a second
+// tab shows "Gemspire is open in another tab" with PLAY HERE. The data
+// folder is read from the browser's storage before anything reads it, and
+// the game starts in that callback; then the browser backend calls the
+// frame loop, and main() has long returned. A tab that takes the game back
+// reads what the other tab stored, and when that differs from what it shows,
+// starts again from the menu with it. The session driver does what it does
+// for the window: the built-in player, the level summaries (on the console),
+// the state dump.
 //
 // The player's level in play is kept in the data folder and synced with the
 // saves; SHARE hands the run's link to the page. An address whose fragment
 // holds a run ("#run=...", run_link.h) is a shared run to watch: it plays on
 // a store in memory, on the screen it was played on, never touching the
-// visitor's own game, and ends on the page's screen back to it.
+// visitor's own game (nor taking the tab's turn at it), and ends on the
+// page's screen back to that game.
+//
+// Read-only hooks serve tests and bug reports, as window.gemspire.state(),
+// widget(name) and saved() (src/platform/backend/web/web_library.js).
 #include <emscripten/emscripten.h>
 
 #include <iostream>
@@ -24,10 +36,13 @@
 #include "game/runner/session_driver.h"
 #include "game/runner/session_record.h"
 #include "game/runner/url_options.h"
+#include "game/ui/pref_keys.h"
 #include "platform/backend/web/run_web.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
+#include "platform/backend/web/web_tab_owner.h"
 #include "platform/services/sharing.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/widget_on_screen.h"
 
 extern "C" void gemspire_web_install_hooks();
@@ -39,13 +54,19 @@ constexpr const char* kDataFolder = "/data";
 // The page says the same before loading anything where WebGL2 is missing.
 constexpr const char* kNoWebGl2 =
     "This game needs WebGL2, which this browser does not offer. A recent Chrome, Firefox or Safari has it.";
+constexpr const char* kOpenElsewhere = "Gemspire is open in another tab.";
+constexpr const char* kPlayHere = "PLAY HERE";
+constexpr const char* kLinkNotice = "A game from a link: your own progress is not changed.";
+constexpr const char* kLinkOver = "The game from the link is over.";
 
 // What the page holds for its whole life.
 struct Page {
   RunnerOptions options;
-  bool watching = false;  // a shared run
   std::vector<std::string> ignored;
+  bool link = false;      // a game from a link, on a store in memory
+  bool watching = false;  // a shared run, watched on a store in memory
   std::unique_ptr<SessionDriver> driver;
+  bool askedToPersist = false;
   std::string state;  // the last state() answer, alive until the next
   float widget[4] = {0.f, 0.f, 0.f, 0.f};
 };
@@ -55,24 +76,46 @@ Page& ThePage() {
   return *page;
 }
 
-void Start(bool kept) {
+// A won level is worth keeping: the browser is asked not to evict the store.
+void AfterStep(SessionDriver& driver) {
+  Page& page = ThePage();
+  if (page.link || page.askedToPersist || driver.State() != "finished") return;
+  page.askedToPersist = true;
+  web::AskPersistentStorage();
+}
+
+// What another tab (or a storage that answered late) stored comes in; the
+// game starts again from the menu when it changed what the player has.
+void WatchStore(SessionDriver& driver) {
+  World& world = driver.GetWorld();
+  Prefs& prefs = world.System<Prefs>();
+  prefs.SetNeverLower({std::string(pref_keys::kLevel), std::string(pref_keys::kMoney)});
+  WebStorage::Watch(prefs.FilePath(), [&world, &prefs] {
+    if (prefs.Refresh()) world.LoadSceneAsync(0);
+  });
+}
+
+void Start() {
   Page& page = ThePage();
   page.driver = std::make_unique<SessionDriver>(page.options, FrontEnd::kShown, std::cout, std::cerr);
   SessionDriver& driver = *page.driver;
   if (!driver.Ok()) {
-    if (!page.watching) {
-      web::ShowPageMessage("The game cannot start here.");
-    } else if (driver.ReplayRefusal() == SessionDriver::ReplayProblem::kOtherVersion) {
-      web::ShowReplayRefused("This run was played on another version of the game, so it cannot be replayed here.");
-    } else {
-      web::ShowReplayRefused("This link does not hold a whole run: it may have been cut short when it was sent.");
-    }
+    if (page.watching && driver.ReplayRefusal() == SessionDriver::ReplayProblem::kOtherVersion)
+      web::ShowOwnGameScreen("This run was played on another version of the game, so it cannot be replayed here.");
+    else if (page.watching)
+      web::ShowOwnGameScreen("This link does not hold a whole run: it may have been cut short when it was sent.");
+    else  // the words the console has too: which file, which field
+      web::ShowPageMessage("The game cannot start here: " + driver.Refusal());
     return;
   }
   Log& log = driver.GetWorld().GetLog();
   for (const std::string& name : page.ignored)
     log.Write("Address parameter ignored: " + name + " (the page takes seed, level, levels, skip-tutorial, autoplay)");
-  if (kept) log.Write(std::string("Progress is kept in this browser's storage (") + kDataFolder + ")");
+  if (page.link)
+    log.Write("A game from a link: played on a store in memory, the player's own progress untouched");
+  else if (WebStorage::Kept())
+    log.Write(std::string("Progress is kept in this browser's storage (") + kDataFolder + ")");
+  if (!page.link && !page.watching) WatchStore(driver);
 
   WebOptions web;
   web.pauseOnFocusLoss = !driver.Scripted();
@@ -84,27 +127,35 @@ void Start(bool kept) {
     web.watchOnly = true;
     web.watchTap = [&driver] { driver.SkipToEnd(); };
   } else {
-    driver.SetAfterLevelSave([] { WebStorage::SaveMade(); });
+    driver.SetAfterLevelSave([](const std::string& path) { WebStorage::SaveMade(path); });
     web.leaving = [&driver](World&) { driver.SaveLevelNow(); };
     driver.GetWorld().System<Sharing>().SetDevice([](const std::string& link) { web::Share(link); });
     driver.SetSharePage(web::PageAddress());
   }
   web.startScene = [&driver](World&) { return driver.Start(); };
   web.beforeStep = [&driver](World&) { driver.BeforeStep(); };
-  web.finished = [&driver](World&) { return driver.AfterStep(); };
+  web.finished = [&driver](World&) {
+    const bool over = driver.AfterStep();
+    AfterStep(driver);
+    return over;
+  };
   web.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
   web.ended = [&driver](int status, const std::string& error) {
     if (!error.empty()) {
       driver.Fail(error, SessionDriver::kRefused);  // a later level's scene data is wrong
-      web::ShowPageMessage("The game stopped: its data is damaged (the console says where).");
+      web::ShowPageMessage("The game stopped: its data is damaged (" + error + ")");
+    } else if (ThePage().link) {
+      web::ShowOwnGameScreen(kLinkOver);  // its levels are played, or its time is up
     }
     driver.Finish(status);
-    if (ThePage().watching && error.empty()) web::ShowReplayEnd(driver.ReplayMatched());
+    if (ThePage().watching && error.empty())
+      web::ShowOwnGameScreen(driver.ReplayMatched() ? "That was the whole run."
+                                                    : "That was the run, though it ended differently here.");
   };
   gemspire_web_install_hooks();
   switch (RunWeb(driver.GetWorld(), web)) {
     case WebStart::kRunning:
-      if (!driver.Notice().empty()) web::ShowPageNotice(driver.Notice());
+      if (!page.link && !WebTabOwner::Owns()) HoldWeb(true);  // taken over while it loaded
       return;
     case WebStart::kNoWebGl2:
       web::ShowPageMessage(kNoWebGl2);
@@ -117,6 +168,33 @@ void Start(bool kept) {
       break;
   }
   driver.Finish(1);
+}
+
+void Claimed(WebTabOwner::Answer answer);
+
+void ShowOpenElsewhere() {
+  web::ShowPageScreen(kOpenElsewhere, kPlayHere, [] { WebTabOwner::Claim(true, &Claimed); });
+}
+
+void Claimed(WebTabOwner::Answer answer) {
+  Page& page = ThePage();
+  switch (answer) {
+    case WebTabOwner::Answer::kGranted:
+      web::HidePageScreen();
+      if (!page.driver) {
+        WebStorage::Open(kDataFolder, [](WebStorage::Opened) { Start(); });
+      } else {
+        WebStorage::Reload([] { HoldWeb(false); });  // what the other tab stored comes in first
+      }
+      return;
+    case WebTabOwner::Answer::kBusy:
+      ShowOpenElsewhere();
+      return;
+    case WebTabOwner::Answer::kLost:
+      HoldWeb(true);
+      ShowOpenElsewhere();
+      return;
+  }
 }
 
 }  // namespace
@@ -149,22 +227,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int gemspire_saved() { return gs::WebStorage::Du
 int main() {
   gs::Page& page = gs::ThePage();
   gs::UrlOptions url = gs::ParseUrlOptions(gs::web::PageQuery());
-  if (!url.parsed.error.empty()) {
-    std::cerr << "gemspire: " << url.parsed.error << '\n';
-    gs::web::ShowPageMessage("This address asks for something the game cannot do: " + url.parsed.error);
-    return 0;
-  }
   if (const std::string fragment = gs::web::PageFragment(); fragment.find("run=") != std::string::npos) {
     // A shared run: nothing of the visitor's own game is read or written.
-    gs::ParseResult watch = gs::ParseRunnerOptions({"--replay", fragment});
-    page.options = watch.options;
+    page.options = gs::ParseRunnerOptions({"--replay", fragment}).options;
     page.watching = true;
-    gs::Start(false);
+    gs::Start();
+    return 0;
+  }
+  // Read once: a reload or a bookmark of this page is the player's own game.
+  if (url.Link()) gs::web::RemoveQueryParameters(url.taken);
+  if (!url.parsed.error.empty()) {
+    std::cerr << "gemspire: " << url.parsed.error << '\n';
+    gs::web::ShowOwnGameScreen("This link cannot be played: " + url.visitorError + ".");
     return 0;
   }
   page.options = url.parsed.options;
-  page.options.dataDir = gs::kDataFolder;
   page.ignored = std::move(url.ignored);
-  gs::WebStorage::Mount(gs::kDataFolder, &gs::Start);
+  page.link = url.Link();
+  if (page.link) {
+    page.options.noDataDir = true;  // as the balancing runs: nothing is read or written
+    gs::web::ShowPageNotice(gs::kLinkNotice);
+    gs::Start();
+    return 0;
+  }
+  page.options.dataDir = gs::kDataFolder;
+  gs::WebTabOwner::Claim(false, &gs::Claimed);
   return 0;
 }

@@ -110,18 +110,22 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::create_directories(d + kUsual);
                    std::ofstream(d + kUsual + "/prefs.json") << "{\"ints\": {\"Level\": ";
                  },
-                 "", 0, "gemspire: D" + kUsual + "/prefs.json is damaged ("},
+                 "", 0,
+                 "gemspire: Your saved game was damaged and is kept aside; starting afresh (D" + kUsual +
+                     "/prefs.json is damaged ("},
         SaveCase{"ALinkInTheUsualFolderIsLeftAloneAndThePlayGoesOn",
                  [](const std::string& d) { LinkTheSaveFile(d + kUsual, d); }, "", 0,
-                 "gemspire: D" + kUsual +
-                     "/prefs.json is a symbolic link; not followed; left as it is, and this run plays on first-run "
-                     "values without saving"},
+                 "gemspire: Your saved game cannot be read; this run plays without saving (D" + kUsual +
+                     "/prefs.json is a symbolic link; not followed; left as it is, and this run plays without saving)"},
         SaveCase{"AUsualFolderThatCannotBeMadeFailsTheSaves",
                  [](const std::string& d) {
                    fs::create_directories(d + "/home");
                    std::ofstream(d + "/home/.local") << "a file in the way\n";
                  },
-                 "", 3, "gemspire: could not save D" + kUsual + "/prefs.json (cannot create the folder "},
+                 "", 3,
+                 "gemspire: Progress is not being saved (the data folder cannot be made); the game keeps trying "
+                 "(could not save D" +
+                     kUsual + "/prefs.json (cannot create the folder "},
         SaveCase{"ALinkInANamedFolderIsRefusedBeforeTheFirstFrame",
                  [](const std::string& d) { LinkTheSaveFile(d + "/named", d); }, "GEMSPIRE_DATA_DIR=D/named", 2,
                  "D/named: cannot use it as the data folder (D/named/prefs.json is a symbolic link; not followed)"}),

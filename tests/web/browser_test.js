@@ -4,8 +4,9 @@
 // is tapped where a finger would tap it, a drag turns the view and the
 // release throws, the canvas shows a picture, a hidden page pauses; then,
 // with the server stopped, a reload starts the game from the service
-// worker's files and the progress of the first visit is still there. Last, a
-// browser that keeps nothing (no IndexedDB) still plays, and says so once.
+// worker's files: the player's own game, which the first visit (a link, on a
+// store in memory) left as it was. Last, a browser that keeps nothing (no
+// IndexedDB) still plays, and says so once.
 //
 // Every wait is on a condition read through window.gemspire (the state dump,
 // a widget's place, whether the saves are stored), never a fixed sleep.
@@ -16,29 +17,13 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, serve, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, serve, settledWidget, state, until} = require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 
 // The state dump's screen state, read in the page.
 function screenIs(name) {
   return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
-}
-
-// Resolves once the named widget has stood still for `frames` simulation
-// frames (its slide-in over) and returns its rectangle in CSS pixels.
-function settledWidget(page, name, frames = 10) {
-  return until(page, `${name} to settle`, ([widget, frames]) => {
-    const rect = window.gemspire && window.gemspire.widget(widget);
-    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
-    const key = JSON.stringify(rect);
-    const seen = (window.__settling = window.__settling || {});
-    if (!rect || !seen[widget] || seen[widget].key !== key) {
-      seen[widget] = {key, since: frame};
-      return null;
-    }
-    return frame - seen[widget].since >= frames ? rect : null;
-  }, [name, frames]);
 }
 
 // The next animation frame in the page.
@@ -134,16 +119,15 @@ test('the game in a phone browser', async (t) => {
       });
     });
 
-    await t.test('a reload with no network starts the game with the progress kept', async () => {
-      await until(page, 'the saves to be stored', () => window.gemspire.saved());
+    await t.test("a reload with no network starts the player's own game from the store", async () => {
       await until(page, 'the service worker', () => navigator.serviceWorker && navigator.serviceWorker.controller);
       await server.stop();
       await page.goto(server.url);  // no address parameters: what it shows comes from the store
-      await until(page, 'the menu, offline', ...screenIs('menu'));
+      await until(page, 'the first lesson, offline', ...screenIs('tutorial'));
       const s = await state(page);
-      assert.equal(s.prefs.Level, 3);
-      assert.equal(s.prefs.Education, 1);
-      assert.equal(s.levelText, 'Level 3');
+      assert.equal(s.prefs.Level, 1, "the link's level 3 was not kept");
+      assert.equal(s.prefs.Education, 0);
+      await until(page, 'the saves to be stored', () => window.gemspire.saved());
       assert.ok(!s.log.some((line) => line.startsWith('Progress will not be kept')), 'storage worked');
       assert.deepEqual(errors, []);
     });
@@ -155,8 +139,8 @@ test('the game in a phone browser', async (t) => {
       page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       const again = await serve(SITE);  // the first server was stopped above
       try {
-        await page.goto(`${again.url}?skip-tutorial`);
-        await until(page, 'the menu', ...screenIs('menu'));
+        await page.goto(again.url);
+        await until(page, 'the first lesson', ...screenIs('tutorial'));
         const said = (await state(page)).log.filter((line) => line.startsWith('Progress will not be kept'));
         assert.equal(said.length, 1);
         assert.equal(await page.textContent('#notice'), said[0]);

@@ -125,10 +125,26 @@ async function seedStore(context, url, files) {
   await page.close();
 }
 
+// Resolves once the named widget has stood still for `frames` simulation
+// frames (its slide-in over) and returns its rectangle in CSS pixels.
+function settledWidget(page, name, frames = 10) {
+  return until(page, `${name} to settle`, ([widget, frames]) => {
+    const rect = window.gemspire && window.gemspire.widget(widget);
+    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
+    const key = JSON.stringify(rect);
+    const seen = (window.__settling = window.__settling || {});
+    if (!rect || !seen[widget] || seen[widget].key !== key) {
+      seen[widget] = {key, since: frame};
+      return null;
+    }
+    return frame - seen[widget].since >= frames ? rect : null;
+  }, [name, frames]);
+}
+
 // The state dump, parsed, or null before the game has started.
 async function state(page) {
   const text = await page.evaluate(() => (window.gemspire ? window.gemspire.state() : 'null'));
   return JSON.parse(text);
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, launch, seedStore, serve, state, until};
+module.exports = {DESKTOP, PHONE, ROOT, launch, seedStore, serve, settledWidget, state, until};

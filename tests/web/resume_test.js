@@ -24,7 +24,7 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, seedStore, serve, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, seedStore, serve, settledWidget, state, until} = require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 const NODE_GAME = path.join(ROOT, 'build', 'web-node', 'gemspire-node');
@@ -37,21 +37,6 @@ function prefsFile(ints) {
   return JSON.stringify({floats: {ProgressWidth: 600}, ints, version: 1});
 }
 const PLAYER = {ColorMarks: 0, Education: 1, Money: 0, Music: 1, Vibrate: 1};
-
-// Resolves once the named widget has stood still for a few frames.
-function settledWidget(page, name, frames = 10) {
-  return until(page, `${name} to settle`, ([widget, frames]) => {
-    const rect = window.gemspire && window.gemspire.widget(widget);
-    const frame = window.gemspire && JSON.parse(window.gemspire.state()).frame;
-    const key = JSON.stringify(rect);
-    const seen = (window.__settling = window.__settling || {});
-    if (!rect || !seen[widget] || seen[widget].key !== key) {
-      seen[widget] = {key, since: frame};
-      return null;
-    }
-    return frame - seen[widget].since >= frames ? rect : null;
-  }, [name, frames]);
-}
 
 async function tap(page, name) {
   const r = await settledWidget(page, name);

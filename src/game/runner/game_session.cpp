@@ -6,6 +6,7 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/first_run_keys.h"
 #include "game/ui/pref_keys.h"
+#include "platform/core/notices.h"
 #include "platform/services/analytics.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
@@ -56,6 +57,38 @@ GameSession::GameSession(const RunnerOptions& options)
 }
 
 GameSession::~GameSession() = default;
+
+std::string GameSession::TakeDataFolder(bool named) {
+#ifdef __EMSCRIPTEN__
+  // The browser's folder is the page's own (its tabs agree among themselves),
+  // and Node's runs are tools; flock() there only pretends.
+  (void)named;
+  return {};
+#else
+  if (dataDir_.empty() || options_.noDataDir) return {};
+  switch (lock_.Take(dataDir_)) {
+    case DataFolderLock::Result::Taken:
+      return {};
+    case DataFolderLock::Result::Failed:
+      // Nobody can be kept out; the run goes on as before locks.
+      world_->GetLog().Write("Data folder: " + lock_.Error() + "; playing without the lock");
+      return {};
+    case DataFolderLock::Result::InUse:
+      break;
+  }
+  const std::string holder = dataDir_ + " is in use by another run of the game (" + lock_.Holder() + ")";
+  if (named) return dataDir_ + ": cannot use it as the data folder (" + holder + ")";
+  // The player's own folder, open in another window: this one plays, and
+  // writes nothing there.
+  inMemory_ = true;
+  dataDir_.clear();
+  world_->System<Prefs>().SetFolder("");
+  world_->System<Analytics>().SetFolder("");
+  world_->System<Notices>().Post("Gemspire is already open on this data folder; this window plays without saving",
+                                 holder);
+  return {};
+#endif
+}
 
 bool GameSession::Start(const std::function<void(World&)>& load) {
   // Nothing touches the data folder before this, so a run refused over a bad

@@ -9,6 +9,7 @@
 
 #include "game/runner/runner_options.h"
 #include "platform/core/world.h"
+#include "platform/store/data_folder_lock.h"
 
 namespace gs {
 
@@ -26,6 +27,16 @@ class GameSession {
   bool Start(const std::function<void(World&)>& load = {});
   const std::string& Error() const { return error_; }
 
+  // Takes the data folder for this run (data_folder_lock.h), before anything
+  // is written in it. A folder another run holds: refused when it was named
+  // (the message; the run should end with SessionDriver::kRefused), else this
+  // run plays on a store in memory and says so on screen (a notice). Empty
+  // when the run may go on.
+  std::string TakeDataFolder(bool named);
+  // Whether this run keeps nothing in the data folder: asked to (--balance's
+  // runs), or because another run holds it.
+  bool KeepsNothing() const { return options_.noDataDir || inMemory_; }
+
   // Builds the game scene once in a world of its own that keeps nothing, so
   // that a wrong tuning file is found before a run touches the data folder.
   // Empty, or the message naming the file and the field (and the line, for
@@ -38,6 +49,8 @@ class GameSession {
   std::string dataDir_;
   std::string error_;
   std::unique_ptr<World> world_;
+  DataFolderLock lock_;
+  bool inMemory_ = false;
 };
 
 }  // namespace gs

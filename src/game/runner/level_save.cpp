@@ -50,13 +50,13 @@ bool LevelSave::Write(std::string_view bytes, std::string& error) {
     error = result.error;
     return false;
   }
-  if (afterChange_) afterChange_();
+  if (afterChange_) afterChange_(path_);
   return true;
 }
 
 void LevelSave::Remove() {
   std::error_code ec;
-  if (std::filesystem::remove(path_, ec) && afterChange_) afterChange_();
+  if (std::filesystem::remove(path_, ec) && afterChange_) afterChange_(path_);
 }
 
 std::string LevelSave::MoveAside(const std::string& why) {
@@ -72,7 +72,7 @@ std::string LevelSave::MoveAside(const std::string& why) {
     fs::remove(path_, ec);
     target = "nowhere (removed)";
   }
-  if (afterChange_) afterChange_();
+  if (afterChange_) afterChange_(path_);
   return path_ + ": " + why + "; moved it to " + target + " and starting the game as usual";
 }
 

@@ -24,8 +24,9 @@ class LevelSave {
   explicit LevelSave(std::string folder);
   const std::string& Path() const { return path_; }
 
-  // Called after every change to the file (a browser makes its folder durable there).
-  void SetAfterChange(std::function<void()> afterChange) { afterChange_ = std::move(afterChange); }
+  // Called with the file's path after every change to it (a browser makes
+  // it durable there).
+  void SetAfterChange(std::function<void(const std::string&)> afterChange) { afterChange_ = std::move(afterChange); }
 
   struct Loaded {
     bool found = false;
@@ -41,7 +42,7 @@ class LevelSave {
 
  private:
   std::string path_;
-  std::function<void()> afterChange_;
+  std::function<void(const std::string&)> afterChange_;
 };
 
 }  // namespace gs

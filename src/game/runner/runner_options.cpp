@@ -34,8 +34,9 @@ Exit status:
   1  stopped by an error (the window did not open, the state dump could not be written)
   2  refused before the first frame, with nothing written: a bad option, input file,
      tuning file or path, or a data folder named by --data-dir or GEMSPIRE_DATA_DIR
-     that cannot be used (not a folder, not writable, or its prefs.json unreadable)
-  3  played, but a save failed (said once on standard error); a run with no data
+     that cannot be used (not a folder, not writable, its prefs.json unreadable, or
+     in use by another run of the game)
+  3  played, but the last save did not land (said on standard error); a run with no data
      folder, or in the usual folder with a prefs.json it leaves alone, saves
      nothing, says so, and ends 0
 )";

@@ -19,6 +19,7 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
+#include "platform/core/notices.h"
 #include "platform/input/input_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/sharing.h"
@@ -69,6 +70,9 @@ ScriptEvent ToScript(const TouchEvent& t) {
   return e;
 }
 
+// The notice held while saves fail.
+constexpr const char* kSaveNotice = "save";
+
 glm::vec2 ScreenOf(World& world) {
   const UiSystem& ui = world.System<UiSystem>();
   return {static_cast<float>(ui.ScreenWidth()), static_cast<float>(ui.ScreenHeight())};
@@ -111,6 +115,8 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
   GetWorld().SetNothingDrawn(frontEnd_ == FrontEnd::kHeadless);
   taken_.assign(options_.screenshotsOn.size(), false);
   GetWorld().GetLog().SetEcho(options_.verbose);
+  // What the player is told on screen is said on this run's error stream too.
+  GetWorld().System<Notices>().SetEcho([this](const std::string& line) { err_ << "gemspire: " << line << '\n'; });
   if (!options_.inputFile.empty()) {
     InputScriptResult loaded = LoadInputScript(options_.inputFile);
     if (Refuse(loaded.error)) return;
@@ -124,8 +130,11 @@ SessionDriver::SessionDriver(const RunnerOptions& options, FrontEnd frontEnd, st
   if (!options_.replay.empty() && !LoadReplay()) return;
   if (!options_.recordFile.empty()) {
     record_ = std::make_unique<std::ofstream>(options_.recordFile);
-    if (!*record_) Refuse(options_.recordFile + ": cannot write the record file");
+    if (Refuse(*record_ ? "" : options_.recordFile + ": cannot write the record file")) return;
   }
+  // Last, once nothing else can refuse the run: the lock file is its first
+  // write in the folder.
+  Refuse(session_.TakeDataFolder(DataDir::Named()));
 }
 
 // A link, a file holding a link, or a file holding the record itself.
@@ -181,6 +190,7 @@ bool SessionDriver::LoadReplay() {
 bool SessionDriver::Refuse(const std::string& message) {
   if (message.empty()) return false;
   err_ << message << '\n';
+  if (refusal_.empty()) refusal_ = message;
   status_ = kRefused;
   return true;
 }
@@ -190,7 +200,9 @@ SessionDriver::~SessionDriver() {
   GetWorld().System<InputSystem>().SetObserver(nullptr);
 }
 
-void SessionDriver::SetAfterLevelSave(std::function<void()> afterSave) { afterLevelSave_ = std::move(afterSave); }
+void SessionDriver::SetAfterLevelSave(std::function<void(const std::string&)> afterSave) {
+  afterLevelSave_ = std::move(afterSave);
+}
 
 std::optional<RecordedScreen> SessionDriver::ReplayScreen() const {
   if (!replayRecord_) return std::nullopt;
@@ -212,11 +224,11 @@ bool SessionDriver::Start() {
     if (recorder_) recorder_->Observe(t);
   });
   // A person's level is kept in the data folder, where one saves.
-  if (!Scripted() && !options_.noDataDir && !session_.DataDir().empty()) {
+  if (!Scripted() && !session_.KeepsNothing() && !session_.DataDir().empty()) {
     levelSave_ = std::make_unique<LevelSave>(session_.DataDir());
     levelSave_->SetAfterChange(afterLevelSave_);
   }
-  if (!options_.noDataDir) prefs_ = &world.System<Prefs>();
+  if (!session_.KeepsNothing()) prefs_ = &world.System<Prefs>();
   bool resumed = false;
   std::function<void(World&)> load;
   if (replayRecord_) {
@@ -237,10 +249,10 @@ bool SessionDriver::Start() {
   resumed_ = resumed;
   started_ = true;
   if (prefs_) {
-    if (const std::string& notice = prefs_->LoadNotice(); !notice.empty()) err_ << "gemspire: " << notice << '\n';
+    for (const Prefs::Notice& n : prefs_->LoadNotices()) world.System<Notices>().Post(n.text, n.detail);
     FollowSaves();  // the first run's keys are saved as the scene starts
   }
-  if (!notice_.empty()) world.GetLog().Show(notice_);
+  if (!notice_.empty()) world.System<Notices>().Post(notice_, noticeDetail_);
   if (ControllerScript* c = ControllerScript::Instance) wasGame_ = c->isGame;
   if (options_.autoplay)
     player_ = std::make_unique<AutoPlayer>(world, options_.balance.skills.front(), session_.Seed());
@@ -334,8 +346,11 @@ int SessionDriver::Finish(int frontEndStatus) {
     }
   }
   if (started_ && !failed_) WriteResults();
+  if (prefs_) prefs_->SaveNow();  // a last try for a save still owed
   FollowSaves();
-  if (status_ == 0 && saveFailed_) status_ = kNotSaved;
+  // What counts is whether the last save landed: saves that failed while the
+  // disk was full and landed later lost nothing.
+  if (status_ == 0 && prefs_ && prefs_->CanSave() && !prefs_->Persisted()) status_ = kNotSaved;
   return status_;
 }
 
@@ -396,10 +411,18 @@ void SessionDriver::WriteScreenLine() {
 
 void SessionDriver::FollowSaves() {
   // Saves the store skips by design (no folder, a file left alone) were said
-  // as the run started; a write that fails is said the first time only.
-  if (!prefs_ || saveFailed_ || prefs_->FailedSaves() == 0 || !prefs_->CanSave()) return;
-  saveFailed_ = true;
-  err_ << "gemspire: " << prefs_->SaveError() << '\n';
+  // as the run started. Saves that fail are a notice held while they fail
+  // (said once), cleared with a word when one lands again.
+  if (!prefs_ || !prefs_->CanSave()) return;
+  Notices& notices = GetWorld().System<Notices>();
+  const bool failing = !prefs_->Persisted() && prefs_->FailedSaves() > 0;
+  if (failing) {
+    const Prefs::Notice& n = prefs_->SaveFailure();
+    notices.Hold(kSaveNotice, n.text, n.detail);
+  } else if (notices.Holding(kSaveNotice)) {
+    notices.Clear(kSaveNotice);
+    notices.Post("Progress is saved again");
+  }
 }
 
 void SessionDriver::FollowState() {
@@ -412,7 +435,8 @@ void SessionDriver::FollowState() {
 // The level in play, kept for later
 
 void SessionDriver::Unresumable(const std::string& why) {
-  GetWorld().GetLog().Write(levelSave_->MoveAside(why));
+  // One line: the notice's, with the file and the reason as its detail.
+  noticeDetail_ = levelSave_->MoveAside(why);
   notice_ = std::string(LevelSave::kNotRestored);
 }
 

@@ -24,10 +24,13 @@
 // (run_paths.h), and the tuning files, whose scene is built once in a world
 // that keeps nothing. A problem with any of them is one line on `err` and
 // exit status kRefused, with the data folder untouched. The debug log is
-// echoed to standard error only with --verbose. The preferences store's
-// news for the player (a damaged save moved aside, a save file left alone, no
-// data folder) is said once on `err` as the run starts, and the first save
-// that fails once, as it fails; such a run ends with kNotSaved. Runs that keep
+// echoed to standard error only with --verbose. What the player must know
+// goes through the notice channel (platform/core/notices.h): on the screen of
+// a shown run, and as "gemspire: ..." on `err` for every run. The
+// preferences store's news (a damaged save moved aside, a save file left
+// alone, no data folder) is a notice as the run starts; saves that fail are
+// one held while they fail, said once, and cleared when a save lands again.
+// A run whose last save did not land ends with kNotSaved. Runs that keep
 // nothing by design (--balance's) say neither.
 //
 // The level in play is kept for later (level_save.h) while a person plays
@@ -94,6 +97,9 @@ class SessionDriver {
   // False when the input script, a path or a tuning file is wrong (said on
   // `err`): the front end should not start, and Finish() returns kRefused.
   bool Ok() const { return status_ == 0; }
+  // The line said on `err` when the run was refused (a bad path or tuning
+  // file), for a front end that shows it on screen too.
+  const std::string& Refusal() const { return refusal_; }
   World& GetWorld() { return session_.GetWorld(); }
   // Set by --autoplay or --input: no person plays, and the window runs one
   // step per drawn frame.
@@ -134,7 +140,7 @@ class SessionDriver {
   void SaveLevelNow();
   // Called after each write or removal of the kept level (a browser syncs
   // its folder there). Before Start().
-  void SetAfterLevelSave(std::function<void()> afterSave);
+  void SetAfterLevelSave(std::function<void(const std::string& path)> afterSave);
   // What the player must be told as the run starts (a kept level that could
   // not be continued), or empty. Set by Start().
   const std::string& Notice() const { return notice_; }
@@ -180,6 +186,7 @@ class SessionDriver {
   std::ostream& out_;
   std::ostream& err_;
   int status_ = 0;
+  std::string refusal_;
   int64_t bound_ = 0;
   InputScript script_;
   std::unique_ptr<std::ofstream> record_;
@@ -198,17 +205,17 @@ class SessionDriver {
   size_t takenCount_ = 0;
   std::string finalDump_;
   Prefs* prefs_ = nullptr;  // once started; null for a run that keeps nothing by design
-  bool saveFailed_ = false;
   bool recordFailed_ = false;
 
   SessionRecorder* recorder_ = nullptr;   // every run but a replay
   std::unique_ptr<LevelSave> levelSave_;  // runs a person plays on a folder
-  std::function<void()> afterLevelSave_;
+  std::function<void(const std::string&)> afterLevelSave_;
   bool levelWritten_ = false;  // the live scene's record is in the file
   int64_t levelWrittenAt_ = 0;
   bool wasGame_ = false;
   std::string levelSaveError_;  // said once
   std::string notice_;
+  std::string noticeDetail_;
   bool resumed_ = false;
   std::unique_ptr<SessionRecord> replayRecord_;  // --replay, read as the run is checked
   std::unique_ptr<RecordReplay> replay_;

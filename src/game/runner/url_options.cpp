@@ -7,14 +7,35 @@ namespace gs {
 
 namespace {
 
-// The parameters a page takes: the name, and whether it carries a value.
+// The parameters a page takes: the name, whether it carries a value, and
+// for a visitor, what it is and what it may be.
 struct PageOption {
   std::string_view name;
   bool value;
+  std::string_view what;
+  std::string_view range;
 };
 constexpr PageOption kPageOptions[] = {
-    {"seed", true}, {"level", true}, {"levels", true}, {"skip-tutorial", false}, {"autoplay", false},
+    {"seed", true, "the seed", "a whole number from 0 to 4294967295"},
+    {"level", true, "the level", "a whole number from 1 up"},
+    {"levels", true, "the number of levels", "a whole number from 1 to 100000"},
+    {"skip-tutorial", false, "", ""},
+    {"autoplay", false, "", ""},
 };
+
+std::string VisitorError(const PageOption& option, bool hasValue, const std::string& value) {
+  const std::string name(option.name);
+  if (!option.value) return "\"" + name + "\" takes no value";
+  const std::string what(option.what);
+  if (!hasValue || value.empty()) return what + " is missing (" + std::string(option.range) + ")";
+  // Whatever a link carries is shown as text; a long one only by its start.
+  constexpr size_t kShown = 24;
+  size_t cut = std::min(value.size(), kShown);
+  while (cut > 0 && cut < value.size() && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+    --cut;  // whole UTF-8
+  const std::string shown = cut < value.size() ? value.substr(0, cut) + "…" : value;
+  return what + " \"" + shown + "\" is not " + std::string(option.range);
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -59,16 +80,22 @@ UrlOptions ParseUrlOptions(std::string_view query) {
       r.ignored.push_back(name);
       continue;
     }
+    r.taken.push_back(name);
     const bool hasValue = eq != std::string_view::npos;
     const std::string value = hasValue ? Decode(part.substr(eq + 1)) : std::string();
     if (!option->value && !value.empty()) {
       r.parsed.error = name + " takes no value (write ?" + name + ")";
+      r.visitorError = VisitorError(*option, hasValue, value);
       return r;
     }
-    args.push_back("--" + name);
-    if (option->value) args.push_back(value);  // an empty one is refused by the parser, as on the command line
+    std::vector<std::string> own = {"--" + name};
+    if (option->value) own.push_back(value);  // an empty one is refused by the parser, as on the command line
+    if (r.visitorError.empty() && !ParseRunnerOptions(own).error.empty())
+      r.visitorError = VisitorError(*option, hasValue, value);
+    args.insert(args.end(), own.begin(), own.end());
   }
   r.parsed = ParseRunnerOptions(args);
+  if (r.parsed.error.empty()) r.visitorError.clear();
   return r;
 }
 

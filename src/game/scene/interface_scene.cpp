@@ -30,6 +30,7 @@
 #include "game/scene/tuning_reader.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
+#include "game/ui/notice_line_script.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_presets.h"
 #include "platform/ui/button.h"
@@ -447,6 +448,14 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
     finger->SetActive(false);
     tutorial.fingers.push_back(finger);
   }
+
+  // The notice line, last: it shows over every screen (ui/notice_line_script.h).
+  GameObject* noticeLine = b.Widget(root, "noticeLine");
+  auto* notice = noticeLine->AddComponent<Text>();
+  notice->fontSize = s.small * 0.75f;
+  notice->color = s.text;
+  notice->alignment = TextAnchor::LowerCenter;
+  noticeLine->AddComponent<NoticeLineScript>();
 
   MenuUIScript* menu = root->AddComponent<MenuUIScript>(fields);
   // Created after the interface, so its scene-start step runs after the

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <map>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace gs {
 
@@ -38,35 +40,68 @@ class ErrorOffset : public nlohmann::json_sax<Json> {
   }
 };
 
-int LineOfError(std::string_view text) {
-  ErrorOffset sax;
-  Json::sax_parse(text, &sax);
-  const size_t end = sax.offset < text.size() ? sax.offset : text.size();
+std::string NumberText(const Json& v) { return v.dump(); }
+
+// Reads a JSON string starting at text[i] (the opening quote), leaving `i` on
+// the closing one; the characters after each backslash are kept as they
+// stand, which is all a field name in a tuning file needs.
+void SkipString(std::string_view text, size_t& i, std::string* out) {
+  for (++i; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] == '\\') ++i;
+    if (out && i < text.size()) *out += text[i];
+  }
+}
+
+// The offset where `text` opens more objects and arrays inside each other
+// than TuningReader::kMaxDepth, or npos.
+size_t TooDeepAt(std::string_view text) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      SkipString(text, i, nullptr);
+    } else if (c == '{' || c == '[') {
+      if (++depth > TuningReader::kMaxDepth) return i;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
+int LineAt(std::string_view text, size_t offset) {
+  const size_t end = offset < text.size() ? offset : text.size();
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-std::string NumberText(const Json& v) { return v.dump(); }
+int LineOfError(std::string_view text) {
+  ErrorOffset sax;
+  Json::sax_parse(text, &sax);
+  return LineAt(text, sax.offset);
+}
 
-// The line where each field of a valid JSON text stands, by the path the
-// reader names it with ("camera.offset", "colors[2]"). The JSON library keeps
-// no positions, so this walks the text once more; it is only called on text
-// the library has already accepted.
-std::map<std::string, int, std::less<>> FieldLines(std::string_view text) {
+// The line where the field `path` stands in a valid JSON text, by the path
+// the reader names it with ("camera.offset", "colors[2]"), or 0. The JSON
+// library keeps no positions, so this walks the text once more, and only when
+// a message needs the line. Each open object or array keeps no more than how
+// much of `path` its own path matches, so the walk takes memory bounded by
+// the nesting and time linear in the text (a map of every value's full path
+// grew with the square of a deep file's depth).
+int LineOfField(std::string_view text, std::string_view path) {
+  constexpr size_t kOff = std::string_view::npos;  // a path that has left `path`
   struct Frame {
     bool object;
-    std::string path;
+    size_t matched;  // the length of this container's path, when it begins `path`; else kOff
     int index = -1;
     bool expectKey = true;
   };
   std::vector<Frame> stack;
-  std::map<std::string, int, std::less<>> lines;
-  std::string keyPath;  // the path of the value that follows the last key
+  size_t keyMatched = kOff;  // for the value that follows the last key
   int line = 1;
-  auto skipString = [&](size_t& i, std::string* out) {
-    for (++i; i < text.size() && text[i] != '"'; ++i) {
-      if (text[i] == '\\') ++i;
-      if (out && i < text.size()) *out += text[i];
-    }
+  // How far `path` is matched once `part` follows a path matched to `at`.
+  auto extend = [&](size_t at, std::string_view part) {
+    if (at == kOff || path.substr(at, part.size()) != part) return kOff;
+    return at + part.size();
   };
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -79,30 +114,31 @@ std::map<std::string, int, std::less<>> FieldLines(std::string_view text) {
       if (!stack.empty()) stack.pop_back();
     } else if (c == '"' && !stack.empty() && stack.back().object && stack.back().expectKey) {
       std::string key;
-      skipString(i, &key);
+      SkipString(text, i, &key);
       Frame& f = stack.back();
-      keyPath = f.path.empty() ? key : f.path + "." + key;
-      lines.emplace(keyPath, line);
+      // The top level's fields are named alone, nested ones after a dot.
+      keyMatched = extend(f.matched == 0 ? f.matched : extend(f.matched, "."), key);
+      if (keyMatched == path.size()) return line;
       f.expectKey = false;
     } else {
-      std::string path;
+      size_t matched = 0;  // the top level's own path is empty
       if (!stack.empty() && !stack.back().object) {
         Frame& f = stack.back();
-        path = f.path + "[" + std::to_string(++f.index) + "]";
-        lines.emplace(path, line);
+        matched = extend(f.matched, "[" + std::to_string(++f.index) + "]");
+        if (matched == path.size()) return line;
       } else if (!stack.empty()) {
-        path = keyPath;
+        matched = keyMatched;
       }
       if (c == '{' || c == '[') {
-        stack.push_back({c == '{', path});
+        stack.push_back({c == '{', matched});
       } else if (c == '"') {
-        skipString(i, nullptr);
+        SkipString(text, i, nullptr);
       } else {
         while (i + 1 < text.size() && std::string_view(",]} \t\r\n").find(text[i + 1]) == std::string_view::npos) ++i;
       }
     }
   }
-  return lines;
+  return 0;
 }
 
 }  // namespace
@@ -110,23 +146,41 @@ std::map<std::string, int, std::less<>> FieldLines(std::string_view text) {
 TuningReader::TuningReader(const std::string& path) : source_(path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw TuningError(path + ": cannot open the tuning file");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw TuningError(path + ": cannot read the tuning file");
-  *this = FromText(text.str(), path);
+  try {
+    // Read up to just past the limit, so a file that is too large is told
+    // without reading it all.
+    std::string text;
+    char chunk[16384];
+    while (text.size() <= kMaxBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
+      text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw TuningError(path + ": cannot read the tuning file");
+    *this = FromText(text, path);
+  } catch (const std::bad_alloc&) {
+    throw TuningError(path + ": too large to read (out of memory)");
+  }
 }
 
 TuningReader TuningReader::FromText(std::string_view text, std::string source) {
-  Json doc;
+  // Whatever the text holds, what escapes is a TuningError: the one line a
+  // refused tuning file gives, and status 2.
   try {
-    doc = Json::parse(text);
-  } catch (const Json::exception& e) {
-    throw TuningError(source + ":" + std::to_string(LineOfError(text)) + ": not valid JSON (" + e.what() + ")");
+    if (text.size() > kMaxBytes) throw TuningError(source + ": larger than 1 MB, too large for a tuning file");
+    if (const size_t at = TooDeepAt(text); at != std::string_view::npos)
+      throw TuningError(source + ":" + std::to_string(LineAt(text, at)) + ": nested more than " +
+                        std::to_string(kMaxDepth) + " levels deep");
+    Json doc;
+    try {
+      doc = Json::parse(text);
+    } catch (const Json::exception& e) {
+      throw TuningError(source + ":" + std::to_string(LineOfError(text)) + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!doc.is_object()) throw TuningError(source + ": the top level must be an object");
+    TuningReader r(std::move(doc), source);
+    r.text_ = std::make_shared<const std::string>(text);
+    return r;
+  } catch (const std::bad_alloc&) {
+    throw TuningError(source + ": too large to read (out of memory)");
   }
-  if (!doc.is_object()) throw TuningError(source + ": the top level must be an object");
-  TuningReader r(std::move(doc), std::move(source));
-  r.lines_ = std::make_shared<const std::map<std::string, int, std::less<>>>(FieldLines(text));
-  return r;
 }
 
 TuningReader::TuningReader(nlohmann::json doc, std::string source) : doc_(std::move(doc)), source_(std::move(source)) {}
@@ -134,8 +188,8 @@ TuningReader::TuningReader(nlohmann::json doc, std::string source) : doc_(std::m
 void TuningReader::Fail(const std::string& field, const std::string& what) const {
   const std::string path = prefix_ + field;
   std::string where = source_;
-  if (lines_)
-    if (auto it = lines_->find(path); it != lines_->end()) where += ":" + std::to_string(it->second);
+  if (text_)
+    if (const int line = LineOfField(*text_, path); line > 0) where += ":" + std::to_string(line);
   throw TuningError(where + ": field \"" + path + "\" " + what);
 }
 
@@ -266,7 +320,7 @@ TuningReader TuningReader::Section(const std::string& field) const {
   if (!v.is_object()) Fail(field, "must be an object");
   TuningReader r(v, source_);
   r.prefix_ = prefix_ + field + ".";
-  r.lines_ = lines_;
+  r.text_ = text_;
   return r;
 }
 

@@ -6,7 +6,6 @@
 // this class: each getter returns a value of its kind, finite and in its
 // range, or throws TuningError.
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -26,6 +25,11 @@ class TuningReader {
   // Any coordinate of a vector or entry of a list of numbers lies within this
   // of 0: a tuning value beyond it is a typing slip, not a layout.
   static constexpr double kMaxMagnitude = 1e6;
+  // Objects and arrays nested deeper than this, and files larger than this,
+  // are refused, as the save file's are: a tuning file is a few KB, a few
+  // levels deep, and a parse stays within a few dozen times its size.
+  static constexpr int kMaxDepth = 64;
+  static constexpr size_t kMaxBytes = size_t{1} << 20;
 
   // Throws TuningError when the file is missing or is not valid JSON.
   explicit TuningReader(const std::string& path);
@@ -57,8 +61,9 @@ class TuningReader {
   nlohmann::json doc_;
   std::string source_;
   std::string prefix_;
-  // The line of each field, by its dotted path; empty for a parsed document.
-  std::shared_ptr<const std::map<std::string, int, std::less<>>> lines_;
+  // The text the document was parsed from, where messages find a field's
+  // line; empty for a parsed document.
+  std::shared_ptr<const std::string> text_;
 };
 
 // Where the game's data files live: GEMSPIRE_ASSETS_DIR from the environment,

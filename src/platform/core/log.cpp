@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <vector>
 
 #include "platform/core/world.h"
 
@@ -20,18 +19,22 @@ void Log::Keep(std::string_view line) {
 
 void Log::Write(std::string_view line) {
   Keep(line);
-  if (!file_.IsOpen()) {
-    unfiled_ = std::min(unfiled_ + 1, recent_.size());
-    return;
-  }
-  if (!fileFailed_) Append(line);
+  unfiled_ = std::min(unfiled_ + 1, recent_.size());
+  if (fileOpened_ && !fileFailed_) WriteUnfiled();
 }
 
-void Log::Append(std::string_view line) {
-  if (std::string error = file_.Append(line); !error.empty()) {
-    // Said once; the lines go on being kept in memory.
-    fileFailed_ = true;
-    Keep("Log: " + error + "; the log is kept in memory only");
+void Log::WriteUnfiled() {
+  while (unfiled_ > 0) {
+    const LineWrite written = file_.Append(recent_[recent_.size() - unfiled_]);
+    if (written.status == LineWrite::Status::Held) return;  // kept for later
+    if (written.status == LineWrite::Status::Failed) {
+      // Said once; the lines go on being kept in memory.
+      fileFailed_ = true;
+      unfiled_ = 0;
+      Keep("Log: " + written.error + "; the log is kept in memory only");
+      return;
+    }
+    --unfiled_;
   }
 }
 
@@ -52,14 +55,12 @@ size_t Log::Count(std::string_view line) const {
 bool Log::OpenFile(const std::string& path, int64_t rotateAt) {
   fileFailed_ = false;
   if (std::string error = file_.Open(path, rotateAt); !error.empty()) {
+    fileOpened_ = false;
     Keep("Log: " + error + "; the log is kept in memory only");
     return false;
   }
-  // Copied first: Append may keep a line of its own.
-  const std::vector<std::string> earlier(recent_.end() - static_cast<std::ptrdiff_t>(unfiled_), recent_.end());
-  unfiled_ = 0;
-  for (const std::string& line : earlier)
-    if (!fileFailed_) Append(line);
+  fileOpened_ = true;
+  WriteUnfiled();
   return true;
 }
 

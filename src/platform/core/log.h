@@ -34,16 +34,18 @@ class Log {
   void SetEcho(bool echo) { echo_ = echo; }
   // False, with a line in the log saying why, when the file cannot be used.
   bool OpenFile(const std::string& path, int64_t rotateAt = LineFile::kDefaultLimit);
+  void SetSaveFirst(SaveFirst* saveFirst) { file_.SetSaveFirst(saveFirst); }
 
  private:
   void Keep(std::string_view line);
-  void Append(std::string_view line);  // to the open file
+  void WriteUnfiled();  // to the file, oldest first, as far as it takes them
 
   std::deque<std::string> recent_;
   bool echo_ = true;
   LineFile file_;
   bool fileFailed_ = false;
-  size_t unfiled_ = 0;  // the latest lines of recent_ written while no file was open
+  bool fileOpened_ = false;
+  size_t unfiled_ = 0;  // the latest lines of recent_ not in the file yet
 };
 
 // Writes to the current world's log (or standard error when there is none).

@@ -20,6 +20,7 @@ size_t World::NextSystemId() {
 
 // RestartClock seeds the two sources the same way.
 World::World(uint32_t seed) : random_(seed), visualRandom_(seed ^ 0x5bd1e995u), tasks_(nowTick_) {
+  log_.SetSaveFirst(&saveFirst_);
   previousCurrent_ = g_current;
   g_current = this;
 }

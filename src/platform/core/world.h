@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/task_scheduler.h"
+#include "platform/store/save_first.h"
 
 namespace gs {
 
@@ -139,6 +140,8 @@ class World {
   Random& GameRandom() { return random_; }
   Random& VisualRandom() { return visualRandom_; }
   Log& GetLog() { return log_; }
+  // Whether the files of lines (log, analytics) must give way to the save.
+  SaveFirst& GetSaveFirst() { return saveFirst_; }
 
   template <class T>
   T& System();
@@ -214,6 +217,7 @@ class World {
   SceneStart lastStart_;
   Random random_;
   Random visualRandom_;
+  SaveFirst saveFirst_;
   Log log_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;

@@ -50,7 +50,9 @@ void Analytics::Initialize() {
   if (!folderSet_) folder_ = DataDir::Path();
   if (folder_.empty()) return;  // nothing is persisted this run, and the store has said so
   if (!DataDir::Ensure(folder_)) return Fail("cannot create the folder " + folder_);
-  if (std::string error = file_.Open(FilePath(), rotateAt_); !error.empty()) Fail(error);
+  file_.SetSaveFirst(&world_.GetSaveFirst());
+  if (std::string error = file_.Open(FilePath(), rotateAt_); !error.empty()) return Fail(error);
+  writing_ = true;
 }
 
 void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view label) {
@@ -61,21 +63,32 @@ void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view labe
   if (sent_.size() >= 2 * kKeptEvents) sent_.erase(sent_.begin(), sent_.begin() + kKeptEvents);
   sent_.push_back({frame, status, std::string(label)});
   // A replay of frames already played sends nothing: the event went out then.
-  if (!file_.IsOpen() || world_.Quiet()) return;
+  if (!writing_ || world_.Quiet()) return;
   nlohmann::ordered_json line;
   line["time"] = WallClockUtc();
   line["frame"] = frame;
   line["event"] = "progression";
   line["status"] = ToString(status);
   line["label"] = label;
-  if (std::string error = file_.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-      !error.empty())
-    Fail(error);
+  if (pending_.size() >= kKeptEvents) pending_.pop_front();
+  pending_.push_back(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  WritePending();
+}
+
+void Analytics::WritePending() {
+  while (!pending_.empty()) {
+    const LineWrite written = file_.Append(pending_.front());
+    if (written.status == LineWrite::Status::Held) return;
+    if (written.status == LineWrite::Status::Failed) return Fail(written.error);
+    pending_.pop_front();
+  }
 }
 
 void Analytics::Fail(const std::string& what) {
   world_.GetLog().Write(std::string(kLogPrefix) + what + "; events are kept in memory only");
   file_.Close();
+  pending_.clear();
+  writing_ = false;
 }
 
 }  // namespace gs

@@ -9,7 +9,11 @@
 // (the preferences store has said so). The file is opened as data_files.h says
 // and rotated at 1 MB into "analytics.jsonl.1"; the events kept in memory are
 // the latest kKeptEvents at least, so a run of any length stays within bounds.
+// While the save needs the disk's room (platform/store/save_first.h) the lines
+// wait in memory, the latest kKeptEvents of them, and are written in order,
+// each whole, once there is room again.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +60,7 @@ class Analytics : public WorldSystem {
     if (count < sent_.size()) sent_.resize(count);
   }
   // Whether events are reaching the file.
-  bool Writing() const { return file_.IsOpen(); }
+  bool Writing() const { return writing_; }
 
  private:
   void Fail(const std::string& what);
@@ -66,7 +70,11 @@ class Analytics : public WorldSystem {
   bool folderSet_ = false;
   bool initialized_ = false;
   int64_t rotateAt_ = LineFile::kDefaultLimit;
+  void WritePending();
+
   LineFile file_;
+  bool writing_ = false;
+  std::deque<std::string> pending_;  // lines not in the file yet, oldest first
   std::vector<AnalyticsEvent> sent_;
 };
 

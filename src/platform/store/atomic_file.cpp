@@ -13,7 +13,11 @@ namespace gs {
 
 namespace {
 
-std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+// What failed, with errno's text and number, read before anything can change it.
+AtomicWriteResult Failure(const std::string& what) {
+  const int e = errno;
+  return {false, what + ": " + std::strerror(e), e};
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -38,29 +42,28 @@ AtomicWriteResult AtomicWriteFile(const std::string& path, std::string_view cont
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return {false, Errno(("cannot create " + temp).c_str())};
-  std::string error;
+  if (fd < 0) return Failure("cannot create " + temp);
+  AtomicWriteResult failed;
   if (!WriteAll(fd, contents)) {
-    error = Errno(("cannot write " + temp).c_str());
+    failed = Failure("cannot write " + temp);
   } else if (::fsync(fd) != 0) {
-    error = Errno(("cannot sync " + temp).c_str());
+    failed = Failure("cannot sync " + temp);
   }
   // close() can report a delayed write error too.
-  if (::close(fd) != 0 && error.empty()) error = Errno(("cannot close " + temp).c_str());
-  if (error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
-    error = Errno(("cannot rename " + temp + " to " + path).c_str());
-  if (!error.empty()) {
+  if (::close(fd) != 0 && failed.error.empty()) failed = Failure("cannot close " + temp);
+  if (failed.error.empty() && ::rename(temp.c_str(), path.c_str()) != 0)
+    failed = Failure("cannot rename " + temp + " to " + path);
+  if (!failed.error.empty()) {
     ::unlink(temp.c_str());
-    return {false, error};
+    return failed;
   }
   // The rename is durable only once the folder's entry is on disk.
   const std::string folder = FolderOf(path);
   const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return {false, Errno(("cannot open folder " + folder).c_str())};
-  const bool synced = ::fsync(dfd) == 0;
-  const std::string syncError = synced ? std::string() : Errno(("cannot sync folder " + folder).c_str());
+  if (dfd < 0) return Failure("cannot open folder " + folder);
+  if (::fsync(dfd) != 0) failed = Failure("cannot sync folder " + folder);
   ::close(dfd);
-  if (!synced) return {false, syncError};
+  if (!failed.error.empty()) return failed;
   return {true, {}};
 }
 

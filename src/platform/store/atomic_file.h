@@ -13,7 +13,8 @@ namespace gs {
 
 struct AtomicWriteResult {
   bool ok = false;
-  std::string error;  // what failed, for the log line, when !ok
+  std::string error;    // what failed, for the log line, when !ok
+  int errorNumber = 0;  // its errno
 };
 
 AtomicWriteResult AtomicWriteFile(const std::string& path, std::string_view contents);

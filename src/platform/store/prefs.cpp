@@ -1,6 +1,15 @@
 #include "platform/store/prefs.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -21,6 +30,45 @@ std::string TimeStamp() {
   char buffer[32];
   std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
   return buffer;
+}
+
+constexpr const char* kCannotRead = "Your saved game cannot be read; this run plays without saving";
+
+// Names tried for a copy kept aside within one second.
+constexpr int kAsideNameTries = 100;
+
+// Whether the process that named a temporary file "<pid>-<n>" still runs.
+bool WriterAlive(const std::string& suffix) {
+#ifdef __EMSCRIPTEN__
+  // Every process there has the same id, and no two share a folder.
+  (void)suffix;
+  return false;
+#else
+  char* end = nullptr;
+  const long pid = std::strtol(suffix.c_str(), &end, 10);
+  if (end == suffix.c_str() || *end != '-' || pid <= 0) return false;
+  if (pid == ::getpid()) return false;  // this process writes nothing while it loads
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// A failed save's cause in the player's words.
+std::string ShortReason(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "the data folder cannot be written";
+    case ENOTDIR:
+      return "the data folder cannot be made";
+    case EFBIG:
+      return "the values are too large to save";
+    default:
+      return "the save file cannot be written";
+  }
 }
 
 // Equal as stored: -0 and 0 are different floats to keep.
@@ -50,8 +98,9 @@ void Prefs::EnsureLoaded() {
   if (folder_.empty()) {
     saving_ = Saving::NoFolder;
     saveError_ = "no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is saved this run";
-    loadNotice_ = saveError_;
     Write(saveError_);
+    loadNotices_.push_back(
+        {"Progress is not saved this run: no data folder was found", "no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR"});
     return;
   }
   Load();
@@ -60,12 +109,15 @@ void Prefs::EnsureLoaded() {
 void Prefs::SweepTemporaryFiles() {
   namespace fs = std::filesystem;
   // Temporary files of a writer that was killed mid-write: never the real
-  // data. Removing a name removes a link itself, never what it points at.
+  // data, and swept only once their process is gone (a second run on the
+  // folder must not take the first one's save from under it). Removing a
+  // name removes a link itself, never what it points at.
   const std::string tempPrefix = AtomicTempPrefix(std::string(kFileName));
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code ignored;
-    if (it->path().filename().string().starts_with(tempPrefix) && !it->is_directory(ignored))
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(tempPrefix) && !WriterAlive(name.substr(tempPrefix.size())) && !it->is_directory(ignored))
       fs::remove(it->path(), ignored);
   }
 }
@@ -79,16 +131,36 @@ void Prefs::Load() {
       return;  // first run
     case DataFileRead::Status::Refused:
     case DataFileRead::Status::Failed:
-      return LeaveAlone(file.error);
+      return LeaveAlone(file.error, kCannotRead);
     case DataFileRead::Status::Read:
       break;
   }
   PrefsText text = ReadPrefsText(file.bytes);
-  if (!text.damage.empty()) return MoveAside(path, text.damage);
+  if (!text.damage.empty()) {
+    const std::string damage = path + " is damaged (" + text.damage + ")";
+    if (const std::string target = MoveAside(damage); !target.empty())
+      Tell("Your saved game was damaged and is kept aside; starting afresh",
+           damage + "; moved it to " + target + " and starting with first-run values");
+    return;
+  }
   contents_ = std::move(text.contents);
-  for (const std::string& what : text.dropped) {
-    Write(path + ": " + what + "; dropped");
-    dirty_ = true;  // the next write leaves it out
+  bool keptAside = false;
+  for (const std::string& what : text.dropped) Write(path + ": " + what + "; dropped");
+  if (!text.dropped.empty()) {
+    // The next save leaves those values out: the file as it was goes aside
+    // first, so that nothing in it is lost for good.
+    const size_t n = text.dropped.size();
+    const std::string what = path + ": " + std::to_string(n) + (n == 1 ? " value" : " values") +
+                             " the store cannot hold (the lines before name them)";
+    if (const std::string target = MoveAside(what); !target.empty()) {
+      Tell("Some saved values could not be read; the file is kept aside", what + "; the file is kept as " + target);
+      keptAside = true;
+    }
+  }
+  for (const std::string& what : text.duplicates) Write(path + ": " + what);
+  if (!text.duplicates.empty()) {
+    Tell("Your saved game gave a value twice; the larger is kept", path + ": " + text.duplicates.front());
+    dirty_ = true;
   }
   if (text.flat) {
     Write(path + " has no \"ints\" or \"floats\" section; read its numbers as the values");
@@ -97,30 +169,80 @@ void Prefs::Load() {
   if (contents_.version > kPrefsFormatVersion)
     Write(path + " was written by a newer release (format " + std::to_string(contents_.version) +
           "); reading the values this release knows and keeping the rest");
+  // What was read goes back at once where the file was: a run that ends
+  // before its first save must not leave the next one a first run.
+  if (keptAside) Save();
 }
 
-void Prefs::LeaveAlone(const std::string& why) {
+void Prefs::Tell(std::string text, std::string detail) {
+  Write(detail);
+  loadNotices_.push_back({std::move(text), std::move(detail)});
+}
+
+void Prefs::LeaveAlone(const std::string& why, const char* text) {
   saving_ = Saving::LeftAlone;
-  saveError_ = why + "; left as it is, and this run plays on first-run values without saving";
-  loadNotice_ = saveError_;
-  Write(saveError_);
+  saveError_ = why + "; left as it is, and this run plays without saving";
+  Tell(text, saveError_);
 }
 
-void Prefs::MoveAside(const std::string& path, const std::string& reason) {
-  namespace fs = std::filesystem;
+std::string Prefs::MoveAside(const std::string& what) {
+  const std::string path = FilePath();
   const std::string base = path + ".damaged-" + TimeStamp();
-  std::string target = base;
-  std::error_code ec;
-  for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
-    target = base + "-" + std::to_string(n);
-  fs::rename(path, target, ec);
-  if (ec) {
-    // Saving now would write over the damaged file before anyone has seen it.
-    LeaveAlone(path + " is damaged (" + reason + ") and could not be moved aside (" + ec.message() + ")");
-    return;
+  // The first free name; any answer but "no such file" (a name too long for
+  // the folder's path, no permission, a loop of links) stops the search, and
+  // the file stays where it is.
+  std::string target, error;
+  for (int n = 1; n <= kAsideNameTries && target.empty() && error.empty(); ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (errno == ENOENT) {
+      target = name;
+    } else {
+      error = std::strerror(errno);
+    }
   }
-  loadNotice_ = path + " is damaged (" + reason + "); moved it to " + target + " and starting with first-run values";
-  Write(loadNotice_);
+  if (target.empty() && error.empty()) error = "no free name";
+  if (error.empty() && ::rename(path.c_str(), target.c_str()) != 0) error = std::strerror(errno);
+  if (!error.empty()) {
+    // Saving now would write over the file before anyone has seen it.
+    LeaveAlone(what + " and could not be moved aside (" + error + ")", kCannotRead);
+    return {};
+  }
+  PruneAsideCopies();
+  return target;
+}
+
+void Prefs::PruneAsideCopies() {
+  // "prefs.json.damaged-YYYYMMDD-HHMMSS[-N]": ordered by the time in the name,
+  // then by N, the newest last. Only names of that shape are the store's.
+  const std::string prefix = std::string(kFileName) + ".damaged-";
+  constexpr size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
+  std::vector<std::pair<std::pair<std::string, long>, std::string>> copies;
+  DIR* dir = ::opendir(folder_.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (!name.starts_with(prefix) || name.size() < prefix.size() + kStampLength) continue;
+    const std::string stamp = name.substr(prefix.size(), kStampLength);
+    const std::string rest = name.substr(prefix.size() + kStampLength);
+    long n = 1;
+    if (!rest.empty()) {
+      char* end = nullptr;
+      n = rest[0] == '-' ? std::strtol(rest.c_str() + 1, &end, 10) : 0;
+      if (!end || *end != '\0' || n < 2) continue;
+    }
+    copies.push_back({{stamp, n}, name});
+  }
+  ::closedir(dir);
+  if (copies.size() <= kKeptAsideCopies) return;
+  std::sort(copies.begin(), copies.end());
+  for (size_t i = 0; i + kKeptAsideCopies < copies.size(); ++i) {
+    const std::string path = folder_ + "/" + copies[i].second;
+    struct stat st {};
+    // A folder of that name is not a copy of ours; unlink refuses it anyway.
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
+  }
 }
 
 bool Prefs::CanSave() {
@@ -128,9 +250,9 @@ bool Prefs::CanSave() {
   return saving_ == Saving::Yes;
 }
 
-const std::string& Prefs::LoadNotice() {
+const std::vector<Prefs::Notice>& Prefs::LoadNotices() {
   EnsureLoaded();
-  return loadNotice_;
+  return loadNotices_;
 }
 
 bool Prefs::HasKey(std::string_view key) { return HasInt(key) || HasFloat(key); }
@@ -264,8 +386,53 @@ bool Prefs::ReleaseSaves() {
   return dirty_ ? Save() : true;
 }
 
-bool Prefs::Save() {
+void Prefs::OnFrameEnd(World&) {
+  if (!dirty_ || saving_ != Saving::Yes || !failureLogged_) return;
+  if (++framesSinceTry_ >= kRetryFrames) Save(/*retry=*/true);
+}
+
+bool Prefs::SaveNow() {
+  EnsureLoaded();
+  if (dirty_ && saving_ == Saving::Yes) Save(/*retry=*/true);
+  return !dirty_;
+}
+
+bool Prefs::Refresh() {
+  EnsureLoaded();
+  if (saving_ != Saving::Yes) return false;
+  const std::string path = FilePath();
+  const DataFileRead file = ReadDataFile(path, kMaxPrefsFileBytes);
+  PrefsText text;
+  if (file.status == DataFileRead::Status::Read) text = ReadPrefsText(file.bytes);
+  if (file.status != DataFileRead::Status::Read || !text.damage.empty()) {
+    // Nothing usable there: the values in memory are all there is of them.
+    if (file.status != DataFileRead::Status::Missing)
+      Write(path + " cannot be read again (" + (text.damage.empty() ? file.error : text.damage) +
+            "); keeping the values of this run");
+    if (!contents_.ints.empty() || !contents_.floats.empty()) Save();
+    return false;
+  }
+  PrefsContents merged = std::move(text.contents);
+  bool oursKept = !text.dropped.empty() || text.flat;
+  for (const std::string& key : neverLower_) {
+    const auto mine = contents_.ints.find(key);
+    if (mine == contents_.ints.end()) continue;
+    const auto theirs = merged.ints.find(key);
+    if (theirs != merged.ints.end() && theirs->second >= mine->second) continue;
+    merged.ints[key] = mine->second;
+    merged.floats.erase(key);
+    oursKept = true;
+  }
+  const bool changed = merged.ints != contents_.ints || merged.floats != contents_.floats;
+  contents_ = std::move(merged);
+  dirty_ = false;
+  if (oursKept) Save();
+  return changed;
+}
+
+bool Prefs::Save(bool retry) {
   dirty_ = true;
+  framesSinceTry_ = 0;
   if (held_) return true;
   if (saving_ != Saving::Yes) {
     ++failedSaves_;  // said once, when loading
@@ -275,6 +442,7 @@ bool Prefs::Save() {
   AtomicWriteResult result;
   if (!DataDir::Ensure(folder_)) {
     result.error = "cannot create the folder " + folder_;
+    result.errorNumber = ENOTDIR;
   } else {
     std::string text = WritePrefsText(contents_);
     if (text.size() > kMaxPrefsFileBytes && !contents_.kept.empty()) {
@@ -284,19 +452,30 @@ bool Prefs::Save() {
       contents_.kept = nlohmann::json::object();
       text = WritePrefsText(contents_);
     }
-    result = AtomicWriteFile(path, text);
+    if (text.size() > kMaxPrefsFileBytes) {
+      // Never a file the next start would refuse: the one on disk stays.
+      result.error = "the values would take " + std::to_string(text.size()) + " bytes, more than the 1 MB a save holds";
+      result.errorNumber = EFBIG;
+    }
+    if (result.error.empty()) result = AtomicWriteFile(path, text);
   }
+  SaveFirst& saveFirst = world_.GetSaveFirst();
   if (!result.ok) {
-    ++failedSaves_;
+    if (!retry) ++failedSaves_;
+    saveFirst.SaveFailed();
     saveError_ = "could not save " + path + " (" + result.error + "); the values are kept for this run";
+    saveFailure_ = {"Progress is not being saved (" + ShortReason(result.errorNumber) + "); the game keeps trying",
+                    saveError_};
     if (!failureLogged_) {
       Write(saveError_);
       failureLogged_ = true;
     }
     return false;
   }
+  if (failureLogged_) Write("saved " + path + " again");
   dirty_ = false;
   failureLogged_ = false;
+  saveFirst.SaveLanded();
   if (afterSave_) afterSave_(path);
   return true;
 }

@@ -12,14 +12,22 @@
 //     the game goes on with first-run values, which it saves;
 //   - unreadable (permission, I/O error), a symlink or not a regular file:
 //     left alone and never written over; one log line, the game plays on
-//     first-run values in memory and saves nothing this run.
-// A single entry of a type the store does not hold is dropped with a log line
-// naming it. Fields the store does not know are kept through every save.
+//     first-run values in memory and saves nothing this run;
+//   - a damaged file that cannot be moved aside (any error finding a free
+//     name or renaming, a path too long included) is left alone the same way.
+// An entry the store cannot hold (a number out of range, a string among the
+// ints) is dropped with a log line naming it, and the file as it was is kept
+// aside under the same name before the values read are saved. A key given
+// twice keeps its larger value. Each of these is a notice (LoadNotices). At
+// most kKeptAsideCopies copies are kept aside, the oldest removed.
+// Fields the store does not know are kept through every save.
 //
 // Every change is written through at once (see atomic_file.h); SetAll writes
 // several in one go. When a write fails the value is still held in memory, the
-// setter returns false, FailedSaves() counts it, and the log gets one line
-// until a write succeeds again. Setting a key to the value it already has on
+// setter returns false, FailedSaves() counts it, the log gets one line until a
+// write succeeds again, and the write is tried again every kRetryFrames. While
+// saves fail the log and the analytics give the disk's room to the save
+// (World::GetSaveFirst()). Setting a key to the value it already has on
 // disk writes nothing.
 #include <functional>
 #include <string>
@@ -35,10 +43,20 @@ namespace gs {
 class Prefs : public WorldSystem {
  public:
   static constexpr std::string_view kFileName = "prefs.json";
+  // Copies kept aside ("prefs.json.damaged-..."), the newest; older ones go.
+  static constexpr size_t kKeptAsideCopies = 3;
 
   struct Entry {
     std::string key;
     std::variant<int, float> value;
+  };
+
+  // Something the player should hear of, as the notice channel takes it
+  // (platform/core/notices.h): a short line for the screen, and the detail
+  // (paths, the reason) for standard error and the log.
+  struct Notice {
+    std::string text;
+    std::string detail;
   };
 
   explicit Prefs(World& world);
@@ -78,16 +96,34 @@ class Prefs : public WorldSystem {
   // while nothing can be saved: no folder, or a file left alone).
   bool Persisted() const { return !dirty_; }
   // Changes that did not reach the disk this run, and why the latest did not,
-  // for a front end to tell the player once.
+  // for a front end to tell the player once: SaveError() in full (the log
+  // line), SaveFailure() as a notice.
   int FailedSaves() const { return failedSaves_; }
   const std::string& SaveError() const { return saveError_; }
+  const Notice& SaveFailure() const { return saveFailure_; }
   // False when this run saves nothing by design (no folder, or a file left
   // alone): FailedSaves() then counts skipped saves, not failed writes.
   bool CanSave();
-  // What loading found that the player should hear of, in the words of its
-  // log line: the file was damaged and moved aside, or it is left alone, or
-  // there is no folder. Empty after an ordinary load.
-  const std::string& LoadNotice();
+  // What loading found that the player should hear of: the file was damaged
+  // and moved aside, or it is left alone, or there is no folder. Each detail
+  // is also the store's log line. Empty after an ordinary load.
+  const std::vector<Notice>& LoadNotices();
+
+  // Tries a save that failed again now (a front end's last word before it
+  // ends); true when everything is on disk.
+  bool SaveNow();
+  // A save that failed is tried again every kRetryFrames until it lands.
+  void OnFrameEnd(World&) override;
+  static constexpr int kRetryFrames = 2 * World::kFramesPerSecond;
+  // Keys whose value only ever grows (the level reached, the coins): where
+  // the store meets another copy of its file (Refresh), the larger one wins.
+  void SetNeverLower(std::vector<std::string> keys) { neverLower_ = std::move(keys); }
+  // Re-reads the file, which someone else may have written since it was
+  // loaded (another tab of the game in a browser, a storage that answered
+  // late), and takes what it holds: the file's values replace the ones in
+  // memory, except that a never-lower key keeps the larger of the two. What
+  // the file lacks is written back. True when a value in memory changed.
+  bool Refresh();
 
   // Called after every successful save, with the file's path: where a backend
   // makes the write durable beyond the file system (a browser's storage sync).
@@ -99,10 +135,15 @@ class Prefs : public WorldSystem {
   void EnsureLoaded();
   void Load();
   void SweepTemporaryFiles();
-  void MoveAside(const std::string& path, const std::string& reason);
-  void LeaveAlone(const std::string& why);
+  // Renames the file to the first free "prefs.json.damaged-..." name and
+  // returns that name; on failure leaves it alone (LeaveAlone, with `what`)
+  // and returns an empty string.
+  std::string MoveAside(const std::string& what);
+  void PruneAsideCopies();
+  void LeaveAlone(const std::string& why, const char* text);
+  void Tell(std::string text, std::string detail);
   bool Store(std::string_view key, std::variant<int, float> value);
-  bool Save();
+  bool Save(bool retry = false);
   void Write(const std::string& line);
 
   World& world_;
@@ -112,11 +153,14 @@ class Prefs : public WorldSystem {
   bool dirty_ = false;
   bool failureLogged_ = false;
   bool held_ = false;
+  int framesSinceTry_ = 0;
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;
   std::string saveError_;
-  std::string loadNotice_;
+  Notice saveFailure_;
+  std::vector<Notice> loadNotices_;
   std::function<void(const std::string&)> afterSave_;
+  std::vector<std::string> neverLower_;
   PrefsContents contents_;
 };
 

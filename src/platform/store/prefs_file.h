@@ -12,13 +12,18 @@
 // back, so a later release's additions survive a save by this one.
 //
 // A file with neither section is the flat form a hand edit tends to produce,
-// {"Level": 5, "Money": 9, "ProgressWidth": 600.5}: its whole numbers are read
-// as ints and its other numbers as floats; fields that are not numbers are kept.
+// {"Level": 5, "Money": 9, "ProgressWidth": 600.5}: its whole numbers (5, 5.0,
+// 1e3) are read as ints and its other numbers as floats; fields that are not
+// numbers are kept. In "ints" too, 5.0 and 1e3 are the integers they say.
+//
+// A key given twice in a section (or in the flat form) is read as the larger
+// of its values and named in `duplicates`.
 //
 // Damage is text that is not such a file: not JSON, nested absurdly deep, not
 // an object, a section or the version of the wrong kind, or longer than
 // kMaxPrefsFileBytes. A single entry a section cannot hold (a string among the
-// ints, a float too large) is left out and named in `dropped`.
+// ints, a number out of range) is left out and named in `dropped`: the store
+// then keeps the file aside before it saves over it.
 #include <cstddef>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -41,9 +46,10 @@ struct PrefsContents {
 
 struct PrefsText {
   PrefsContents contents;
-  std::string damage;                // why the text is not a preferences file; empty when it is one
-  std::vector<std::string> dropped;  // one line per entry left out: "ints.Half is not a 32-bit integer"
-  bool flat = false;                 // read from the flat form
+  std::string damage;                   // why the text is not a preferences file; empty when it is one
+  std::vector<std::string> dropped;     // one line per entry left out: "ints.Half is not a 32-bit integer (2.5)"
+  std::vector<std::string> duplicates;  // one line per key given twice: "ints.Level is given 2 times; ..."
+  bool flat = false;                    // read from the flat form
 };
 
 PrefsText ReadPrefsText(std::string_view text);

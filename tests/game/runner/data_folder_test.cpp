@@ -51,8 +51,8 @@ TEST(DataFolder, WithoutOneARunSaysOnceThatNothingIsKeptAndEndsWell) {
   std::ostringstream out, err;
   EXPECT_EQ(RunHeadless(options, out, err).exitCode, 0);
   EXPECT_EQ(err.str(),
-            "gemspire: no data folder found (no HOME, XDG_DATA_HOME or GEMSPIRE_DATA_DIR); nothing is "
-            "saved this run\n");
+            "gemspire: Progress is not saved this run: no data folder was found (no HOME, XDG_DATA_HOME or "
+            "GEMSPIRE_DATA_DIR)\n");
 }
 
 TEST(DataFolder, ARunRefusedOverABadInputFileLeavesNoTraceInIt) {

@@ -391,7 +391,8 @@ TEST_P(FailedSaves, AreSaidOnceAndEndTheRunWithStatus3) {
   std::istringstream lines(d.err);
   std::string first, more;
   std::getline(lines, first);
-  EXPECT_EQ(first.rfind("gemspire: could not save " + save, 0), 0u) << first;
+  EXPECT_EQ(first.rfind("gemspire: Progress is not being saved (", 0), 0u) << first;
+  EXPECT_NE(first.find("(could not save " + save), std::string::npos) << first;
   EXPECT_FALSE(std::getline(lines, more)) << "said once: " << d.err;
 }
 

@@ -1,6 +1,6 @@
 // The page's address as options: what a page may ask for parses as on the
-// command line, a bad value is refused with the command line's own line, and
-// everything else is set aside by name.
+// command line, a bad value is refused with the command line's own line (and
+// a plain one for the visitor), and everything else is set aside by name.
 #include "game/runner/url_options.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@ TEST(UrlOptions, MirrorTheCommandLine) {
   EXPECT_TRUE(o.skipTutorial);
   EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.levels, 2);
+  EXPECT_TRUE(u.Link());
+  EXPECT_EQ(u.taken, (std::vector<std::string>{"seed", "level", "skip-tutorial", "autoplay", "levels"}));
 }
 
 TEST(UrlOptions, AnEmptyAddressIsThePlainGame) {
@@ -26,7 +28,10 @@ TEST(UrlOptions, AnEmptyAddressIsThePlainGame) {
     EXPECT_EQ(u.parsed.error, "") << query;
     EXPECT_FALSE(u.parsed.options.seed.has_value()) << query;
     EXPECT_FALSE(u.parsed.options.autoplay) << query;
+    EXPECT_FALSE(u.Link()) << query;
   }
+  // A link's tracking tag alone is still the player's own game.
+  EXPECT_FALSE(ParseUrlOptions("?utm_source=chat").Link());
 }
 
 TEST(UrlOptions, DecodeNamesAndValues) {
@@ -49,22 +54,34 @@ TEST(UrlOptions, SetAsideWhatAPageCannotUse) {
 struct BadUrl {
   const char* query;
   const char* error;
+  const char* visitor;
 };
 
 class BadUrls : public ::testing::TestWithParam<BadUrl> {};
 
-TEST_P(BadUrls, AreRefusedAsOnTheCommandLine) {
-  EXPECT_EQ(ParseUrlOptions(GetParam().query).parsed.error, GetParam().error);
+TEST_P(BadUrls, AreRefusedAsOnTheCommandLineAndSaidPlainly) {
+  const UrlOptions u = ParseUrlOptions(GetParam().query);
+  EXPECT_EQ(u.parsed.error, GetParam().error);
+  EXPECT_EQ(u.visitorError, GetParam().visitor);
+  EXPECT_TRUE(u.Link());  // a bad link is still a link: the player's game is not touched
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, BadUrls,
-                         ::testing::Values(BadUrl{"seed=abc", "--seed needs a whole number from 0 to 4294967295"},
-                                           BadUrl{"seed", "--seed needs a whole number from 0 to 4294967295"},
-                                           BadUrl{"seed=", "--seed needs a whole number from 0 to 4294967295"},
-                                           BadUrl{"level=--autoplay",
-                                                  "--level needs a whole number from 1 to 2147483647"},
-                                           BadUrl{"levels=0", "--levels needs a positive whole number"},
-                                           BadUrl{"autoplay=0", "autoplay takes no value (write ?autoplay)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Runner, BadUrls,
+    ::testing::Values(
+        BadUrl{"seed=abc", "--seed needs a whole number from 0 to 4294967295",
+               "the seed \"abc\" is not a whole number from 0 to 4294967295"},
+        BadUrl{"seed", "--seed needs a whole number from 0 to 4294967295",
+               "the seed is missing (a whole number from 0 to 4294967295)"},
+        BadUrl{"seed=", "--seed needs a whole number from 0 to 4294967295",
+               "the seed is missing (a whole number from 0 to 4294967295)"},
+        BadUrl{"level=--autoplay", "--level needs a whole number from 1 to 2147483647",
+               "the level \"--autoplay\" is not a whole number from 1 up"},
+        BadUrl{"autoplay&levels=0", "--levels needs a positive whole number",
+               "the number of levels \"0\" is not a whole number from 1 to 100000"},
+        BadUrl{"level=123456789012345678901234567890", "--level needs a whole number from 1 to 2147483647",
+               "the level \"123456789012345678901234…\" is not a whole number from 1 up"},
+        BadUrl{"autoplay=0", "autoplay takes no value (write ?autoplay)", "\"autoplay\" takes no value"}));
 
 }  // namespace
 }  // namespace gs

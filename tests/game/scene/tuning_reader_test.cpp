@@ -68,6 +68,54 @@ TEST(TuningReader, FieldsAreNamedWithTheirLine) {
   EXPECT_EQ(ErrorOf([&] { t.Float("c"); }), "t.json: field \"c\" is missing");
 }
 
+// Files far larger or deeper than any the game ships, made here: each is
+// refused or read with its line found, in memory and time that grow with the
+// file's size alone (a map of every value's full path once took 22 GB for a
+// 400 KB file nested 200,000 deep).
+TEST(TuningReader, LargeAndDeepFilesAreReadOrRefusedInLinearMemory) {
+  // A file whose field "deep" holds arrays in arrays, `depth` levels with the top one.
+  auto nested = [](int depth, const std::string& before = "") {
+    const auto arrays = static_cast<size_t>(depth - 1);
+    return "{" + before + "\"deep\": " + std::string(arrays, '[') + std::string(arrays, ']') + ", \"v\": \"x\"}";
+  };
+  const std::string longKey(100000, 'k');
+  std::string wide = "{\"" + longKey + "\": {\"v\": [";
+  for (int i = 0; i < 20000; ++i) wide += "0,\n";
+  wide += "1e300]}}";
+  std::string sections = "{", sectionsPath;
+  for (int i = 1; i < TuningReader::kMaxDepth; ++i) {
+    sections += "\"s\": {\n";
+    sectionsPath += "s.";
+  }
+  sections += "\"v\": \"x\"" + std::string(TuningReader::kMaxDepth, '}');
+  const struct {
+    const char* what;
+    std::string text;
+    std::function<void(const TuningReader&)> read;
+    std::string error;
+  } cases[] = {
+      {"nested as deep as allowed", nested(TuningReader::kMaxDepth), [](auto& t) { t.Float("v"); },
+       "t.json:1: field \"v\" must be a number"},
+      {"one level deeper", nested(TuningReader::kMaxDepth + 1), [](auto&) {},
+       "t.json:1: nested more than 64 levels deep"},
+      {"200,000 levels deep", nested(200000), [](auto&) {}, "t.json:1: nested more than 64 levels deep"},
+      {"deep on a later line", nested(100, "\n\"a\": 1,\n"), [](auto&) {}, "t.json:3: nested more than 64 levels deep"},
+      {"just over the size limit", "{\"v\": \"" + std::string(TuningReader::kMaxBytes - 8, 'x') + "\"}", [](auto&) {},
+       "t.json: larger than 1 MB, too large for a tuning file"},
+      {"an entry of a long list under a long name", wide, [&](auto& t) { t.Section(longKey).Floats("v"); },
+       "t.json:20001: field \"" + longKey + ".v[20000]\" is 1e+300, outside -1e+06..1e+06"},
+      {"a field in the deepest section", sections,
+       [](auto& t) {
+         TuningReader s = t.Section("s");
+         for (int i = 2; i < TuningReader::kMaxDepth; ++i) s = s.Section("s");
+         s.Float("v");
+       },
+       "t.json:64: field \"" + sectionsPath + "v\" must be a number"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ErrorOf([&] { c.read(TuningReader::FromText(c.text, "t.json")); }), c.error) << c.what;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Scene, TuningValues,
     ::testing::Values(ValueCase{"a float past the float range", R"({"v": 1e39})", [](auto& t) { t.Float("v"); },

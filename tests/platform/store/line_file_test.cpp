@@ -3,12 +3,15 @@
 #include "platform/store/line_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "platform/core/log.h"
+#include "platform/store/save_first.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 
@@ -33,7 +36,7 @@ TEST(LineFile, RotatesIntoOneOlderFileAndKeepsEveryLineWhole) {
   std::vector<std::string> written;
   for (int i = 0; i < 40; ++i) {
     written.push_back("line " + std::to_string(1000 + i));  // 9 bytes and a newline: 10 lines a file
-    ASSERT_EQ(file.Append(written.back()), "");
+    ASSERT_EQ(file.Append(written.back()).status, LineWrite::Status::Written);
     EXPECT_LE(fs::file_size(path), 100u);
   }
   EXPECT_EQ(test::FilesIn(dir.Path()), (std::vector<std::string>{"gemspire.log", "gemspire.log.1"}));
@@ -49,7 +52,7 @@ TEST(LineFile, ALaterRunAppendsAndRotatesByTheSizeOnDisk) {
   test::WriteFile(path, std::string(95, 'x') + "\n");
   LineFile file;
   ASSERT_EQ(file.Open(path, 100), "");
-  ASSERT_EQ(file.Append("next"), "");
+  ASSERT_EQ(file.Append("next").status, LineWrite::Status::Written);
   EXPECT_EQ(ReadFile(path), "next\n");
   EXPECT_EQ(ReadFile(path + ".1"), std::string(95, 'x') + "\n");
 }
@@ -126,6 +129,65 @@ TEST(LineFile, TheLogRotatesToo) {
   EXPECT_LE(fs::file_size(path), 1000u);
   EXPECT_LE(fs::file_size(path + ".1"), 1000u);
   EXPECT_EQ(Lines(ReadFile(path)).back(), "Удалён ряд 999");
+}
+
+TEST(LineFile, ALineThatDoesNotFitIsNotWrittenAtAll) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  test::WriteFile(path, "before\n");
+  // In a child that may write no file past 20 bytes: a 30-byte line is cut
+  // part-way by the kernel, and taken back whole.
+  const int code = test::RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{20, 20};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    LineFile file;
+    if (!file.Open(path).empty()) return 3;
+    if (file.Append(std::string(30, 'y')).status != LineWrite::Status::Failed) return 4;
+    if (file.Append("fits").status != LineWrite::Status::Written) return 5;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFile(path), "before\nfits\n");
+}
+
+TEST(LineFile, HoldsItsLinesWhileTheSaveNeedsTheRoomAndWritesThemOnceItIsBack) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "/gemspire.log";
+  SaveFirst saveFirst;
+  uint64_t freeBytes = 10 * 1024;
+  saveFirst.SetFreeSpace([&](const std::string&) { return freeBytes; });
+  Log log;
+  log.SetEcho(false);
+  log.SetSaveFirst(&saveFirst);
+  ASSERT_TRUE(log.OpenFile(path));
+  log.Write("held: too little room");
+  EXPECT_EQ(ReadFile(path), "");
+  freeBytes = uint64_t{1} << 30;
+  saveFirst.SaveFailed();
+  log.Write("held: a save failed");
+  saveFirst.SaveLanded();
+  log.Write("written, after the two held");
+  EXPECT_EQ(Lines(ReadFile(path)),
+            (std::vector<std::string>{"held: too little room", "held: a save failed", "written, after the two held"}));
+}
+
+TEST(LineFile, ReopensByItsNameWhenTheFolderIsReplaced) {
+  test::TempDir dir;
+  const std::string folder = dir.Path() + "/data";
+  fs::create_directory(folder);
+  Log log;
+  log.SetEcho(false);
+  ASSERT_TRUE(log.OpenFile(folder + "/gemspire.log"));
+  log.Write("into the first folder");
+  fs::rename(folder, dir.Path() + "/data.old");
+  log.Write("held while no folder is there");
+  fs::create_directory(folder);
+  log.Write("into the new folder");
+  EXPECT_EQ(Lines(ReadFile(dir.Path() + "/data.old/gemspire.log")),
+            (std::vector<std::string>{"into the first folder"}));
+  EXPECT_EQ(Lines(ReadFile(folder + "/gemspire.log")),
+            (std::vector<std::string>{"held while no folder is there", "into the new folder"}));
 }
 
 }  // namespace

@@ -121,8 +121,14 @@ TEST_F(PrefsTest, EntriesOfTypesTheStoreDoesNotHoldAreDroppedOneByOne) {
     EXPECT_FALSE(p.HasKey(gone)) << gone;
     EXPECT_EQ(LogLinesContaining(world, std::string(".") + gone + " "), 1u) << gone;
   }
-  EXPECT_EQ(LogLinesContaining(world, "damaged"), 0u);
-  EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"prefs.json"});
+  // The file as it was is kept aside, and what was read is saved at once.
+  const std::vector<std::string> files = FilesIn(dir.Path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], "prefs.json");
+  EXPECT_TRUE(files[1].starts_with("prefs.json.damaged-")) << files[1];
+  EXPECT_NE(ReadFile(dir.Path() + "/" + files[1]).find("10000000000"), std::string::npos);
+  test::TestWorld next;
+  EXPECT_EQ(Open(next).GetInt("Level"), 3);
 }
 
 TEST_F(PrefsTest, ANonFiniteFloatIsRefusedAndChangesNothing) {

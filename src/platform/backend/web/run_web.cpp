@@ -16,6 +16,7 @@
 #include "platform/backend/web/web_input.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
+#include "platform/core/notices.h"
 #include "platform/core/world.h"
 #include "platform/input/screen_input.h"
 #include "platform/render/gl/gl.h"
@@ -41,6 +42,7 @@ struct WebRun {
   std::unique_ptr<WebInput> events;
   double lastMs = -1.0;
   bool drew = false;
+  bool held = false;
 };
 
 void InstallSound(World& world, bool sound) {
@@ -54,6 +56,11 @@ void InstallSound(World& world, bool sound) {
     world.GetLog().Write("No sound in this browser: the game plays silently");
   }
   mixer.SetBackend(std::make_unique<SilentAudioBackend>());
+}
+
+WebRun*& TheRun() {
+  static WebRun* run = nullptr;
+  return run;
 }
 
 void End(WebRun* run, int status, const std::string& error) {
@@ -91,6 +98,7 @@ void Tick(void* arg) {
 WebStart RunWeb(World& world, const WebOptions& options) {
   Log& log = world.GetLog();
   auto* run = new WebRun(world, options);  // lives as long as the page
+  TheRun() = run;
   std::string error;
   run->canvas = WebCanvas::Open(options.canvas, error);
   if (!run->canvas) {
@@ -112,19 +120,32 @@ WebStart RunWeb(World& world, const WebOptions& options) {
 
   InstallSound(world, run->options.sound);
   world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
-  world.System<Prefs>().SetAfterSave([](const std::string&) { WebStorage::SaveMade(); });
-  WebStorage::Attach(log);
+  world.System<Prefs>().SetAfterSave([](const std::string& path) { WebStorage::SaveMade(path); });
+  world.System<Notices>().SetListener([](const std::string& text) { web::ShowGameNotice(text); });
+  WebStorage::Attach(world);
 
   run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
   if (!run->loop->Start()) return WebStart::kStartFailed;
   run->input = std::make_unique<ScreenInput>(world, run->options);
   run->events = std::make_unique<WebInput>(*run->input, *run->canvas, run->options.canvas, [run] {
     if (run->options.leaving) run->options.leaving(run->world);
-    WebStorage::Flush();
+    WebStorage::Flush(true);
   });
   // 0 frames per second: the browser's own display rate (requestAnimationFrame).
   emscripten_set_main_loop_arg(&Tick, run, 0, EM_FALSE);
   return WebStart::kRunning;
+}
+
+void HoldWeb(bool held) {
+  WebRun* run = TheRun();
+  if (!run || !run->loop || held == run->held) return;
+  run->held = held;
+  if (held) {
+    emscripten_pause_main_loop();
+    return;
+  }
+  run->lastMs = -1.0;  // the time held is no game time
+  emscripten_resume_main_loop();
 }
 
 }  // namespace gs

@@ -26,4 +26,10 @@ enum class WebStart {
 
 WebStart RunWeb(World& world, const WebOptions& options);
 
+// Holds the running game still (this tab is no longer the player's: another
+// took over) or lets it go on. Held, the browser calls no frame, so nothing
+// is stepped, drawn or saved; the owed sync has started already. The game
+// was paused by the focus path as the player left for the other tab.
+void HoldWeb(bool held);
+
 }  // namespace gs
