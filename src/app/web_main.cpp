@@ -155,7 +155,7 @@ void Start() {
   gemspire_web_install_hooks();
   switch (RunWeb(driver.GetWorld(), web)) {
     case WebStart::kRunning:
-      if (!page.link && !WebTabOwner::Owns()) HoldWeb(true);  // taken over while it loaded
+      if (!page.link && !page.watching && !WebTabOwner::Owns()) HoldWeb(true);  // taken over while it loaded
       return;
     case WebStart::kNoWebGl2:
       web::ShowPageMessage(kNoWebGl2);

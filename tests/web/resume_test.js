@@ -184,10 +184,10 @@ test('a level survives the page, and a run is shared as a link', async (t) => {
       assert.ok(await other.isVisible('#replay-label'));
       const box = await other.locator('#canvas').boundingBox();
       await other.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);  // skip to the end
-      await other.waitForSelector('#replay-end', {state: 'visible'});
-      assert.equal(await other.textContent('#replay-end p'), 'That was the whole run.');
+      await other.waitForSelector('#screen', {state: 'visible'});
+      assert.equal(await other.textContent('#screen p'), 'That was the whole run.');
       assert.deepEqual(game(await state(other)), game(shared));
-      await other.click('#replay-end button');
+      await other.click('#screen button');
       await until(other, 'the visitor\'s own menu', ...screenIs('menu'));
       const own = await state(other);
       assert.equal(own.prefs.Level, 9);
@@ -203,8 +203,8 @@ test('a level survives the page, and a run is shared as a link', async (t) => {
       const refused = await visitor.newPage();  // a page of its own: a new fragment alone loads nothing
       watch(refused);
       await refused.goto(`${server.url}#run=${foreign}`);
-      await refused.waitForSelector('#replay-end', {state: 'visible'});
-      assert.match(await refused.textContent('#replay-end p'), /another version of the game/);
+      await refused.waitForSelector('#screen', {state: 'visible'});
+      assert.match(await refused.textContent('#screen p'), /another version of the game/);
       assert.deepEqual(errors, []);
       await visitor.close();
       await player.close();
