@@ -1,25 +1,11 @@
 #include "game/runner/level_save.h"
 
-#include <ctime>
 #include <filesystem>
 
 #include "platform/store/atomic_file.h"
 #include "platform/store/data_files.h"
 
 namespace gs {
-
-namespace {
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-  return text;
-}
-
-}  // namespace
 
 LevelSave::LevelSave(std::string folder) : path_(std::move(folder) + "/" + std::string(kFileName)) {}
 
@@ -60,17 +46,13 @@ void LevelSave::Remove() {
 }
 
 std::string LevelSave::MoveAside(const std::string& why) {
-  namespace fs = std::filesystem;
-  const std::string base = path_ + ".refused-" + TimeStamp();
-  std::string target = base;
-  std::error_code ec;
-  for (int n = 2; fs::symlink_status(target, ec).type() != fs::file_type::not_found; ++n)
-    target = base + "-" + std::to_string(n);
-  fs::rename(path_, target, ec);
-  if (ec) {
+  std::string error;
+  std::string target = MoveFileAside(path_, "refused", error);
+  if (target.empty()) {
     // Never read again either way: a file that cannot be moved is removed.
-    fs::remove(path_, ec);
-    target = "nowhere (removed)";
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    target = "nowhere (" + error + "; removed it)";
   }
   if (afterChange_) afterChange_(path_);
   return path_ + ": " + why + "; moved it to " + target + " and starting the game as usual";

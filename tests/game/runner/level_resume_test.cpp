@@ -134,6 +134,11 @@ struct Play {
   _exit(5);
 }
 
+// Plays `p` in a child that dies by SIGKILL; false when it died otherwise.
+bool KilledAfter(const Play& p, const std::string& dir) {
+  return test::RunInChild([&]() -> int { PlayAndDie(p, dir); }) == 128 + SIGKILL;
+}
+
 int StartEvents(const std::string& dir, int level) {
   std::istringstream lines(test::ReadFile(dir + "/analytics.jsonl"));
   int n = 0;
@@ -150,7 +155,7 @@ TEST_P(LevelResume, AKilledLevelComesBackAsItWasKept) {
   const Play& p = GetParam();
   test::TempDir dir;
   const std::string& d = dir.Path();
-  ASSERT_EQ(test::RunInChild([&]() -> int { PlayAndDie(p, d); }), 128 + SIGKILL);
+  ASSERT_TRUE(KilledAfter(p, d));
   ASSERT_TRUE(fs::exists(SavePath(d)));
 
   std::ostringstream out, err;
@@ -221,10 +226,7 @@ class LevelNotResumed : public ::testing::TestWithParam<BadSave> {};
 TEST_P(LevelNotResumed, IsMovedAsideAndTheGameStartsAsUsual) {
   test::TempDir dir;
   const std::string& d = dir.Path();
-  ASSERT_EQ(test::RunInChild([&]() -> int {
-              PlayAndDie({"", 5, 3, Entry::kFirstScene, 300, Kill::kAsTheyLeave}, d);
-            }),
-            128 + SIGKILL);
+  ASSERT_TRUE(KilledAfter({"", 5, 3, Entry::kFirstScene, 300, Kill::kAsTheyLeave}, d));
   const std::string save = SavePath(d);
   {
     World scratch;
@@ -284,10 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelResume, ARecordLeftBehindByContinueIsDroppedWithoutAWord) {
   test::TempDir dir;
   const std::string& d = dir.Path();
-  ASSERT_EQ(test::RunInChild([&]() -> int {
-              PlayAndDie({"", 3, 6, Entry::kFirstScene, 0, Kill::kOnTheFinishScreen}, d);
-            }),
-            128 + SIGKILL);
+  ASSERT_TRUE(KilledAfter({"", 3, 6, Entry::kFirstScene, 0, Kill::kOnTheFinishScreen}, d));
   {
     // CONTINUE stored the next level; the process died before the record went.
     World scratch;
