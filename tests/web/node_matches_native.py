@@ -49,12 +49,17 @@ PLAYS = [
      LEVEL_30 + ["--input", os.path.join(HERE, "press_play.jsonl"), "--until-end", "--seed", "7"], "lost"),
     ("two levels, their touches recorded",
      ["--autoplay", "--levels", "2", "--seed", "9", "--record", "{out}/touches.jsonl"]),
+    ("level 12 played and kept as a run", ["--skip-tutorial", "--level", "12", "--autoplay", "--frames", "900",
+                                           "--seed", "4", "--save-run", "{out}/level.run"]),
 ]
-# Replays the touches the Node build recorded above ("{recorded}").
+# Replays the touches the Node build recorded above ("{recorded}"), and the
+# run it kept ("{saved}"), which a replay plays on a store in memory.
 REPLAYS = [
     ("the touches recorded under Node, replayed", ["--input", "{recorded}", "--levels", "2", "--seed", "9"]),
+    ("the run kept under Node, replayed", ["--replay", "{saved}", "--seed", "1"]),
 ]
 RECORDING_CASE = "two levels, their touches recorded"
+SAVING_CASE = "level 12 played and kept as a run"
 # (what is wrong, command line, tuning file to break and how). The broken
 # tuning files are read from a copy of assets/ named by GEMSPIRE_ASSETS_DIR.
 FAILURES = [
@@ -73,7 +78,8 @@ def run(executable, args, out, env=None):
     args = [a.replace("{out}", out) for a in args]
     data = os.path.join(out, "data")
     dump = os.path.join(out, "state.json")
-    command = [executable, "--headless", "--data-dir", data, *args, "--dump-state", dump]
+    folder = [] if "--replay" in args else ["--data-dir", data]  # a replay keeps nothing
+    command = [executable, "--headless", *folder, *args, "--dump-state", dump]
     done = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
     result = {"command": " ".join(command), "code": done.returncode, "stderr": done.stderr, "summaries": None,
               "dump": None}
@@ -193,7 +199,9 @@ def main():
             concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         results, failed = run_pairs([Case(*play) for play in PLAYS], executables, root, pool)
         recorded = os.path.join(results[(RECORDING_CASE, "node")][0], "touches.jsonl")
-        replays = [Case(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
+        saved = os.path.join(results[(SAVING_CASE, "node")][0], "level.run")
+        replays = [Case(name, [a.replace("{recorded}", recorded).replace("{saved}", saved) for a in args])
+                   for name, args in REPLAYS]
         _, replay_failed = run_pairs(replays, executables, root, pool)
         _, failure_failed = run_pairs(failures(root), executables, root, pool, compare_failure)
     if failed or replay_failed or failure_failed:
