@@ -230,6 +230,31 @@ TEST_F(GameRenderTest, ColourMarksShowFromTheFrameAfterTheSwitchInTheSameDraws) 
   EXPECT_GT(changed, around / 20) << "no mark on the ready jewel";
 }
 
+// A context lost and replaced (a browser's WebGL context dropped and given
+// back): the renderer lets go of every GL object and makes them all again
+// from its own data, and the same frame draws as the same picture: the
+// gradient's texture, the jewels with their marks, the interface and its
+// labels from the font atlas.
+TEST_F(GameRenderTest, ReleasedGlObjectsComeBackAsTheSamePicture) {
+  world().System<Prefs>().SetInt("ColorMarks", 1);
+  world().StepFrames(60);
+  world().System<InputSystem>().Queue().Push(TouchEvent::Press(world().FrameCount(), "playButton"));
+  world().StepFrames(120);
+  const Shot before = Draw("before_release");
+  const int draws = renderer_->Stats().drawCalls;
+  renderer_->Release();
+  const Shot after = Draw("after_release");
+  EXPECT_EQ(renderer_->Stats().drawCalls, draws);
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < before.rgba.size(); ++i) differing += std::abs(before.rgba[i] - after.rgba[i]) > 2;
+  EXPECT_EQ(differing, 0u);
+  // Released twice in a row, and drawn on: still the same.
+  renderer_->Release();
+  renderer_->Release();
+  EXPECT_EQ(Draw("after_second_release").rgba, after.rgba);
+}
+
 TEST_F(GameRenderTest, FinishScreenStandsOut) {
   // The built-in player presses play and plays; it is stopped once the level
   // is won, before it would press the finish screen's button.

@@ -1,7 +1,7 @@
 // The window's SDL events as the screen's input: mouse positions scaled from
 // window points to drawable pixels, touches counted once and never again as
 // the mouse copies SDL makes of them, and the Escape key and the window's
-// focus reaching the controls.
+// focus reaching the app.
 #include "platform/backend/sdl/sdl_input.h"
 
 #include <SDL2/SDL.h>
@@ -86,16 +86,21 @@ TEST_F(SdlInputTest, TouchCountsOnceNotAgainAsTheMouseCopiesSdlMakesOfIt) {
   EXPECT_NE(events[0].finger, 0);  // never mistaken for the mouse
 }
 
-TEST_F(SdlInputTest, EscapeKeyAndFocusLossPressThePauseButton) {
+TEST_F(SdlInputTest, EscapeKeyAndFocusLossReachTheApp) {
+  int backs = 0, aways = 0;
+  world_.System<InputSystem>().SetBackHandler([&backs] { return ++backs > 0; });
+  world_.System<InputSystem>().SetAwayHandler([&aways] { ++aways; });
   Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));  // at start-up, before any focus
   Feed(Escape());
-  Feed(Escape(/*repeat=*/true));  // a key held down presses once
+  Feed(Escape(/*repeat=*/true));  // a key held down counts once
   world_.Step();
-  EXPECT_EQ(pauseClicks_, 1);
+  EXPECT_EQ(backs, 1);
+  EXPECT_EQ(aways, 0);
   Feed(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
   Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));
   world_.Step();
-  EXPECT_EQ(pauseClicks_, 2);
+  EXPECT_EQ(aways, 1);
+  EXPECT_EQ(pauseClicks_, 0);
 }
 
 }  // namespace

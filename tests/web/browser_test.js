@@ -17,34 +17,18 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, serve, settledWidget, state, until} = require('./chromium.js');
+const {PHONE, ROOT, decodePng, launch, nextFrame, screenIs, serve, settledWidget, state, until} =
+    require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
-
-// The state dump's screen state, read in the page.
-function screenIs(name) {
-  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
-}
-
-// The next animation frame in the page.
-function nextFrame(page) {
-  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-}
 
 // How many distinct colours (4 bits a channel) a grid of samples of the
 // page's screenshot holds.
 async function coloursOnScreen(page) {
   const png = (await page.screenshot()).toString('base64');
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
-    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+  return page.evaluate(async ([decode, data]) => {
+    const image = await eval(`(${decode})`)(data);
+    const pixels = image.data;
     const colours = new Set();
     for (let y = 0; y < image.height; y += 16)
       for (let x = 0; x < image.width; x += 16) {
@@ -52,7 +36,7 @@ async function coloursOnScreen(page) {
         colours.add((pixels[i] >> 4) * 256 + (pixels[i + 1] >> 4) * 16 + (pixels[i + 2] >> 4));
       }
     return colours.size;
-  }, png);
+  }, [decodePng.toString(), png]);
 }
 
 test('the game in a phone browser', async (t) => {

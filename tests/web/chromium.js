@@ -147,4 +147,29 @@ async function state(page) {
   return JSON.parse(text);
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, launch, seedStore, serve, settledWidget, state, until};
+// [test, arg] for until(): the state dump's screen state is `name`.
+function screenIs(name) {
+  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
+}
+
+// Runs in the page (pass decodePng.toString() and eval it there): a PNG
+// screenshot, as base64, decoded into {width, height, data} (RGBA bytes).
+async function decodePng(base64) {
+  const image = new Image();
+  image.src = 'data:image/png;base64,' + base64;
+  await image.decode();
+  const canvas = document.createElement('canvas');
+  canvas.width = image.width;
+  canvas.height = image.height;
+  const context = canvas.getContext('2d');
+  context.drawImage(image, 0, 0);
+  return {width: image.width, height: image.height, data: context.getImageData(0, 0, image.width, image.height).data};
+}
+
+// The next animation frame in the page.
+function nextFrame(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+}
+
+module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state,
+                  until};

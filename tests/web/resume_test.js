@@ -24,14 +24,10 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, seedStore, serve, settledWidget, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state, until} = require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 const NODE_GAME = path.join(ROOT, 'build', 'web-node', 'gemspire-node');
-
-function screenIs(name) {
-  return [(s) => window.gemspire && JSON.parse(window.gemspire.state()).state === s, name];
-}
 
 function prefsFile(ints) {
   return JSON.stringify({floats: {ProgressWidth: 600}, ints, version: 1});
@@ -41,10 +37,6 @@ const PLAYER = {ColorMarks: 0, Education: 1, Money: 0, Music: 1, Vibrate: 1};
 async function tap(page, name) {
   const r = await settledWidget(page, name);
   await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-}
-
-function nextFrame(page) {
-  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
 // A drag from x0 to x1 across the middle of the screen, then the release: a throw.

@@ -77,6 +77,8 @@ void ThrownJewelScript::OnTriggerEnter(GameObject& other) {
   isTriggered = true;
   if (other.tag == tags::kKey) {
     isTriggered = false;
+    // A ball still in flight after game over passes the key by: a lost level pays no coin.
+    if (control && control->IsLevelLost()) return;
     if (spawn) spawn->GetKey();
     Prefs& prefs = w.System<Prefs>();
     AddMoney(prefs);

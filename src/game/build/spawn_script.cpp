@@ -155,7 +155,7 @@ void SpawnScript::CreateLevel(int countOfBalls, int countOfColors, int countOfBo
       if (r < bonusChance && bonusBreaker > minDistanceBwBonuses && i < bonusLimit) {
         bonusBreaker = 0;
         const int u = random.Range(0, countOfBonuses);
-        GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parent);
+        GameObject* bonus = w.Instantiate(*BonusTemplate(u), parent);
         bonus->name = std::to_string(i);
         bonus->SetLocalEulerAngles(chain_rules::BonusRotation(i, countJewelInCoil));
         bonus->SetLocalScale(glm::vec3(columnRadius));

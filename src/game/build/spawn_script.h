@@ -45,7 +45,12 @@ class SpawnScript : public Component<SpawnScript> {
   ObjectRef fireballPrefab;
   ObjectRef chestPrefab;
   std::vector<ObjectRef> bonusesPrefabs;  // 0 laser, 1 pause, 2 transparent, 3 pointer, 4 bomb
-  // The combo bonus is drawn from the first entries of bonusesPrefabs only.
+  // The bonus kinds a level draws from: 0 laser, 1 pause, 2 the fourth kind,
+  // 3 pointer. The fourth kind is the entry of bonusesPrefabs named here
+  // (the scene data picks it per level: bonus_templates.h, FourthBonusFor).
+  static constexpr int kFourthKind = 2;
+  int fourthBonus = kFourthKind;
+  // The combo bonus is drawn from all four kinds, whatever the level's number of kinds.
   static constexpr int kComboBonusKinds = 4;
   int bonusBreaker = 0;
   int minDistanceBwBonuses = 0;
@@ -135,6 +140,8 @@ class SpawnScript : public Component<SpawnScript> {
   // Colours a colour model's first child through a fresh property override.
   void PaintColourModel(GameObject& colourModel, const glm::vec4& color);
   void CloseGap(int n);
+  // The template of bonus kind `kind` (a draw from 0 to the number of kinds).
+  const ObjectRef& BonusTemplate(int kind) const;
   // Ends the gap-closing glide of a chain object, if one runs: a later move of
   // the object (an insertion's shift, another gap closing, a fall) replaces
   // it instead of being undone when the glide lands.

@@ -102,13 +102,13 @@ void SpawnScript::AddComboBonus(int i) {
   ControllerScript* controller = control ? control : ControllerScript::Instance;
   if (!controller || bonusesPrefabs.empty() || i < 0) return;
   World& w = world();
-  // One of the four pickups (laser, pause, transparent, pointer), whatever the
-  // level's number of bonus kinds. The bomb's template stands after them in
-  // bonusesPrefabs and is not drawn here.
+  // One of the four kinds (laser, pause, the level's fourth kind, pointer),
+  // whatever the level's number of bonus kinds.
   const int kinds = std::min(kComboBonusKinds, static_cast<int>(bonusesPrefabs.size()));
   const int u = w.GameRandom().Range(0, kinds);
-  if (!bonusesPrefabs[static_cast<size_t>(u)]) return;
-  GameObject* bonus = w.Instantiate(*bonusesPrefabs[static_cast<size_t>(u)], parentTransform.get());
+  const ObjectRef& prefab = BonusTemplate(u);
+  if (!prefab) return;
+  GameObject* bonus = w.Instantiate(*prefab, parentTransform.get());
   bonus->name = std::to_string(i);
   angle = SlotAngle(i);
   bonus->SetLocalEulerAngles(chain_rules::BonusRotation(i, countJewelInCoil));
@@ -177,6 +177,13 @@ void SpawnScript::CloseGap(int n) {
     glides_[obj] = StartCoroutine(LerpFunctions::Move_Routine(obj, deltaPos[static_cast<size_t>(k)], 0.2f));
     obj->SetLocalEulerAngles(deltaRot[static_cast<size_t>(k)]);
   }
+}
+
+const ObjectRef& SpawnScript::BonusTemplate(int kind) const {
+  static const ObjectRef kNone;
+  const int entry = kind == kFourthKind && fourthBonus >= 0 ? fourthBonus : kind;
+  return entry >= 0 && entry < static_cast<int>(bonusesPrefabs.size()) ? bonusesPrefabs[static_cast<size_t>(entry)]
+                                                                       : kNone;
 }
 
 void SpawnScript::StopGlide(const GameObject& obj) {

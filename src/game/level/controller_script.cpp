@@ -170,6 +170,8 @@ void ControllerScript::EmptyThrownList() {
   for (ObjectRef& ball : thrownBallsList)
     if (ball) world().Destroy(ball.get());
   thrownBallsList.clear();
+  for (QueueMove& m : queueMoves_) StopCoroutine(m.move);
+  queueMoves_.clear();
 }
 
 }  // namespace gs

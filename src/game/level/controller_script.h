@@ -95,6 +95,9 @@ class ControllerScript : public Component<ControllerScript> {
   void StartLevel();
   void PauseMode();
   void UnpauseMode();
+  bool HasStarted() const { return started_; }
+  bool IsPaused() const { return paused_; }
+  bool InChestPhase() const { return chestPhase_; }
 
   // Throwing.
   void ThrowJewel();
@@ -150,6 +153,10 @@ class ControllerScript : public Component<ControllerScript> {
   void PlayRandom(const std::vector<AudioClipRef>& clips, float volume);
   void PlaceAtLauncher(GameObject& ball);
   void SetComboIndicator(GameObject& ball, bool on);
+  // Queued balls' moves (controller_script_throw.cpp).
+  void MoveToSpot(GameObject& ball, glm::vec3 spot, float time);
+  void ReturnQueueToSpots(float time);
+  void LeaveQueue(GameObject& ball);
   void StopColumnAndBackground();
   void EmptyThrownList();
   void StopBeam();
@@ -161,6 +168,14 @@ class ControllerScript : public Component<ControllerScript> {
   bool finishShown_ = false;     // the finish runs once per level
   bool queueSunk_ = false;       // the queued balls stand 2 below their spots, out of the laser's way
   int pauseBonusesRunning_ = 0;  // pause pickups whose end has not come yet
+
+  // A queued ball's spot and the move carrying it there.
+  struct QueueMove {
+    ObjectRef ball;
+    glm::vec3 spot{0.f};
+    TaskHandle move;
+  };
+  std::vector<QueueMove> queueMoves_;
 };
 
 }  // namespace gs

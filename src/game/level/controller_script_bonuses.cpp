@@ -23,7 +23,10 @@
 //   goes off and its gun away.
 // - Game over switches the beam off at once, so it destroys nothing and
 //   knocks on no chest after the level is lost (the gun still goes away when
-//   its time is over); a laser pickup struck after game over gives no laser.
+//   its time is over). After game over no pickup gives its bonus: a ball
+//   still in flight that strikes a laser, pause, pointer or transparent
+//   pickup knocks it from the chain and that is all (a pointer bonus begun
+//   then would show its aim sprite for good, its end retrying forever).
 // - The laser's destroy call with an index outside the chain changes nothing.
 #include <algorithm>
 #include <set>
@@ -55,7 +58,6 @@ namespace {
 
 const glm::vec3 kGunPosition{0.f, -0.628f, 1.89f};
 const glm::vec3 kGunTilt{-90.f, 0.f, 0.f};
-const glm::vec3 kQueueSink{0.f, -2.f, 0.f};
 
 SpriteRenderer* Sprite(const ObjectRef& obj) { return obj ? obj->GetComponent<SpriteRenderer>() : nullptr; }
 
@@ -107,6 +109,7 @@ void ControllerScript::CheckMatchTransparentBall(const std::string& s) {
 }
 
 void ControllerScript::HitTransparent() {
+  if (gameOver_) return;
   DebugLog("Спавн прозрачного");
   countOfTransparentBall = 2;
   isSpawnTransparentBall = true;
@@ -192,9 +195,7 @@ void ControllerScript::HitLaser() {
   if (MenuUIScript::Instance) MenuUIScript::Instance->EnableLaserMode();
   if (!queueSunk_) {
     queueSunk_ = true;
-    for (const ObjectRef& ball : thrownBallsList)
-      if (GameObject* b = ball.get())
-        StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() + kQueueSink, 0.3f));
+    ReturnQueueToSpots(0.3f);
   }
 
   if (GameObject* old = laser.get()) {
@@ -263,9 +264,7 @@ void ControllerScript::DisableLaser() {
   }
   if (!queueSunk_) return;
   queueSunk_ = false;
-  for (const ObjectRef& ball : thrownBallsList)
-    if (GameObject* b = ball.get())
-      StartCoroutine(LerpFunctions::Move_Routine(b, b->LocalPosition() - kQueueSink, 0.1f));
+  ReturnQueueToSpots(0.1f);
 }
 
 void ControllerScript::StopBeam() {
@@ -299,6 +298,7 @@ void ControllerScript::LaserDestroyBall(int n) {
 // pause has already stopped would keep the climb at 0 for the rest of the
 // level, which could then never be lost.)
 void ControllerScript::HitPause() {
+  if (gameOver_) return;
   if (rotationColumnAnimator) rotationColumnAnimator->SetEnabled(false);
   if (pauseBonusesRunning_++ == 0) memorySpeed = speed;
   speed = 0.f;
@@ -316,6 +316,7 @@ void ControllerScript::DisablePauseBonus() {
 }
 
 void ControllerScript::HitPointer() {
+  if (gameOver_) return;
   if (auto* sprite = Sprite(pointerObject)) {
     glm::vec4 c(1.f, 1.f, 1.f, 0.f);
     sprite->mark = 0;

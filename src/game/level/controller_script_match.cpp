@@ -60,9 +60,10 @@ void ControllerScript::CheckMatchingOfNewBall(int n) {
 
 // The bonus of a long run comes 0.3 s after it. If that run emptied the
 // chain, the chest phase has begun by then and the bonus would stand alone in
-// an empty helix, far out of reach: it is not added.
+// an empty helix, far out of reach: it is not added; nor after game over,
+// when nothing gives a bonus any more.
 void ControllerScript::SpawnBonus() {
-  if (chestPhase_) return;
+  if (chestPhase_ || gameOver_) return;
   if (spawn) spawn->AddComboBonus(static_cast<int>(ballsList.size()));
 }
 

@@ -2,6 +2,17 @@
 // node. A throw sends the ready one straight up, moves the waiting one to the
 // ready spot and refills the waiting spot (a jewel, or a fireball or
 // transparent ball when one is due).
+//
+// Every move of a queued ball goes through MoveToSpot, which replaces the move
+// the ball is in: a throw that comes while the opening glides (0.3 s and
+// 0.6 s) or a throw's glides are still under way would otherwise leave two
+// moves writing one ball, and the older one would carry it back to a spot it
+// has left. A ball keeps its spot (ready or waiting) while the laser holds the
+// queue sunk below it, so sinking and rising never depend on where a ball
+// happens to be. The ball thrown is taken off its move and launched from its
+// spot, so even a throw made before it has arrived rises along the jewel line.
+#include <algorithm>
+
 #include "game/actors/thrown_jewel_script.h"
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
@@ -17,11 +28,44 @@ namespace gs {
 
 namespace {
 const glm::vec3 kQueuedTilt{70.f, 0.f, 0.f};
-}
+// While the laser fires the queued balls wait this far below their spots.
+const glm::vec3 kQueueSink{0.f, -2.f, 0.f};
+}  // namespace
 
 void ControllerScript::PlaceAtLauncher(GameObject& ball) {
   ball.SetParent(cameraTransform.get(), true);
   ball.SetLocalPosition(glm::vec3(0.f));
+}
+
+void ControllerScript::MoveToSpot(GameObject& ball, glm::vec3 spot, float time) {
+  std::erase_if(queueMoves_, [](const QueueMove& m) { return !m.ball; });
+  auto it = std::find_if(queueMoves_.begin(), queueMoves_.end(), [&](const QueueMove& m) { return m.ball == &ball; });
+  if (it == queueMoves_.end()) {
+    it = queueMoves_.insert(queueMoves_.end(), QueueMove{ball.Ref(), spot, TaskHandle()});
+  } else {
+    StopCoroutine(it->move);
+  }
+  it->spot = spot;
+  it->move = StartCoroutine(LerpFunctions::Move_Routine(&ball, queueSunk_ ? spot + kQueueSink : spot, time));
+}
+
+void ControllerScript::ReturnQueueToSpots(float time) {
+  for (const ObjectRef& ref : thrownBallsList) {
+    GameObject* ball = ref.get();
+    if (!ball) continue;
+    const auto it =
+        std::find_if(queueMoves_.begin(), queueMoves_.end(), [&](const QueueMove& m) { return m.ball == ball; });
+    if (it != queueMoves_.end()) MoveToSpot(*ball, it->spot, time);
+  }
+}
+
+void ControllerScript::LeaveQueue(GameObject& ball) {
+  const auto it =
+      std::find_if(queueMoves_.begin(), queueMoves_.end(), [&](const QueueMove& m) { return m.ball == &ball; });
+  if (it == queueMoves_.end()) return;
+  StopCoroutine(it->move);
+  ball.SetLocalPosition(queueSunk_ ? it->spot + kQueueSink : it->spot);
+  queueMoves_.erase(it);
 }
 
 void ControllerScript::SetComboIndicator(GameObject& ball, bool on) {
@@ -35,8 +79,8 @@ void ControllerScript::FillThrownList() {
   GameObject* second = spawn->GetRandomBall();
   PlaceAtLauncher(*first);
   PlaceAtLauncher(*second);
-  StartCoroutine(LerpFunctions::Move_Routine(first, firstBallPos, 0.3f));
-  StartCoroutine(LerpFunctions::Move_Routine(second, secondBallPos, 0.6f));
+  MoveToSpot(*first, firstBallPos, 0.3f);
+  MoveToSpot(*second, secondBallPos, 0.6f);
   thrownBallsList.push_back(first);
   thrownBallsList.push_back(second);
 }
@@ -59,6 +103,7 @@ void ControllerScript::ThrowJewel() {
     if (!model) model = ball->GetChild(0);
     if (model)
       if (auto* anim = model->GetComponent<Animator>()) anim->Play("Running");
+    LeaveQueue(*ball);
     const glm::vec3 p = ball->Position();
     Behaviour* owner = ball->GetComponent<ThrownJewelScript>();
     if (!owner) owner = this;
@@ -67,7 +112,7 @@ void ControllerScript::ThrowJewel() {
 
   if (!thrownBallsList.empty()) {
     if (GameObject* next = thrownBallsList.front().get()) {
-      StartCoroutine(LerpFunctions::Move_Routine(next, firstBallPos, 0.1f));
+      MoveToSpot(*next, firstBallPos, 0.1f);
       if (pointerObject)
         if (auto* sprite = pointerObject->GetComponent<SpriteRenderer>())
           if (auto* script = next->GetComponent<ThrownJewelScript>()) {
@@ -78,7 +123,7 @@ void ControllerScript::ThrowJewel() {
       GameObject* ball = spawn->GetRandomBall();
       PlaceAtLauncher(*ball);
       ball->SetLocalEulerAngles(kQueuedTilt);
-      StartCoroutine(LerpFunctions::Move_Routine(ball, secondBallPos, 0.05f));
+      MoveToSpot(*ball, secondBallPos, 0.05f);
       if (comboCounter >= 1) SetComboIndicator(*ball, true);
       thrownBallsList.push_back(ball);
     }
@@ -119,7 +164,7 @@ void ControllerScript::ThrowJewel() {
   ball->SetParent(cameraTransform.get(), true);
   ball->SetLocalPosition(origin);
   ball->SetLocalEulerAngles(kQueuedTilt);
-  StartCoroutine(LerpFunctions::Move_Routine(ball, secondBallPos, time));
+  MoveToSpot(*ball, secondBallPos, time);
   if (indicator) SetComboIndicator(*ball, true);
   thrownBallsList.push_back(ball);
 }

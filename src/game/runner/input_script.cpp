@@ -76,14 +76,19 @@ std::string ReadEvent(const Json& j, ScriptEvent& e) {
     e.name = n->get<std::string>();
     return {};
   }
-  if (name == "down" || name == "move" || name == "up") {
+  if (name == "back" || name == "away") {
+    e.type = name == "back" ? ScriptEvent::Type::Back : ScriptEvent::Type::Away;
+    return {};
+  }
+  if (name == "down" || name == "move" || name == "up" || name == "cancel") {
     e.type = name == "down"   ? ScriptEvent::Type::Down
              : name == "move" ? ScriptEvent::Type::Move
-                              : ScriptEvent::Type::Up;
+             : name == "up"   ? ScriptEvent::Type::Up
+                              : ScriptEvent::Type::Cancel;
     if (std::string error = ReadCoordinate(j, "x", e.position.x); !error.empty()) return error;
     return ReadCoordinate(j, "y", e.position.y);
   }
-  return "\"type\" must be down, move, up or button";
+  return "\"type\" must be down, move, up, cancel, button, back or away";
 }
 
 float Clamp(float v, float lo, float hi) {
@@ -162,8 +167,17 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
       j["type"] = "button";
       j["name"] = e.name;
       break;
+    case ScriptEvent::Type::Back:
+      j["type"] = "back";
+      break;
+    case ScriptEvent::Type::Away:
+      j["type"] = "away";
+      break;
     default:
-      j["type"] = e.type == ScriptEvent::Type::Down ? "down" : e.type == ScriptEvent::Type::Move ? "move" : "up";
+      j["type"] = e.type == ScriptEvent::Type::Down   ? "down"
+                  : e.type == ScriptEvent::Type::Move ? "move"
+                  : e.type == ScriptEvent::Type::Up   ? "up"
+                                                      : "cancel";
       j["x"] = Clamp(e.position.x, -kMaxScriptCoordinate, kMaxScriptCoordinate);
       j["y"] = Clamp(e.position.y, -kMaxScriptCoordinate, kMaxScriptCoordinate);
   }

@@ -4,6 +4,9 @@
 //   {"screen": [1080, 1920]}                       optional first line: the size recorded at
 //   {"frame": 40, "type": "down", "x": 540, "y": 1500}   down, move or up, in screen pixels, origin top left
 //   {"frame": 5, "type": "button", "name": "playButton"} press a named widget's handler
+//   {"frame": 90, "type": "cancel", "x": 540, "y": 1500}  the system took the touch: no release
+//   {"frame": 95, "type": "back"}                        the back key (Escape, a phone's back)
+//   {"frame": 99, "type": "away"}                        the player left (focus lost, page hidden)
 //
 // Input from a file is checked, never trusted: a field of the wrong type, a
 // number out of range, a screen size that is not two sane sizes or a touch far
@@ -24,7 +27,7 @@ inline constexpr float kMaxScriptScreen = 16384.f;
 inline constexpr float kMaxScriptCoordinate = 100000.f;
 
 struct ScriptEvent {
-  enum class Type { Down, Move, Up, Button };
+  enum class Type { Down, Move, Up, Button, Cancel, Back, Away };
   int64_t frame = 0;
   Type type = Type::Down;
   glm::vec2 position{0.f};

@@ -42,6 +42,12 @@ TouchEvent ToTouch(const ScriptEvent& e, glm::vec2 scale) {
       return TouchEvent::Move(e.frame, p);
     case ScriptEvent::Type::Up:
       return TouchEvent::Up(e.frame, p);
+    case ScriptEvent::Type::Cancel:
+      return TouchEvent::Cancel(e.frame, p);
+    case ScriptEvent::Type::Back:
+      return TouchEvent::BackKey(e.frame);
+    case ScriptEvent::Type::Away:
+      return TouchEvent::Away(e.frame);
     case ScriptEvent::Type::Button:
       break;
   }
@@ -66,6 +72,16 @@ ScriptEvent ToScript(const TouchEvent& t) {
     case TouchEvent::Type::NamedPress:
       e.type = ScriptEvent::Type::Button;
       break;
+    case TouchEvent::Type::Cancel:
+      e.type = ScriptEvent::Type::Cancel;
+      break;
+    case TouchEvent::Type::Back:
+      e.type = ScriptEvent::Type::Back;
+      e.name.clear();  // where the key came from is the device's
+      break;
+    case TouchEvent::Type::Away:
+      e.type = ScriptEvent::Type::Away;
+      break;
   }
   return e;
 }
@@ -82,9 +98,6 @@ glm::vec2 ScreenOf(World& world) {
 bool IsScreen(const std::string& state) {
   return state == "menu" || state == "tutorial" || state == "finished" || state == "gameOver";
 }
-
-// The widget a continued level is paused with.
-constexpr const char* kPauseButton = "pauseButton";
 
 // The screen states in which the level in play is written as it enters them.
 bool WrittenOnEntry(const std::string& state) {
@@ -509,9 +522,9 @@ bool SessionDriver::TryResume() {
   world.GetLog().Write("Continued level " + std::to_string(rec.level) + " from " + levelSave_->Path() + ", at frame " +
                        std::to_string(rec.frame) + ", replaying " + std::to_string(rec.frame - rec.start.frame) +
                        " frames in " + std::to_string(ms) + " ms");
-  // Shown paused, where a pause would act (not on the finish or game-over screens).
-  if (ControllerScript::Instance && ControllerScript::Instance->isGame && ui.NamedPressRefusal(kPauseButton).empty())
-    world.System<InputSystem>().Queue().Push(TouchEvent::Press(world.FrameCount(), kPauseButton));
+  // Shown paused, as a player who left and came back finds it (the game
+  // decides what absence does on the screen it is on: nothing on the end screens).
+  world.System<InputSystem>().Queue().Push(TouchEvent::Away(world.FrameCount()));
   return true;
 }
 

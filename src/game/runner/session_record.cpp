@@ -118,6 +118,13 @@ bool NameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
+// Down, Move, Up and Cancel carry a finger and a place; a press and the back
+// key a name; the player's absence nothing.
+bool IsTouch(TouchEvent::Type t) {
+  return t == TouchEvent::Type::Down || t == TouchEvent::Type::Move || t == TouchEvent::Type::Up ||
+         t == TouchEvent::Type::Cancel;
+}
+
 constexpr float kMaxCoordinate = 100000.f;  // a touch may lie off the screen, not this far
 constexpr int kMaxScreen = 16384;
 constexpr int kMaxFinger = 63;
@@ -204,16 +211,14 @@ SessionRecord ReadBody(Reader& r) {
     e.frame = last + static_cast<int64_t>(r.Var("an event's frame", SessionRecord::kMaxFrame));
     if (e.frame > SessionRecord::kMaxFrame) throw Damaged("an event's frame is out of range");
     const uint8_t kind = r.U8("an event");
-    const int type = kind & 3;
-    e.type = static_cast<TouchEvent::Type>(type);
-    e.finger = kind >> 2;
-    if (e.finger > kMaxFinger) throw Damaged("an event's finger is out of range");
-    if (e.type == TouchEvent::Type::NamedPress) {
-      if (e.finger != 0) throw Damaged("a press has a finger");
-      e.name = r.Text("a pressed widget's name", NameChar);
-    } else {
+    if (kind > static_cast<uint8_t>(TouchEvent::Type::Away)) throw Damaged("an event is of no known kind");
+    e.type = static_cast<TouchEvent::Type>(kind);
+    if (IsTouch(e.type)) {
+      e.finger = static_cast<int>(r.Var("an event's finger", kMaxFinger));
       e.position.x = r.F32("a touch", -kMaxCoordinate, kMaxCoordinate);
       e.position.y = r.F32("a touch", -kMaxCoordinate, kMaxCoordinate);
+    } else if (e.type != TouchEvent::Type::Away) {
+      e.name = r.Text("a pressed widget's or key's name", NameChar);
     }
     last = e.frame;
     rec.events.push_back(std::move(e));
@@ -266,12 +271,13 @@ std::string EncodeRecord(const SessionRecord& rec) {
   last = rec.start.frame;
   for (const TouchEvent& e : rec.events) {
     w.Var(static_cast<uint64_t>(e.frame - last));
-    w.U8(static_cast<uint8_t>(static_cast<int>(e.type) | (e.finger << 2)));
-    if (e.type == TouchEvent::Type::NamedPress) {
-      w.Text(e.name);
-    } else {
+    w.U8(static_cast<uint8_t>(e.type));
+    if (IsTouch(e.type)) {
+      w.Var(static_cast<uint64_t>(e.finger));
       w.F32(e.position.x);
       w.F32(e.position.y);
+    } else if (e.type != TouchEvent::Type::Away) {
+      w.Text(e.name);
     }
     last = e.frame;
   }

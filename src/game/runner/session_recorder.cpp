@@ -42,11 +42,11 @@ void SessionRecorder::Unrecordable(const std::string& why) {
 void SessionRecorder::Observe(const TouchEvent& e) {
   if (!problem_.empty()) return;
   if (record_.events.size() >= SessionRecord::kMaxEvents) return Unrecordable("it has had too many touches");
-  if (e.finger < 0 || e.finger > 63) return Unrecordable("a touch came from a finger past the 63rd");
   TouchEvent kept = e;
-  if (kept.type == TouchEvent::Type::NamedPress) {
+  if (kept.type == TouchEvent::Type::NamedPress || kept.type == TouchEvent::Type::Back) {
     if (kept.name.empty() || kept.name.size() > SessionRecord::kMaxName) return;  // pressed nothing
-    kept.finger = 0;
+  } else if (kept.finger < 0 || kept.finger > 63) {
+    return Unrecordable("a touch came from a finger past the 63rd");
   }
   record_.events.push_back(std::move(kept));
 }

@@ -45,6 +45,13 @@ inline constexpr int kTransparentBonus = 2;
 inline constexpr int kPointerBonus = 3;
 inline constexpr int kBombBonus = 4;
 
+// The fourth kind of bonus a level draws (the builder's kind 2, which the
+// scene data fills): the transparent pickup on odd levels and the bomb on
+// even ones. Both are then met in play (bonuses of a long run from level 6,
+// the fourth kind among the helix's own from level 13) with no random draw of
+// their own, and a level always offers the same kinds.
+constexpr int FourthBonusFor(int level) { return level % 2 == 0 ? kBombBonus : kTransparentBonus; }
+
 // Templates: stored blueprints, copied by the level builder and the controller.
 BonusTemplates BuildBonusTemplates(World& world);
 

@@ -184,7 +184,8 @@ class InterfaceBuilder {
 
   // A button with a rounded face and a centred caption (a child, so the
   // button's own object carries only the face). The caption is in the text
-  // colour, or in the dark button text colour on a face too light for it.
+  // colour, or in the dark button text colour on a face too light for it
+  // (CaptionOn).
   GameObject* MakeButton(GameObject* parent, const std::string& name, glm::vec4 face, const std::string& caption,
                          std::function<void()> onClick, const std::string& key = {}) {
     GameObject* obj = Widget(parent, name, key);
@@ -196,9 +197,14 @@ class InterfaceBuilder {
       auto* label = text->AddComponent<Text>();
       label->text = caption;
       label->fontSize = s_.buttonFont;
-      label->color = Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
+      label->color = CaptionOn(face);
     }
     return obj;
+  }
+
+  // The text colour, or the dark button text colour on a face too light for it.
+  glm::vec4 CaptionOn(glm::vec4 face) const {
+    return Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
   }
 
   const Style& style() const { return s_; }
@@ -373,7 +379,12 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   }
   fields.levelCellFace = s.levelCell;
   fields.currentLevelFace = s.playButton;
+  fields.levelCellText = s.text;
+  fields.levelCellShadow = s.shadow;
+  fields.currentLevelText = b.CaptionOn(s.playButton);
+  fields.currentLevelShadow = fields.currentLevelText == s.text ? s.shadow : glm::vec4(0.f);
   fields.levelNumberFont = s.small;
+  fields.levelsPageFont = s.small;
   fields.levelsFirst = b.MakeButton(levelsPanel, "levelsFirst", s.iconButton, b.Label("levelsFirst"),
                                     Call(ui, &MenuUIScript::FirstLevelsPage));
   fields.levelsPrev = b.MakeButton(levelsPanel, "levelsPrev", s.iconButton, b.Label("levelsPrev"),

@@ -9,6 +9,7 @@
 #include "game/scene/level_tuning.h"
 #include "game/scene/template_parts.h"
 #include "game/ui/colour_marks_script.h"
+#include "game/ui/level_choice.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
@@ -151,6 +152,7 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   fields.fireballPrefab = bt.fireball;
   fields.chestPrefab = bt.chest;
   for (GameObject* b : bt.bonuses) fields.bonusesPrefabs.push_back(b);
+  fields.fourthBonus = FourthBonusFor(PlayedLevel(w));
   fields.minDistanceBwBonuses = t.minDistanceBwBonuses;
   fields.parentTransform = level;
   fields.jewelsColor = t.jewelsColor;

@@ -7,9 +7,10 @@
 //
 // The choice is for the next scene: ReplayNext before loading it, and from
 // that scene's start to its end Replaying() names it. A scene loaded without
-// a new choice plays the level reached again, so every way out of a replay
-// (its finish, a loss, the pause menu's way to the menu) comes back to the
-// menu at the level reached unless it chooses again.
+// a new choice plays the level reached again, so the ways out of a replay
+// that lead to the menu (its finish, the pause menu's way to the menu) come
+// back to it at the level reached; a retry (the game-over screen's TRY AGAIN,
+// the pause menu's restart) chooses the same level again.
 #include "platform/core/world.h"
 
 namespace gs {

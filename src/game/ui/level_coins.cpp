@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/ui/pref_keys.h"
+#include "game/ui/stored_level.h"
+#include "platform/core/log.h"
 
 namespace gs::level_coins {
 
@@ -19,10 +21,13 @@ std::string KeyOf(int block) {
   return std::string(pref_keys::kLevelCoins) + std::to_string(((block % kKeys) + kKeys) % kKeys);
 }
 
-std::optional<int> Top(Prefs& prefs) {
+// The newest block written, if the stored value can name one: not below 0,
+// nor beyond the block of the level reached (a win of `level` has reached it).
+std::optional<int> Top(Prefs& prefs, int level = 1) {
   if (!prefs.HasInt(pref_keys::kLevelCoinsTop)) return std::nullopt;
   const int top = prefs.GetInt(pref_keys::kLevelCoinsTop);
-  return top >= 0 ? std::optional<int>(top) : std::nullopt;
+  const int reached = std::max(ReadStoredLevel(prefs), level);
+  return top >= 0 && top <= BlockOf(reached) ? std::optional<int>(top) : std::nullopt;
 }
 
 // A key's fields; a value no record can have written (a hand-edited file)
@@ -37,7 +42,11 @@ int Word(Prefs& prefs, const std::string& key) {
 void Record(Prefs& prefs, int level, int coins) {
   if (level < 1) return;
   const int block = BlockOf(level);
-  const std::optional<int> top = Top(prefs);
+  const std::optional<int> top = Top(prefs, level);
+  if (!top && prefs.HasKey(pref_keys::kLevelCoinsTop))
+    DebugLog(std::string(pref_keys::kLevelCoinsTop) + " " + std::to_string(prefs.GetInt(pref_keys::kLevelCoinsTop)) +
+             " names no block up to level " + std::to_string(std::max(ReadStoredLevel(prefs), level)) +
+             ": taken as missing, the coin records start again at level " + std::to_string(level));
   if (top && block <= *top - kKeys) return;  // behind the window
   const std::string key = KeyOf(block);
   std::vector<Prefs::Entry> changes;

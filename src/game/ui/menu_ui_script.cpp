@@ -12,12 +12,15 @@
 #include "game/ui/level_coins.h"
 #include "game/ui/pref_keys.h"
 #include "game/ui/stored_level.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
+#include "platform/services/screen_wake.h"
 #include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
@@ -60,6 +63,8 @@ void MenuUIScript::Awake() {
   const auto* rect = progressRect ? progressRect->GetComponent<RectTransform>() : nullptr;
   CreateFirstRunKeys(world().System<Prefs>(), rect ? rect->sizeDelta.x : 0.f);
   world().SetTargetFrameRate(60);
+  AnswerBackAndAbsence();
+  world().System<AudioMixer>().SetSoundWanted(MusicOn(world().System<Prefs>()));
 }
 
 void MenuUIScript::OnDestroy() {
@@ -126,6 +131,8 @@ void MenuUIScript::Start() {
 }
 
 void MenuUIScript::Update() {
+  // The screen stays on while a level is played, and only then.
+  world().System<ScreenWake>().KeepOn(ControllerScript::Instance && ControllerScript::Instance->isGame);
   // A drag lives only on a touch surface that still takes touches: a pause or
   // a game over that switches it off under the finger ends the drag there,
   // and the release then reaches nothing (the widget system sends no release
@@ -170,7 +177,7 @@ void MenuUIScript::HideMenuUI() {
 
 void MenuUIScript::ShowGameUI() {
   delayBwShots = false;
-  Slide(pauseButton, pauseButtonPos, 1.f);
+  if (!pauseButtonTaken_) Slide(pauseButton, pauseButtonPos, 1.f);
   Slide(progressBar, progressBarPos, 1.f);
   StepLevelTextAside();
   SetActive(playPanel, true);
@@ -196,7 +203,15 @@ void MenuUIScript::HideGameUI() {
   SetActive(playPanel, false);
 }
 
-void MenuUIScript::HidePauseButton() { Slide(pauseButton, Above(pauseButtonPos), 1.f); }
+// The chest phase takes the pause button away for the rest of the level. It
+// takes no press on its way out (it is on screen for a fraction of its
+// slide), and a pause that comes some other way (Escape, a lost focus) does
+// not bring it back on resume.
+void MenuUIScript::HidePauseButton() {
+  pauseButtonTaken_ = true;
+  if (auto* button = pauseButton ? pauseButton->GetComponent<Button>() : nullptr) button->interactable = false;
+  Slide(pauseButton, Above(pauseButtonPos), 1.f);
+}
 
 void MenuUIScript::ShowPause() {
   HideGameUI();
@@ -255,7 +270,10 @@ void MenuUIScript::StartGame() {
 }
 
 void MenuUIScript::ControllerStartGame() {
-  if (ControllerScript::Instance) ControllerScript::Instance->StartLevel();
+  if (!ControllerScript::Instance) return;
+  ControllerScript::Instance->StartLevel();
+  if (pauseAtStart_) ControllerScript::Instance->PauseMode();
+  pauseAtStart_ = false;
 }
 
 void MenuUIScript::ContinueButton() {
@@ -272,6 +290,9 @@ void MenuUIScript::GameOverButton() {
   if (leaving_) return;
   leaving_ = true;
   Slide(gameOverButton, Below(gameOverButtonPos), 0.3f);
+  // TRY AGAIN: a lost replay is played again, as the pause menu's restart does.
+  World& w = world();
+  if (IsReplay(w)) w.System<LevelChoice>().ReplayNext(PlayedLevel(w));
   Invoke("LoadNextScene", 0.3f);
 }
 
@@ -330,9 +351,11 @@ void MenuUIScript::StartPress() {
   deltaX = 0.f;
 }
 
+// The surface holds the press: it still takes touches, and the system has
+// not cancelled the touch (a cancelled drag ends without a throw).
 bool MenuUIScript::SurfaceHeld() const {
   const TouchSurface* surface = playPanel ? playPanel->GetComponent<TouchSurface>() : nullptr;
-  return surface && surface->IsPressable();
+  return surface && surface->IsPressable() && world().System<UiSystem>().PressedWidget() == playPanel.get();
 }
 
 void MenuUIScript::ClickUp() {

@@ -73,7 +73,13 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef levelsFirst, levelsPrev, levelsNext, levelsLast;
   glm::vec4 levelCellFace{1.f};     // an earlier level's cell
   glm::vec4 currentLevelFace{1.f};  // the level reached
-  float levelNumberFont = 56.f;     // for numbers of up to four digits; longer ones get smaller
+  // The text of a cell's number and coin count, and the number's shadow, on
+  // an earlier level's cell and on the level reached (read as a caption on
+  // its face; a dark caption casts no shadow).
+  glm::vec4 levelCellText{1.f}, levelCellShadow{0.f};
+  glm::vec4 currentLevelText{1.f}, currentLevelShadow{0.f};
+  float levelNumberFont = 56.f;  // for numbers of up to four digits; longer ones get smaller
+  float levelsPageFont = 56.f;   // the page's range, smaller where it would outgrow its rect
   glm::vec3 levelsButtonPos{0.f};
   glm::vec3 levelsPanelPos{0.f};
   bool inLevels = false;
@@ -180,11 +186,20 @@ class MenuUIScript : public Component<MenuUIScript> {
   void StartEducationMode();
   void HideUIForEducation();
 
+  // The back key and the player's absence (menu_ui_script_back.cpp): the
+  // window's Escape and a phone's back gesture call Back, a window or page
+  // left (or a picture lost) calls PauseForAbsence. Back pauses play, closes
+  // the pause menu, the settings or the levels screen as their own buttons
+  // would, and answers false on the menu (the player is leaving).
+  bool Back();
+  void PauseForAbsence();
+
   std::span<const InvokeEntry> InvokeTable() const override;
 
  private:
   void Throw();
   void StartPress();
+  void AnswerBackAndAbsence();
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);
   void Toggle(std::string_view key);
@@ -195,11 +210,13 @@ class MenuUIScript : public Component<MenuUIScript> {
   void HideLevels(float seconds);
   int LevelsPerPage() const { return levelCells.empty() ? 1 : static_cast<int>(levelCells.size()); }
 
-  bool gameStarted_ = false;     // play (or the tutorial) has started the game: once per scene
-  bool leaving_ = false;         // a way out of the scene has been taken: once per scene
-  bool levelTextAside_ = false;  // the level label has stepped aside for play
-  int moneyAtStart_ = 0;         // the coins when the scene started: a win's pay is the difference
-  TaskHandle levelsOff_;         // switches the levels screen off once it has slid away
+  bool gameStarted_ = false;       // play (or the tutorial) has started the game: once per scene
+  bool leaving_ = false;           // a way out of the scene has been taken: once per scene
+  bool levelTextAside_ = false;    // the level label has stepped aside for play
+  bool pauseButtonTaken_ = false;  // the chest phase has taken the pause button away
+  bool pauseAtStart_ = false;      // the player left between play and the level's start: it starts paused
+  int moneyAtStart_ = 0;           // the coins when the scene started: a win's pay is the difference
+  TaskHandle levelsOff_;           // switches the levels screen off once it has slid away
 };
 
 }  // namespace gs

@@ -7,7 +7,8 @@
 //
 // Choosing the level reached is the same as play. Choosing an earlier one
 // replays it (LevelChoice): a new scene builds that level and plays it at
-// once, and every way out of it comes back to the menu at the level reached.
+// once; its finish and the pause menu's MENU come back to the menu at the
+// level reached, and TRY AGAIN or RESTART play it again.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,10 @@ constexpr glm::vec3 kUp(0.f, 2000.f, 0.f);  // the hidden offset of every screen
 constexpr float kSlide = 0.5f;              // the screen opening and closing, as the settings do
 constexpr float kLeave = 0.3f;              // a level chosen: the screen slides away, then the next scene
 constexpr int kDigitsAtFullSize = 4;        // longer numbers shrink to keep within their cell
+// The widths of DejaVu Sans Bold's figures and en dash, in ems: the range
+// shrinks by them to stay within its rect, between the arrows.
+constexpr float kFigureEm = 0.695f;
+constexpr float kDashEm = 0.5f;
 
 constexpr float kIdleArrowAlpha = 0.35f;  // the caption of an arrow with no page that way
 
@@ -54,6 +59,15 @@ void SetFontSize(GameObject* labelled, float size) {
   if (auto* text = labelled->GetComponent<Text>()) text->fontSize = size;
   if (labelled->ChildCount() > 0)
     if (auto* shadow = labelled->GetChild(0)->GetComponent<Text>()) shadow->fontSize = size;
+}
+
+// A labelled widget's colours: the shadow underneath (the widget's own text)
+// and the face on top (its first child's).
+void SetColours(GameObject* labelled, glm::vec4 face, glm::vec4 shadow) {
+  if (!labelled) return;
+  if (auto* text = labelled->GetComponent<Text>()) text->color = shadow;
+  if (labelled->ChildCount() > 0)
+    if (auto* top = labelled->GetChild(0)->GetComponent<Text>()) top->color = face;
 }
 
 }  // namespace
@@ -141,7 +155,10 @@ void MenuUIScript::ShowLevelsPage(int level) {
     const int64_t n = static_cast<int64_t>(levelsPageFirst) + static_cast<int64_t>(i);
     cell->SetActive(n <= last);
     if (n > last || cell->ChildCount() < 3) continue;
-    if (auto* face = cell->GetComponent<Image>()) face->color = n == reached ? currentLevelFace : levelCellFace;
+    const bool isReached = n == reached;
+    if (auto* face = cell->GetComponent<Image>()) face->color = isReached ? currentLevelFace : levelCellFace;
+    SetColours(cell->GetChild(0), isReached ? currentLevelText : levelCellText,
+               isReached ? currentLevelShadow : levelCellShadow);
     const std::string number = std::to_string(n);
     SetLabel(cell->GetChild(0), number);
     const int digits = Digits(n);
@@ -149,9 +166,16 @@ void MenuUIScript::ShowLevelsPage(int level) {
                 levelNumberFont * std::min(1.f, static_cast<float>(kDigitsAtFullSize) / static_cast<float>(digits)));
     const std::optional<int> paid = level_coins::Paid(prefs, static_cast<int>(n));
     cell->GetChild(1)->SetActive(paid.has_value());
-    if (auto* count = cell->GetChild(2)->GetComponent<Text>()) count->text = paid ? std::to_string(*paid) : "";
+    if (auto* count = cell->GetChild(2)->GetComponent<Text>()) {
+      count->text = paid ? std::to_string(*paid) : "";
+      count->color = isReached ? currentLevelText : levelCellText;
+    }
   }
   SetLabel(levelsPageText, std::to_string(levelsPageFirst) + "\u2013" + std::to_string(last));
+  if (const auto* rect = levelsPageText ? levelsPageText->GetComponent<RectTransform>() : nullptr) {
+    const float ems = kFigureEm * static_cast<float>(Digits(levelsPageFirst) + Digits(last)) + kDashEm;
+    SetFontSize(levelsPageText.get(), std::min(levelsPageFont, rect->sizeDelta.x / ems));
+  }
   const bool earlier = levelsPageFirst > 1, later = last < reached;
   SetArrow(levelsFirst, earlier);
   SetArrow(levelsPrev, earlier);

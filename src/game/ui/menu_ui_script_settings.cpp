@@ -15,6 +15,7 @@
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
@@ -77,6 +78,7 @@ void MenuUIScript::Toggle(std::string_view key) {
   if (!inSettings) return;
   Prefs& prefs = world().System<Prefs>();
   prefs.SetInt(key, prefs.GetInt(key) == 1 ? 0 : 1);
+  world().System<AudioMixer>().SetSoundWanted(MusicOn(prefs));
   UpdateSettingsScreen();
 }
 

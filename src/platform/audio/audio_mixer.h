@@ -27,6 +27,13 @@ class AudioMixer : public WorldSystem {
   // One playback at `volume`, clamped to 0..1. A null clip is dropped (logged the first time).
   void PlayOneShot(const AudioClipRef& clip, float volume);
 
+  // Whether the player wants sound at all (the game's sound switch; it gates
+  // each sound itself). A device that the system can stop (a browser's audio
+  // suspended by a call) is woken again only while this holds, so a game with
+  // its sound off never takes the phone's audio from another app.
+  void SetSoundWanted(bool wanted) { soundWanted_ = wanted; }
+  bool SoundWanted() const { return soundWanted_; }
+
   void OnFrameEnd(World& world) override;
 
  private:
@@ -34,6 +41,7 @@ class AudioMixer : public WorldSystem {
   std::unique_ptr<AudioBackend> backend_;
   HeadlessAudioBackend* recorder_ = nullptr;
   bool warnedNullClip_ = false;
+  bool soundWanted_ = true;
 };
 
 }  // namespace gs

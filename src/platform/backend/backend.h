@@ -31,8 +31,11 @@
 //     folder before the first read and flushes it after each save.
 //  6. Focus and visibility: ScreenInput::FocusGained() and FocusLost() as the
 //     player comes and goes; a hidden page or a minimised window counts as
-//     lost focus. While hidden, no Frame() is called: the frame pacer counts
-//     the gap as a quarter second at most, and the game resumes where it was.
+//     lost focus, and a lost picture (a dropped GL context, a phone held
+//     the wrong way up) is ScreenInput::Unseen(): the app pauses play. While
+//     hidden, no Frame() is called: the frame pacer counts the gap as a
+//     quarter second at most, and the game resumes where it was. A context
+//     that comes back is drawn on again after GlRenderer::Release().
 //  7. The frame: a FrameLoop (backend/frame_loop.h). Start() once the surface,
 //     sound and haptics are in place; Frame(seconds) once per display frame,
 //     with the wall time since the last one; Finish() at the end. The backend
@@ -55,6 +58,9 @@ class Surface {
   virtual SafeAreaInsets SafeArea() const = 0;
   // Shows the frame just drawn (a buffer swap).
   virtual void Present() = 0;
+  // Whether there is anything to draw on now: false while a browser has
+  // taken the GL context away. The frames step on but draw nothing.
+  virtual bool Drawable() const { return true; }
 };
 
 }  // namespace gs

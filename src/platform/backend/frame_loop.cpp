@@ -42,6 +42,7 @@ bool FrameLoop::Frame(double seconds) {
     if (options_.maxFrames > 0 && world_.FrameCount() >= options_.maxFrames) running_ = false;
   }
 
+  if (!surface_.Drawable()) return running_;  // nothing to draw on: the steps alone
   renderer_.Draw(world_, drawSize_.x, drawSize_.y);
   drewOnce_ = true;
   for (size_t i = 0; i < options_.screenshotsAt.size(); ++i)
@@ -67,7 +68,9 @@ bool FrameLoop::Frame(double seconds) {
 
 void FrameLoop::Finish() {
   running_ = false;
-  if (!options_.screenshot.empty()) {
+  if (!options_.screenshot.empty() && !surface_.Drawable()) {
+    world_.GetLog().Show("Screenshot not saved: the surface has nothing to draw on (" + options_.screenshot + ")");
+  } else if (!options_.screenshot.empty()) {
     // The back buffer is undefined after a present: draw the last state once more.
     if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
     renderer_.Draw(world_, drawSize_.x, drawSize_.y);

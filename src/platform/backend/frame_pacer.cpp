@@ -9,7 +9,7 @@ int FramePacer::Advance(double seconds) {
   if (!(seconds > 0.0)) return 0;  // also NaN: a clock that went backwards
   lag_ = std::min(lag_ + seconds, kMaxLag);
   const int steps = static_cast<int>(std::floor((lag_ + kSnap) / kStep));
-  lag_ = std::max(lag_ - steps * kStep, 0.0);
+  lag_ -= steps * kStep;  // may go below zero by up to kSnap: owed, not forgiven
   return steps;
 }
 

@@ -6,6 +6,12 @@
 // where it was instead of racing through the missed time. Frame times within
 // kSnap of a whole number of steps count as exactly that many, so a 60 Hz
 // display's jitter never alternates between zero and two steps.
+//
+// A snapped step is taken a little early, and the time it borrowed is owed:
+// the remainder may fall to -kSnap and the next frames pay it back. So the
+// long-run rate is exactly 60 steps a second at any display rate (144 and
+// 165 Hz frames land within kSnap of a step often; forgiving the debt made
+// them run 3 % fast).
 namespace gs {
 
 class FramePacer {
@@ -16,6 +22,8 @@ class FramePacer {
 
   // Adds `seconds` of wall time; returns the steps to run now.
   int Advance(double seconds);
+  // Wall time not yet stepped, in -kSnap .. kStep: negative when a snapped
+  // step ran ahead of the clock.
   double Lag() const { return lag_; }
 
  private:

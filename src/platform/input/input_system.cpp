@@ -18,7 +18,14 @@ void InputSystem::OnInput(World& world) {
   for (const TouchEvent& e : due_) {
     ++delivered_;
     if (observer_) observer_(e);
-    if (ui) ui->HandleTouch(e);
+    if (e.type == TouchEvent::Type::Back) {
+      const bool taken = back_ && back_();
+      if (backAnswered_) backAnswered_(e, taken);
+    } else if (e.type == TouchEvent::Type::Away) {
+      if (away_) away_();
+    } else if (ui) {
+      ui->HandleTouch(e);
+    }
   }
 }
 

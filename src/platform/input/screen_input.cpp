@@ -2,7 +2,6 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input_system.h"
-#include "platform/ui/ui_system.h"
 
 namespace gs {
 
@@ -63,23 +62,24 @@ void ScreenInput::FingerUp(int64_t id, glm::vec2 px) {
   fingers_[static_cast<size_t>(slot)] = kFree;
 }
 
-bool ScreenInput::WouldAct(std::string_view name) const {
-  return world_.System<UiSystem>().NamedPressRefusal(name).empty();
+void ScreenInput::FingerCancel(int64_t id, glm::vec2 px) {
+  const int slot = FingerSlot(id, false);
+  if (slot < 0) return;
+  Push(static_cast<int>(TouchEvent::Type::Cancel), px, slot + 1);
+  fingers_[static_cast<size_t>(slot)] = kFree;
 }
 
-bool ScreenInput::PressIfItWouldAct(std::string_view name) {
-  if (controls_.watchOnly || name.empty() || !WouldAct(name)) return false;
-  world_.System<InputSystem>().Queue().Push(TouchEvent::Press(world_.FrameCount(), std::string(name)));
-  return true;
-}
-
-void ScreenInput::Escape() {
-  for (const std::string& name : controls_.escapeControls)
-    if (PressIfItWouldAct(name)) return;
+void ScreenInput::Back(std::string source) {
+  if (controls_.watchOnly) return;
+  world_.System<InputSystem>().Queue().Push(TouchEvent::BackKey(world_.FrameCount(), std::move(source)));
 }
 
 void ScreenInput::FocusLost() {
-  if (hadFocus_ && controls_.pauseOnFocusLoss) PressIfItWouldAct(controls_.focusPauseControl);
+  if (hadFocus_) Unseen();
+}
+
+void ScreenInput::Unseen() {
+  if (controls_.pauseOnFocusLoss) world_.System<InputSystem>().Queue().Push(TouchEvent::Away(world_.FrameCount()));
 }
 
 }  // namespace gs

@@ -2,12 +2,10 @@
 // A screen's input as the game sees it, whatever device it comes from: the
 // mouse's left button is a finger (finger 0), touch-screen fingers are
 // fingers 1, 2, ... in the order they came down, and every event is queued
-// for the next simulation frame in screen pixels. Escape (a phone's back
-// button) and focus loss press interface controls by name, but only when a
-// press there would act: the control is shown, on screen, and the topmost
-// thing under its centre (so Escape never reaches a pause button hidden under
-// the pause menu, nor one parked off screen while the menu, the chest or an
-// end screen is up).
+// for the next simulation frame in screen pixels. The back key (Escape, a
+// phone's back gesture) and the player's absence (focus lost, a page hidden,
+// the picture lost) are queued as the app's own events: the app's handlers
+// answer them (InputSystem), by its screens, not by what a finger could press.
 //
 // A backend translates its device's events into these calls (the desktop's
 // SDL events in backend/sdl/sdl_input.h), dropping any mouse events the
@@ -16,24 +14,17 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace gs {
 
 class World;
 
-// Which controls Escape and focus loss press.
+// What the screen's input tells the app beyond touches.
 struct ScreenControls {
-  // Escape presses the first of these widgets that a tap at its centre would
-  // press right now; when none would, Escape does nothing. Resume comes first:
-  // the pause button stays shown beside the pause menu, so while paused it
-  // would otherwise be pressed again instead.
-  std::vector<std::string> escapeControls{"resumeButton", "pauseButton"};
-  // Losing focus after having had it presses this widget when it is
-  // pressable, as a phone game pauses when the player leaves it.
-  std::string focusPauseControl = "pauseButton";
-  bool pauseOnFocusLoss = true;  // off for --autoplay and --input runs
+  // The player's absence pauses (as a phone game pauses when the player
+  // leaves it); off for --autoplay and --input runs, which nobody watches.
+  bool pauseOnFocusLoss = true;
   // A run being watched (a replay of a shared run): the screen's touches and
   // keys never reach the game; a finger or button lifted calls watchTap.
   bool watchOnly = false;
@@ -50,13 +41,16 @@ class ScreenInput {
   void FingerDown(int64_t id, glm::vec2 px);
   void FingerMove(int64_t id, glm::vec2 px);
   void FingerUp(int64_t id, glm::vec2 px);
-  void Escape();
+  // The system took the finger's touch: its press ends without a release.
+  void FingerCancel(int64_t id, glm::vec2 px);
+  // The back key; `source` names it for whoever is told of the app's answer.
+  void Back(std::string source = "Escape");
+  void Escape() { Back("Escape"); }
   void FocusGained() { hadFocus_ = true; }
+  // Losing focus after having had it: the player has gone.
   void FocusLost();
-
-  // Queues a press of the named control when pressing it would act now.
-  bool PressIfItWouldAct(std::string_view name);
-  bool WouldAct(std::string_view name) const;
+  // The player cannot see the game, focus or not (its picture is lost).
+  void Unseen();
 
  private:
   int FingerSlot(int64_t id, bool add);

@@ -5,8 +5,9 @@
 //
 // A surface that no longer takes touches when the finger lifts (a pause or a
 // game over switched it off under a held finger) gets no release: the finger
-// left it when it went. Whoever follows a drag from onPress ends that drag
-// when it sees the surface is no longer pressable.
+// left it when it went; nor does one whose touch the system cancelled.
+// Whoever follows a drag from onPress ends that drag when it sees the surface
+// is no longer pressable or no longer holds the press (UiSystem::PressedWidget).
 #include <functional>
 
 #include "platform/core/behaviour.h"

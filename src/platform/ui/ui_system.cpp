@@ -234,9 +234,18 @@ void UiSystem::HandleTouch(const TouchEvent& e) {
       pointer_ = e.position;
       Release(e.position);
       return;
+    case TouchEvent::Type::Cancel:
+      if (!fingerDown_ || e.finger != finger_) return;
+      fingerDown_ = false;
+      pointer_ = e.position;
+      pressed_ = ObjectRef();  // no release, no click: the touch never ended here
+      return;
     case TouchEvent::Type::NamedPress:
       PressNamed(e.name);
       return;
+    case TouchEvent::Type::Back:
+    case TouchEvent::Type::Away:
+      return;  // the app's (InputSystem)
   }
 }
 

@@ -34,6 +34,9 @@
 //   - TouchSurface: onPress on the finger's down, onRelease on its up if the
 //     surface still takes touches (a surface switched off under the finger
 //     gets no release).
+// A touch the system cancels (it took the gesture) ends the press with
+// neither a release nor a click: the widget no longer holds it
+// (PressedWidget), and whoever follows a drag ends it there.
 // One finger is followed at a time: the first one down; the others are ignored
 // until it lifts. The pointer position follows that finger (and the mouse
 // hovering when no finger is down).

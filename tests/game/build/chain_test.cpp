@@ -216,7 +216,8 @@ TEST_P(ComboBonusPlace, IsAppendedAsTheLastEntryInItsOwnSlot) {
   EXPECT_EQ(e.ball->name, std::to_string(c.chain));
   EXPECT_LT(glm::length(e.ball->LocalPosition() - spawn->deltaPos[static_cast<size_t>(c.chain)]), 1e-5f);
   const std::string tag = e.ball->tag;
-  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Transparent" || tag == "Pointer") << tag;
+  // Level 100's four kinds: its fourth is the bomb.
+  EXPECT_TRUE(tag == "Laser" || tag == "PauseBall" || tag == "Bomb" || tag == "Pointer") << tag;
   ExpectInvariants();
 }
 

@@ -152,13 +152,30 @@ TEST_F(BombTest, AChainItEmptiesStartsTheChestPhase) {
   EXPECT_TRUE(spawn->chest);
 }
 
-// The bomb's template stands in the scene data (a fixture places it, as
-// above), but nothing in play draws it: the level's helix draws entries 0 to
-// 3 whatever its number of kinds, and so does the combo bonus, each of the
-// four about a quarter of the time.
-TEST_F(BombTest, NeitherTheHelixNorTheComboBonusDrawsTheBomb) {
-  Load(30);
-  for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, "Bomb");
+// A level's fourth kind of bonus is the bomb on even levels and the
+// transparent pickup on odd ones: the helix the builder lays out holds it and
+// never the other of the two, and the combo bonus draws the level's four
+// kinds (laser, pause, pointer and the fourth) about a quarter of the time
+// each.
+struct KindsCase {
+  int level;
+  const char* fourth;
+  const char* never;
+};
+
+class BombKinds : public BombTest, public ::testing::WithParamInterface<KindsCase> {};
+
+TEST_P(BombKinds, TheComboBonusDrawsTheLevelsFourKindsAlike) {
+  const KindsCase& c = GetParam();
+  Load(c.level);
+  for (const auto& e : Chain()) EXPECT_NE(e.ball->tag, c.never);
+  // The helix built again with every other entry a bonus of four kinds.
+  MakeChain({});
+  spawn->CreateLevel(120, 3, 4, 0.5f, 0);
+  std::set<std::string> inHelix;
+  for (const auto& e : Chain()) inHelix.insert(e.ball->tag);
+  EXPECT_TRUE(inHelix.count(c.fourth)) << "in the helix";
+  EXPECT_FALSE(inHelix.count(c.never)) << "in the helix";
   constexpr int kDraws = 4000;
   std::map<std::string, int> drawn;
   for (int i = 0; i < kDraws; ++i) {
@@ -173,8 +190,13 @@ TEST_F(BombTest, NeitherTheHelixNorTheComboBonusDrawsTheBomb) {
     // A quarter each; 0.03 is over four standard deviations of 4000 draws.
     EXPECT_NEAR(static_cast<double>(count) / kDraws, 0.25, 0.03) << tag;
   }
-  EXPECT_EQ(kinds, (std::set<std::string>{"Laser", "PauseBall", "Transparent", "Pointer"}));
+  EXPECT_EQ(kinds, (std::set<std::string>{"Laser", "PauseBall", c.fourth, "Pointer"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, BombKinds,
+                         ::testing::Values(KindsCase{9, "Transparent", "Bomb"}, KindsCase{10, "Bomb", "Transparent"},
+                                           KindsCase{30, "Bomb", "Transparent"}, KindsCase{31, "Transparent", "Bomb"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
 }  // namespace gs

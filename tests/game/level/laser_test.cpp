@@ -271,6 +271,34 @@ TEST_F(LaserBonus, TwoPickupsLeaveTheQueueAtItsSpots) {
   EXPECT_LT(glm::length(control->thrownBallsList[1]->LocalPosition() - control->secondBallPos), kEps);
 }
 
+// A laser picked up just after a throw, while the queued balls still glide to
+// their spots: they sink 2 below their spots, not below where they were
+// caught, and rise back onto them when the laser ends.
+class LaserAfterThrow : public test::BonusFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LaserAfterThrow, TheQueueSinksAndRisesRelativeToItsSpots) {
+  LoadBonusLevel();
+  MakeChain(Alternating(40));
+  control->StartLevel();
+  control->speed = 0.f;  // the camera stays below the helix
+  StepSeconds(0.7f);     // the opening glides are over
+  control->lastBallY = control->cameraTransform->Position().y;
+  control->ThrowJewel();
+  world.StepFrames(GetParam());
+  control->HitLaser();
+  const glm::vec3 sink(0.f, -2.f, 0.f);
+  StepSeconds(0.4f);
+  ASSERT_EQ(control->thrownBallsList.size(), 2u);
+  ObjectRef ready = control->thrownBallsList[0], waiting = control->thrownBallsList[1];
+  EXPECT_LT(glm::length(ready->LocalPosition() - (control->firstBallPos + sink)), kEps);
+  EXPECT_LT(glm::length(waiting->LocalPosition() - (control->secondBallPos + sink)), kEps);
+  StepSeconds(4.8f);  // the laser's end, 5 s after the pickup, and the 0.1 s rise
+  EXPECT_LT(glm::length(ready->LocalPosition() - control->firstBallPos), kEps);
+  EXPECT_LT(glm::length(waiting->LocalPosition() - control->secondBallPos), kEps);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesAfterTheThrow, LaserAfterThrow, ::testing::Values(0, 1, 2, 6));
+
 // In the game scene the beam rises along the jewel line in front of the
 // player, meets the lowest jewel there and eats into the chain.
 class LaserInScene : public test::GameSceneFixture {};

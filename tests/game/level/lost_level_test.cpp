@@ -1,7 +1,7 @@
 // A lost level stays lost. After game over, balls still in flight and a beam
 // that was firing can still empty the chain, knock on the chest or reach the
 // destroyer volume: none of it places a chest, opens one for a coin, sends a
-// completion event or shows the finish.
+// completion event or shows the finish; and nothing gives a bonus.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/bonus_fixture.h"
 #include "game/level/play_stats.h"
+#include "game/scene/bonus_templates.h"
 
 namespace gs {
 namespace {
@@ -92,6 +93,69 @@ INSTANTIATE_TEST_SUITE_P(Ways, LostLevel,
                                            LostCase{"BeamOnLastJewel", After::BeamOnLastJewel},
                                            LostCase{"KnocksOnChest", After::KnocksOnChest},
                                            LostCase{"BallAtDestroyer", After::BallAtDestroyer}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+enum class Late {
+  Pointer,      // a ball in flight strikes a pointer pickup
+  Pause,        // ... a pause pickup
+  Transparent,  // ... a transparent pickup
+  Key,          // ... passes through the flying key
+  ComboBonus,   // a long run's bonus was due 0.3 s after it
+};
+
+struct LateCase {
+  const char* name;
+  Late late;
+};
+
+class NoBonusAfterGameOver : public test::BonusFixture, public ::testing::WithParamInterface<LateCase> {};
+
+TEST_P(NoBonusAfterGameOver, NothingIsGiven) {
+  const Late late = GetParam().late;
+  LoadBonusLevel();
+  const int pickup = late == Late::Pointer ? kPointerBonus : late == Late::Pause ? kPauseBonus : kTransparentBonus;
+  std::vector<int> colours = Alternating(20);
+  colours[10] = -1;  // the pickup, for the cases that strike one
+  MakeChain(colours, pickup);
+  control->StartLevel();
+  world.Step();
+  if (late == Late::ComboBonus) control->Invoke("SpawnBonus", 0.3f);
+  control->ShowGameOverUI();
+  const float speed = control->speed;
+  const size_t chain = Chain().size();
+  GameObject* ball = Thrown(0);
+  switch (late) {
+    case Late::Pointer:
+    case Late::Pause:
+    case Late::Transparent:
+      ball->GetComponent<ThrownJewelScript>()->OnTriggerEnter(*Chain()[10].ball);
+      break;
+    case Late::Key: {
+      GameObject* key = world.Instantiate(*spawn->flyingKeyPrefab);
+      key->SetPosition(glm::vec3(5.f, 5.f, 0.f));
+      spawn->key = key;
+      ball->GetComponent<ThrownJewelScript>()->OnTriggerEnter(*key);
+      break;
+    }
+    case Late::ComboBonus:
+      break;
+  }
+  for (int second = 0; second < 12; ++second) {
+    StepSeconds(1.f);
+    EXPECT_FALSE(control->pointerObject->ActiveSelf()) << "no colour pointer, " << second + 1 << " s on";
+  }
+  EXPECT_FLOAT_EQ(control->speed, speed) << "no pause bonus, and none to end";
+  EXPECT_FALSE(control->isSpawnTransparentBall) << "no transparent balls due";
+  EXPECT_EQ(Money(), 0) << "no coin for the key";
+  if (late == Late::ComboBonus) {
+    EXPECT_EQ(Chain().size(), chain) << "the combo bonus does not join the chain";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonuses, NoBonusAfterGameOver,
+                         ::testing::Values(LateCase{"Pointer", Late::Pointer}, LateCase{"Pause", Late::Pause},
+                                           LateCase{"Transparent", Late::Transparent}, LateCase{"Key", Late::Key},
+                                           LateCase{"ComboBonus", Late::ComboBonus}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The beam goes off at game over, and a laser pickup struck after it brings

@@ -73,6 +73,53 @@ TEST_F(Queue, ThrowLaunchesTheReadyBallAndMovesTheQueueOn) {
   EXPECT_NEAR(ready->Position().x, start.x, 1e-4f);
 }
 
+// However early the throws come, even while the level's opening glides are
+// under way, each thrown ball rises straight up from the ready spot and the
+// balls left end on their spots: a ball's new move replaces the one it is in.
+// (The opening glides take 0.3 s and 0.6 s, 18 and 36 frames; a throw's
+// glides 0.1 s and 0.05 s; 40 frames outlast them all.)
+struct EarlyThrowCase {
+  const char* name;
+  int firstThrowFrame;  // frames after the level's start
+  int gap;              // frames between the two throws (the shot delay is 9)
+};
+
+class EarlyThrows : public test::LevelFixture, public ::testing::WithParamInterface<EarlyThrowCase> {};
+
+TEST_P(EarlyThrows, EachBallEndsOnItsSpot) {
+  const EarlyThrowCase c = GetParam();
+  Load(1);
+  camera->SetPosition(glm::vec3(40.f, kCameraHeight, -2.f));  // clear of the helix: nothing to strike
+  control->StartLevel();
+  world.StepFrames(c.firstThrowFrame);
+  std::vector<GameObject*> thrown;
+  for (int t = 0; t < 2; ++t) {
+    if (t == 1) world.StepFrames(c.gap);
+    thrown.push_back(Entry(control, 0));
+    control->ThrowJewel();
+    world.Step();
+    const glm::vec3 spot = camera->TransformPoint(control->firstBallPos);
+    const glm::vec3 at = thrown.back()->Position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - spot.x, at.z - spot.z)), 1e-4f) << "throw " << t << " leaves the ready spot";
+  }
+  world.StepFrames(40);
+  for (size_t t = 0; t < thrown.size(); ++t) {
+    const glm::vec3 spot = camera->TransformPoint(control->firstBallPos);
+    const glm::vec3 at = thrown[t]->Position();
+    EXPECT_LT(glm::length(glm::vec2(at.x - spot.x, at.z - spot.z)), 1e-4f) << "throw " << t << " rose straight up";
+  }
+  ASSERT_EQ(control->thrownBallsList.size(), 2u);
+  EXPECT_LT(glm::length(Entry(control, 0)->LocalPosition() - control->firstBallPos), 1e-5f);
+  EXPECT_LT(glm::length(Entry(control, 1)->LocalPosition() - control->secondBallPos), 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timings, EarlyThrows,
+                         ::testing::Values(EarlyThrowCase{"AtTheStart", 0, 9}, EarlyThrowCase{"TenFramesIn", 10, 9},
+                                           EarlyThrowCase{"BothDuringTheOpening", 12, 12},
+                                           EarlyThrowCase{"FirstBeforeTheWaitingBallArrives", 28, 20},
+                                           EarlyThrowCase{"AfterTheOpening", 40, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct RefillCase {
   const char* name;
   bool fireballDue;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -25,7 +26,7 @@ TEST_P(BadScripts, NameTheFileAndTheLine) {
   EXPECT_TRUE(r.script.events.empty());
 }
 
-const std::string kType = "in.jsonl:1: \"type\" must be down, move, up or button";
+const std::string kType = "in.jsonl:1: \"type\" must be down, move, up, cancel, button, back or away";
 const std::string kFrame = "in.jsonl:1: \"frame\" must be a whole number of at least 0";
 const std::string kTouch = "in.jsonl:1: a touch event needs numbers \"x\" and \"y\"";
 const std::string kName = "in.jsonl:1: a button event needs a \"name\"";
@@ -39,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"{\"type\": \"down\", \"x\": 1, \"y\": 2}\n", kFrame},
         ScriptCase{"{\"frame\": 1, \"type\": \"tap\"}\n", kType},
         ScriptCase{"{\"frame\": 1, \"type\": \"down\", \"x\": 1}\n", kTouch},
+        ScriptCase{"{\"frame\": 1, \"type\": \"cancel\"}\n", kTouch},
         ScriptCase{"{\"frame\": 1, \"type\": \"button\"}\n", kName},
         ScriptCase{"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 1}\n{\"frame\": 4, \"type\": \"up\", \"x\": 1, "
                    "\"y\": 1}\n",
@@ -71,18 +73,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "in.jsonl:1: not valid JSON ([json.exception.out_of_range.406] number overflow parsing '1e400')"}));
 
 TEST(InputScript, RecordedLinesReadBackTheSame) {
-  ScriptEvent down{40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""};
-  ScriptEvent press{5, ScriptEvent::Type::Button, {}, "playButton"};
-  const std::string text =
-      FormatScreenLine({1080, 1920}) + "\n" + FormatScriptEvent(press) + "\n" + FormatScriptEvent(down) + "\n";
+  const std::vector<ScriptEvent> events = {
+      {5, ScriptEvent::Type::Button, {}, "playButton"},
+      {40, ScriptEvent::Type::Down, {540.f, 1500.5f}, ""},
+      {41, ScriptEvent::Type::Cancel, {541.f, 1490.f}, ""},
+      {50, ScriptEvent::Type::Back, {}, ""},
+      {60, ScriptEvent::Type::Away, {}, ""},
+  };
+  std::string text = FormatScreenLine({1080, 1920}) + "\n";
+  for (const ScriptEvent& e : events) text += FormatScriptEvent(e) + "\n";
   auto r = ParseInputScript(text, "rec.jsonl");
   ASSERT_EQ(r.error, "");
   ASSERT_TRUE(r.script.screen);
   EXPECT_EQ(*r.script.screen, glm::vec2(1080, 1920));
-  ASSERT_EQ(r.script.events.size(), 2u);
-  EXPECT_EQ(r.script.events[0].name, "playButton");
-  EXPECT_EQ(r.script.events[1].frame, 40);
-  EXPECT_EQ(r.script.events[1].position, glm::vec2(540.f, 1500.5f));
+  ASSERT_EQ(r.script.events.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(r.script.events[i].type, events[i].type) << i;
+    EXPECT_EQ(r.script.events[i].frame, events[i].frame) << i;
+    EXPECT_EQ(r.script.events[i].position, events[i].position) << i;
+    EXPECT_EQ(r.script.events[i].name, events[i].name) << i;
+  }
 }
 
 // A touch the recorder saw with a position no script may hold (not finite, or

@@ -81,14 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"Tutorial", {"--autoplay", "--levels", "2", "--seed", "5"}, {R"("Level": 3)"}},
         // Pause, fireball and transparent balls, two rings dropped, the flying key and the chest.
         SkipCase{"BonusesRingsKeyAndChest",
-                 {"--skip-tutorial", "--autoplay", "--level", "25", "--until-end", "--seed", "3"},
+                 {"--skip-tutorial", "--autoplay", "--level", "39", "--until-end", "--seed", "4"},
                  {"TRIGGER PAUSE", "Фаербол попал", "Прозрачный попал", R"("active": false)", R"("Money": 2)"}},
         SkipCase{"Laser",
                  {"--skip-tutorial", "--autoplay", "--level", "13", "--until-end", "--seed", "6"},
                  {"Включаем режим лазера", R"("result": "won")"}},
         // A level won, then one lost under the built-in player.
         SkipCase{"WonThenLost",
-                 {"--skip-tutorial", "--autoplay", "--level", "20", "--frames", "2360", "--seed", "3"},
+                 {"--skip-tutorial", "--autoplay", "--level", "22", "--frames", "1940", "--seed", "3"},
                  {R"("state": "gameOver")"}},
         SkipCase{"CaughtWithoutAThrow",
                  {"--skip-tutorial", "--level", "30", "--input", "PLAY_ONLY", "--until-end", "--seed", "2"},

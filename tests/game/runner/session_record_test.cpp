@@ -31,8 +31,13 @@ SessionRecord Sample() {
   r.prefs = {{"Level", 42}, {"Money", -3}, {"ProgressWidth", 600.5f}};
   r.screens = {{1200, {{1170, 2532}, 3.f, {0.f, 141.f, 0.f, 102.f}}},
                {1300, {{2532, 1170}, 3.f, {141.f, 0.f, 141.f, 63.f}}}};
-  r.events = {TouchEvent::Down(1200, {10.5f, 20.f}, 1), TouchEvent::Move(1201, {-30.f, 99999.f}, 1),
-              TouchEvent::Up(1250, {0.f, 0.f}, 1), TouchEvent::Press(1250, "pauseButton")};
+  r.events = {TouchEvent::Down(1200, {10.5f, 20.f}, 1),
+              TouchEvent::Move(1201, {-30.f, 99999.f}, 1),
+              TouchEvent::Up(1250, {0.f, 0.f}, 1),
+              TouchEvent::Press(1250, "pauseButton"),
+              TouchEvent::Cancel(1260, {5.f, 6.f}, 63),
+              TouchEvent::BackKey(1270, "history"),
+              TouchEvent::Away(1280)};
   r.frame = 1400;
   r.checksum = 0x0123456789abcdefull;
   return r;
@@ -136,6 +141,12 @@ TEST(SessionRecord, RefusesWhatItWouldNotWrite) {
        [] {
          SessionRecord r = Sample();
          r.pointer.finger = 64;
+         return EncodeRecord(r);
+       }},
+      {"a touch's finger past the last",
+       [] {
+         SessionRecord r = Sample();
+         r.events[4].finger = 64;
          return EncodeRecord(r);
        }},
       {"a touch far off any screen",

@@ -79,7 +79,7 @@ TEST(BonusScenario, FromLevelFourBonusesArePickedUp) {
   for (const char* level : {"4", "6"}) {
     test::TempDir dir;
     test::Run run =
-        RunGame({"--skip-tutorial", "--level", level, "--seed", "2", "--autoplay", "--until-end"}, dir.Path());
+        RunGame({"--skip-tutorial", "--level", level, "--seed", "1", "--autoplay", "--until-end"}, dir.Path());
     EXPECT_GE(run.dump["params"]["countOfBonuses"].get<int>(), 1);
     pickups += CountInLog(dir.Path(), {"Включаем режим лазера", "TRIGGER PAUSE", "Спавн прозрачного"});
   }

@@ -35,6 +35,36 @@ TEST(LevelScenario, ScriptedTapThrowsAJewelThatJoinsTheChain) {
   EXPECT_EQ(run.dump["queue"].size(), 2u);
 }
 
+// Two taps as soon as the level has started (it starts at frame 75, 0.25 s
+// after the press) and two made once the launcher's opening glides are over:
+// either way both thrown jewels join the chain.
+struct TwoTapsCase {
+  const char* name;
+  int first, second;  // frames of the taps
+};
+
+class TwoTaps : public ::testing::TestWithParam<TwoTapsCase> {};
+
+TEST_P(TwoTaps, BothThrowsJoinTheChain) {
+  test::TempDir dir;
+  std::string script = kPressPlay;
+  for (int frame : {GetParam().first, GetParam().second})
+    for (const char* type : {"down", "up"})
+      script += "{\"frame\": " + std::to_string(frame) + ", \"type\": \"" + type + "\", \"x\": 540, \"y\": 1500}\n";
+  const std::string path = test::WriteScript(dir.Path(), "taps.jsonl", script);
+  test::Run run = RunGame({"--skip-tutorial", "--seed", "1", "--input", path, "--frames", "300"}, dir.Path());
+  ASSERT_EQ(run.result.levels.size(), 1u);
+  EXPECT_EQ(run.result.levels[0].throws, 2);
+  ASSERT_EQ(run.result.levels[0].runsRemoved, 0) << "seed 1's first two jewels make no run";
+  EXPECT_EQ(run.dump["chain"].size(), run.dump["params"]["countOfBalls"].get<size_t>() + 2);
+  test::ExpectChainInvariants(run.dump);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScenario, TwoTaps,
+                         ::testing::Values(TwoTapsCase{"DuringTheOpeningGlides", 85, 120},
+                                           TwoTapsCase{"AfterThem", 115, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LevelScenario, AutoplayRemovesRunsAndTheHeadFallsWithInvariantsKept) {
   test::TempDir dir;
   test::Run run = RunGame({"--skip-tutorial", "--seed", "2", "--autoplay", "--frames", "400"}, dir.Path());

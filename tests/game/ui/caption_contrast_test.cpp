@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game_scene_fixture.h"
@@ -41,6 +42,26 @@ TEST_F(CaptionContrastTest, EveryCaptionStandsOutFromItsFace) {
       }
   }
   EXPECT_GE(captions, 6) << "the play, pause menu, settings, finish and game-over buttons";
+}
+
+// The levels screen marks the level reached with the play button's face: its
+// number and coin count read on it as a caption does, and an earlier level's
+// cell keeps the light text of its see-through face.
+TEST_F(CaptionContrastTest, TheLevelReachedReadsOnItsMark) {
+  Load({{"Level", 3}, {"Education", 1}});
+  StepSeconds(1.f);
+  Press("levelsButton");
+  StepSeconds(0.6f);
+  const auto texts = [&](int cell) {
+    const std::string name = "levelCell" + std::to_string(cell);
+    return std::vector<const Text*>{widget(name + "NumberShadow").GetComponent<Text>(),
+                                    widget(name + "Coins").GetComponent<Text>()};
+  };
+  const glm::vec4 mark = widget("levelCell2").GetComponent<Image>()->color;
+  ASSERT_EQ(mark.a, 1.f);
+  for (const Text* text : texts(2)) EXPECT_GE(Contrast(text->color, mark), 3.f) << "\"" << text->text << "\"";
+  EXPECT_EQ(widget("levelCell2Number").GetComponent<Text>()->color.a, 0.f) << "a dark caption casts no shadow";
+  for (const Text* text : texts(0)) EXPECT_EQ(text->color, glm::vec4(1.f)) << "\"" << text->text << "\"";
 }
 
 }  // namespace

@@ -66,6 +66,7 @@ class GameSceneFixture : public ::testing::Test {
   void Down(float x, float y = kFreeY) { Push(TouchEvent::Down(world.FrameCount(), {x, y})); }
   void Move(float x, float y = kFreeY) { Push(TouchEvent::Move(world.FrameCount(), {x, y})); }
   void Up(float x, float y = kFreeY) { Push(TouchEvent::Up(world.FrameCount(), {x, y})); }
+  void Cancel(float x, float y = kFreeY) { Push(TouchEvent::Cancel(world.FrameCount(), {x, y})); }
   void Press(const std::string& name) { Push(TouchEvent::Press(world.FrameCount(), name)); }
   void Tap(float x = 540.f) {
     Down(x);

@@ -27,6 +27,11 @@ class LevelCoinsTest : public ::testing::Test {
  protected:
   LevelCoinsTest() { prefs().SetFolder(dir.Path()); }
   Prefs& prefs() { return world.System<Prefs>(); }
+  // A win as the game records it: "Level" has reached at least the level won.
+  void Win(int level, int coins) {
+    if (prefs().GetInt("Level", 1) < level) prefs().SetInt("Level", level);
+    Record(prefs(), level, coins);
+  }
   // The keys of the saved file that hold the records.
   size_t StoredKeys() {
     const nlohmann::json file = nlohmann::json::parse(test::ReadFile(dir.Path() + "/prefs.json"));
@@ -49,7 +54,7 @@ void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.what; }
 class RecordTest : public LevelCoinsTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordTest, AWinIsReadBackAsTheMostItPaid) {
-  for (const auto& [level, coins] : GetParam().wins) Record(prefs(), level, coins);
+  for (const auto& [level, coins] : GetParam().wins) Win(level, coins);
   EXPECT_EQ(Paid(prefs(), GetParam().level), GetParam().paid);
 }
 
@@ -76,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
         // its fields are those of the later levels alone.
         RecordCase{"a key taken over", {{5, 2}, {5 + kKeptLevels, 1}}, 5 + kKeptLevels, 1},
         RecordCase{"a key taken over, a field left", {{6, 2}, {5 + kKeptLevels, 1}}, 6 + kKeptLevels, std::nullopt},
-        RecordCase{"the largest level", {{2147483647, 3}}, 2147483647, 3}),
+        RecordCase{"the largest level", {{2147483647, 3}}, 2147483647, 3},
+        // What the window keeps after a win of level 449, the first of
+        // block 64: blocks 1 to 64, levels 8 to 449.
+        RecordCase{"the first level of block 64 forgets block 0", {{7, 2}, {449, 1}}, 7, std::nullopt},
+        RecordCase{"the first level of block 64 keeps block 1", {{8, 2}, {449, 1}}, 8, 2}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& c : name)
@@ -88,28 +97,66 @@ INSTANTIATE_TEST_SUITE_P(
 // number of keys, and the latest levels all read back.
 TEST_F(LevelCoinsTest, TheKeysStayBoundedWhileTheLatestLevelsKeepTheirRecords) {
   const int last = 2 * kKeptLevels + 5;
-  for (int level = 1; level <= last; ++level) Record(prefs(), level, level % 3);
+  for (int level = 1; level <= last; ++level) Win(level, level % 3);
   EXPECT_LE(StoredKeys(), static_cast<size_t>(kKeys) + 1);
   for (int level = last - kKeptLevels + level_coins::kLevelsPerKey; level <= last; ++level)
     EXPECT_EQ(Paid(prefs(), level), level % 3) << level;
   EXPECT_EQ(Paid(prefs(), last - kKeptLevels - level_coins::kLevelsPerKey), std::nullopt);
-  Record(prefs(), 100000, 2);  // a player far up the levels
+  Win(100000, 2);  // a player far up the levels
   EXPECT_LE(StoredKeys(), static_cast<size_t>(kKeys) + 1);
   EXPECT_EQ(Paid(prefs(), last), std::nullopt);
   EXPECT_EQ(Paid(prefs(), 100000), 2);
 }
 
 TEST_F(LevelCoinsTest, AReplayThatAddsNothingWritesNothingAndAHandEditedKeyReadsAsNoRecord) {
-  Record(prefs(), 3, 4);
+  Win(3, 4);
   int writes = 0;
   prefs().SetAfterSave([&](const std::string&) { ++writes; });
-  Record(prefs(), 3, 1);
+  Win(3, 1);
   EXPECT_EQ(writes, 0);
   prefs().SetInt("LevelCoins0", -5);
   EXPECT_EQ(Paid(prefs(), 3), std::nullopt);
-  Record(prefs(), 3, 1);
+  Win(3, 1);
   EXPECT_EQ(Paid(prefs(), 3), 1);
 }
+
+// "LevelCoinsTop" beyond the block of the level reached (hand edited, or
+// "Level" lowered since the records were written) reads as missing, and the
+// next win starts the records again, saying so in the log.
+struct StaleTopCase {
+  const char* name;
+  int reached;  // the stored "Level"
+  int top;
+};
+
+class StaleTopTest : public LevelCoinsTest, public ::testing::WithParamInterface<StaleTopCase> {};
+
+TEST_P(StaleTopTest, ReadsAsMissingAndRecordsGoOn) {
+  const StaleTopCase& c = GetParam();
+  world.GetLog().SetEcho(false);
+  prefs().SetInt("Level", c.reached);
+  prefs().SetInt("LevelCoinsTop", c.top);
+  // What the odd window claims: every level of the reached level's block won.
+  prefs().SetInt("LevelCoins" + std::to_string((c.reached - 1) / level_coins::kLevelsPerKey), 0x1111111);
+  EXPECT_EQ(Paid(prefs(), c.reached), std::nullopt);
+  Record(prefs(), c.reached, 2);
+  EXPECT_TRUE(world.GetLog().Contains(
+      "LevelCoinsTop " + std::to_string(c.top) + " names no block up to level " + std::to_string(c.reached) +
+      ": taken as missing, the coin records start again at level " + std::to_string(c.reached)));
+  Record(prefs(), c.reached - 1, 1);
+  EXPECT_EQ(Paid(prefs(), c.reached), 2);
+  EXPECT_EQ(Paid(prefs(), c.reached - 1), 1);
+  EXPECT_EQ(Paid(prefs(), c.reached - 2), std::nullopt) << "nothing of the odd window is left";
+  EXPECT_LE(StoredKeys(), static_cast<size_t>(kKeys) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StaleTopTest,
+                         ::testing::Values(StaleTopCase{"Block64AtLevel10", 10, 64},
+                                           StaleTopCase{"Block100AtLevel10", 10, 100},
+                                           StaleTopCase{"TheLargestInt", 10, 2147483647},
+                                           // Records up to level 500 (block 71), then "Level" lowered to 20.
+                                           StaleTopCase{"LevelLoweredFrom500To20", 20, 71}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gs

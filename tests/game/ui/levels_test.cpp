@@ -1,7 +1,8 @@
 // The levels screen: every level reached so far, a page at a time, the level
 // reached marked and each won level with its coins; choosing the level reached
-// is play, and an earlier one is replayed without ever lowering "Level": every
-// way out of a replay comes back to the menu at the level reached.
+// is play, and an earlier one is replayed without ever lowering "Level": a way
+// out of a replay comes back to the menu at the level reached, and a retry
+// plays the same level again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,6 +145,29 @@ TEST_F(LevelsTest, APlayerAtLevelOneHundredThousandPagesAsEasily) {
   EXPECT_FLOAT_EQ(FontSize(Cell(0) + "Number"), ui().levelNumberFont);
 }
 
+// The page's range stays between the arrows however long its numbers get:
+// estimated with DejaVu Sans Bold's advances (0.695 em a figure, 0.5 em the
+// dash), it is no wider than the gap between the previous and next arrows.
+class PageRangeTest : public LevelsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PageRangeTest, FitsBetweenTheArrows) {
+  Load({{"Level", GetParam()}, {"Education", 1}});
+  OpenLevels();
+  UiSystem& screen = world.System<UiSystem>();
+  const float gap = screen.WidgetRect(widget("levelsNext")).min.x - screen.WidgetRect(widget("levelsPrev")).max.x;
+  for (const char* press : {"levelsLast", "levelsPrev", "levelsFirst"}) {
+    Press(press);
+    Step();
+    const std::string range = Shown("levelsPage");
+    const float figures = static_cast<float>(range.size() - std::string("\u2013").size());
+    const float width = FontSize("levelsPage") * (0.695f * figures + 0.5f);
+    EXPECT_LE(width, gap) << range;
+    EXPECT_FLOAT_EQ(FontSize("levelsPage"), FontSize("levelsPageShadow"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reached, PageRangeTest, ::testing::Values(45, 10000, 100000, 2147483647));
+
 TEST_F(LevelsTest, ChoosingTheLevelReachedIsPlay) {
   Load({{"Level", 7}, {"Education", 1}});
   OpenLevels();
@@ -162,8 +186,10 @@ TEST_F(LevelsTest, ChoosingTheLevelReachedIsPlay) {
 }
 
 // An earlier level is replayed in a scene of its own that plays it at once.
-// However it ends, "Level" stays the level reached and the menu comes back at
-// it; only the pause menu's restart replays the same level again.
+// However it ends, "Level" stays the level reached. Its finish and the pause
+// menu's way to the menu come back to the menu at the level reached; the
+// pause menu's restart and the game-over screen's TRY AGAIN play the same
+// earlier level again.
 enum class End { Won, Lost, ToMenu, Restart };
 struct ReplayCase {
   const char* name;
@@ -214,8 +240,10 @@ TEST_P(ReplayTest, NeverLowersTheLevelReached) {
   StepSeconds(1.5f);
   ASSERT_EQ(world.ScenesLoaded(), scenes + 1);
   EXPECT_EQ(prefs().GetInt("Level"), 9);
-  if (GetParam().end == End::Restart) {
+  if (GetParam().end == End::Restart || GetParam().end == End::Lost) {
     EXPECT_TRUE(controller().isGame);
+    EXPECT_EQ(Starts("3"), 2);
+    EXPECT_EQ(Starts("9"), 0);
     EXPECT_EQ(LevelBuilt(), 3);
     EXPECT_EQ(Shown("levelText"), "Level 3");
     return;

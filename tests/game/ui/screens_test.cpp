@@ -208,6 +208,54 @@ TEST_F(ScreensTest, PauseAndResumeSwapThePauseMenuAndTheGameInterface) {
   EXPECT_TRUE(widget("playPanel").ActiveSelf());
 }
 
+// The chest phase takes the pause button away (it slides out over 1 s, and is
+// on screen for the first fraction of that). A tap on it as it leaves pauses
+// nothing, and a pause that comes in the chest phase some other way brings it
+// back neither on resume nor on the finish screen.
+enum class ChestPause { TapAsItLeaves, PauseAndResume };
+
+struct ChestPauseCase {
+  const char* name;
+  ChestPause way;
+};
+
+class PauseAsTheChestArrives : public ScreensTest, public ::testing::WithParamInterface<ChestPauseCase> {};
+
+TEST_P(PauseAsTheChestArrives, ThePauseButtonStaysAway) {
+  Load();
+  Play();
+  UiSystem& screen = world.System<UiSystem>();
+  const glm::vec2 at = screen.WidgetScreenRect(widget("pauseButton")).Center();
+  controller().FinishChest();
+  Step(2);
+  if (GetParam().way == ChestPause::TapAsItLeaves) {
+    const CanvasRect leaving = screen.WidgetScreenRect(widget("pauseButton"));
+    ASSERT_TRUE(at.y > leaving.min.y && at.y < leaving.max.y) << "still on screen under the finger";
+    Down(at.x, at.y);
+    Step();
+    Up(at.x, at.y);
+    Step();
+    EXPECT_TRUE(controller().isGame) << "no pause";
+    EXPECT_TRUE(AtHidden("pauseMenu"));
+  } else {
+    controller().PauseMode();
+    StepSeconds(0.7f);
+    controller().UnpauseMode();
+  }
+  StepSeconds(1.5f);
+  EXPECT_TRUE(controller().isGame);
+  EXPECT_TRUE(AtHidden("pauseButton"));
+  controller().ReadyToOpenChest(glm::vec3(0.f, 10.f, 0.f));
+  controller().ShowFinishUI();
+  StepSeconds(1.f);
+  EXPECT_TRUE(AtHidden("pauseButton")) << "the finish screen shows no pause button";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PauseAsTheChestArrives,
+                         ::testing::Values(ChestPauseCase{"TapAsItLeaves", ChestPause::TapAsItLeaves},
+                                           ChestPauseCase{"PauseAndResume", ChestPause::PauseAndResume}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ScreensTest, GameOverShowsItsScreenAndItsButtonReloadsTheSameLevel) {
   Load({{"Level", 5}, {"Education", 1}});
   Play();

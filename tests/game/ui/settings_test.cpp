@@ -70,6 +70,8 @@ class SwitchTest : public SettingsTest, public ::testing::WithParamInterface<Swi
     EXPECT_EQ(prefs().GetInt(c.key), value) << c.key;
     EXPECT_EQ(Word(c.word).text, value == 1 ? "ON" : "OFF") << c.key;
     EXPECT_EQ(Word(c.word).alignment, value == 1 ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight) << c.key;
+    // The sound device is woken after an interruption only while sound is on.
+    EXPECT_EQ(world.System<AudioMixer>().SoundWanted(), prefs().GetInt("Music") == 1) << c.key;
   }
   void ExpectOthersUnchanged(const SwitchCase& c) {
     for (const SwitchCase& other : kSwitches)
@@ -162,9 +164,11 @@ TEST_F(SettingsTest, AValueOtherThanOneShowsOffAndTheNextToggleStoresOne) {
   OpenSettings();
   EXPECT_EQ(Word("soundText").text, "OFF");
   EXPECT_LT(KnobX("soundCircle"), 0.f);
+  EXPECT_FALSE(world.System<AudioMixer>().SoundWanted()) << "as the scene starts";
   Press("soundSwitch");
   Step();
   EXPECT_EQ(prefs().GetInt("Music"), 1);
+  EXPECT_TRUE(world.System<AudioMixer>().SoundWanted());
 }
 
 // What the switches silence: sound effects and haptic impacts of a throw.

@@ -17,6 +17,15 @@ class TouchTest : public test::GameSceneFixture {
   float LastDrag() { return (camera().newAngle - camera().startY) / static_cast<float>(camera().powerOfRotation); }
   float Yaw() { return camera().gameObject().EulerAngles().y; }
   size_t Haptics() { return world.System<gs::Haptics>().Recorded().size(); }
+  // A level played, and a drag under way in it: pressed at x = 500, moved to 600.
+  void PlayAndDrag() {
+    Load();
+    Play();
+    Down(500.f);
+    Step();
+    Move(600.f);
+    Step();
+  }
 };
 
 TEST_F(TouchTest, ATapThrowsOnceAndLeavesTheCameraWhereItWas) {
@@ -146,12 +155,7 @@ enum class Interrupt { Pause, GameOver };
 class HeldFingerTest : public TouchTest, public ::testing::WithParamInterface<Interrupt> {};
 
 TEST_P(HeldFingerTest, ASurfaceSwitchedOffUnderTheFingerEndsItsDrag) {
-  Load();
-  Play();
-  Down(500.f);
-  Step();
-  Move(600.f);
-  Step();
+  PlayAndDrag();
   if (GetParam() == Interrupt::Pause) {
     Press("pauseButton");  // as Escape or leaving the window does
   } else {
@@ -174,6 +178,26 @@ TEST_P(HeldFingerTest, ASurfaceSwitchedOffUnderTheFingerEndsItsDrag) {
 
 INSTANTIATE_TEST_SUITE_P(Interruptions, HeldFingerTest, ::testing::Values(Interrupt::Pause, Interrupt::GameOver),
                          [](const auto& info) { return info.param == Interrupt::Pause ? "Pause" : "GameOver"; });
+
+// The system takes the gesture (a notification pulled down, a swipe of its
+// own): the drag ends where it was, without a throw, and the next touch
+// plays as ever.
+TEST_F(TouchTest, ACancelledTouchEndsItsDragWithoutAThrow) {
+  PlayAndDrag();
+  Cancel(620.f);
+  Step();
+  const float angle = camera().newAngle;
+  const size_t impacts = Haptics();
+  EXPECT_FALSE(ui().onClick);
+  Move(900.f);
+  Up(900.f);  // a lift the browser may still send
+  Step(12);
+  EXPECT_EQ(camera().newAngle, angle) << "the camera no longer follows";
+  EXPECT_EQ(throws, 0);
+  EXPECT_EQ(Haptics(), impacts);
+  Tap();
+  EXPECT_EQ(throws, 1);
+}
 
 TEST_F(TouchTest, NoDragWhileMovementIsDisabled) {
   Load();

@@ -23,10 +23,12 @@ class FakeSurface : public Surface {
   float ratio = 1.f;
   SafeAreaInsets insets;
   int presents = 0;
+  bool drawable = true;
   glm::ivec2 PixelSize() const override { return size; }
   float PixelRatio() const override { return ratio; }
   SafeAreaInsets SafeArea() const override { return insets; }
   void Present() override { ++presents; }
+  bool Drawable() const override { return drawable; }
 };
 
 class FakeRenderer : public Renderer {
@@ -145,6 +147,29 @@ TEST_F(FrameLoopTest, MaxFramesStopsTheStepsOfAFrameThatOwesMore) {
   EXPECT_EQ(world.FrameCount(), 3);
   ASSERT_EQ(renderer.drawn.size(), 1u);
   EXPECT_EQ(renderer.drawn[0].frame, 3);
+}
+
+// A surface with nothing to draw on (a browser took the GL context away):
+// the game steps on (paused, it shows its pause menu once drawn again), and
+// nothing is drawn, shown or saved until it is back.
+TEST_F(FrameLoopTest, WhileTheSurfaceCannotBeDrawnTheFramesOnlyStep) {
+  options.oneStepPerFrame = true;
+  options.screenshot = "end.png";
+  ASSERT_TRUE(Loop().Start());
+  surface.drawable = false;
+  for (int i = 0; i < 3; ++i) Loop().Frame(1.0 / 60.0);
+  EXPECT_EQ(world.FrameCount(), 3);
+  EXPECT_TRUE(renderer.drawn.empty());
+  EXPECT_EQ(surface.presents, 0);
+  surface.drawable = true;
+  Loop().Frame(1.0 / 60.0);
+  ASSERT_EQ(renderer.drawn.size(), 1u);
+  EXPECT_EQ(renderer.drawn[0].frame, 4);
+  EXPECT_EQ(surface.presents, 1);
+  surface.drawable = false;
+  Loop().Finish();
+  EXPECT_TRUE(renderer.saved.empty()) << "no picture to save";
+  EXPECT_TRUE(Logged("Screenshot not saved: the surface has nothing to draw on (end.png)"));
 }
 
 TEST_F(FrameLoopTest, TheScreenFollowsAResizedSurfaceBeforeTheFramesSteps) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace gs {
@@ -39,6 +41,43 @@ INSTANTIATE_TEST_SUITE_P(Displays, FramePacerTest,
                              // A clock that stood still or went back runs nothing.
                              PacingCase{"backwards", {0.0, -1.0, k60}, {0, 0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Over ten minutes of any display, the simulation has stepped 60 times a
+// second of wall time: the steps counted equal 60 x the seconds, give or take
+// the one step that the last frame's remainder may hold.
+struct DisplayCase {
+  const char* name;
+  double hertz;
+  double jitter = 0.0;  // each frame's time off by up to this much either way (seconds)
+  int slowEvery = 0;    // every slowEvery-th frame takes twice as long (a dropped frame), 0: none
+};
+
+class LongRunTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(LongRunTest, SixtyStepsASecond) {
+  const DisplayCase& c = GetParam();
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> off(-c.jitter, c.jitter);
+  FramePacer pacer;
+  double wall = 0.0;
+  int64_t steps = 0;
+  for (int frame = 1; wall < 600.0; ++frame) {
+    double seconds = 1.0 / c.hertz + off(random);
+    if (c.slowEvery > 0 && frame % c.slowEvery == 0) seconds *= 2.0;
+    wall += seconds;
+    steps += pacer.Advance(seconds);
+  }
+  EXPECT_NEAR(static_cast<double>(steps), 60.0 * wall, 1.0) << "measured rate " << steps / wall << " steps/s";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, LongRunTest,
+    ::testing::Values(DisplayCase{"hz30", 30}, DisplayCase{"hz59_94", 59.94}, DisplayCase{"hz60", 60},
+                      DisplayCase{"hz75", 75}, DisplayCase{"hz90", 90}, DisplayCase{"hz120", 120},
+                      DisplayCase{"hz144", 144}, DisplayCase{"hz165", 165}, DisplayCase{"hz240", 240},
+                      DisplayCase{"hz60Jittery", 60, 0.0015}, DisplayCase{"hz144Jittery", 144, 0.0005},
+                      DisplayCase{"hz120Dropping", 120, 0.0003, 7}, DisplayCase{"hz165Dropping", 165, 0.0, 11}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gs

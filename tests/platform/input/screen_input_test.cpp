@@ -1,6 +1,6 @@
 // A screen's input: the mouse and touch fingers become queued touch events in
-// screen pixels, and Escape and focus loss press a control only when pressing
-// it would act.
+// screen pixels, a cancelled touch ends without a click, and the back key and
+// focus loss reach the app's handlers.
 #include "platform/input/screen_input.h"
 
 #include <gtest/gtest.h>
@@ -45,73 +45,84 @@ TEST_F(ScreenInputTest, FingersKeepTheirNumbersAndStrayLiftsAreDropped) {
   for (const auto& e : events) EXPECT_NE(e.finger, 0) << "a finger is never mistaken for the mouse";
 }
 
-TEST_F(ScreenInputTest, EscapePressesTheFirstControlThatWouldAct) {
-  input_.Escape();
-  world_.Step();
-  EXPECT_EQ(pauseClicks_, 1);
-  // The pause menu comes up over the pause button: Escape now resumes.
-  pause_->GetComponent<Button>()->interactable = true;
-  resume_->SetActive(true);
-  GameObject* menu = world_.CreateObject("pauseMenu", canvas_);
-  menu->AddComponent<RectTransform>()->stretch = true;
-  menu->GetComponent<RectTransform>()->sizeDelta = glm::vec2(0.f);
-  menu->AddComponent<Image>();
-  resume_->SetParent(menu, true);
-  input_.Escape();
-  world_.Step();
-  EXPECT_EQ(pauseClicks_, 1);
-  EXPECT_EQ(resumeClicks_, 1);
-}
-
-struct Hidden {
-  const char* name;
-  void (*hide)(GameObject& pause);
+// The back key and the player's absence go to the app's handlers, not to
+// whichever button stands where: the app answers them by its screens.
+class AppEventsTest : public ScreenInputFixture {
+ protected:
+  AppEventsTest() {
+    InputSystem& input = world_.System<InputSystem>();
+    input.SetBackHandler([this] {
+      ++backs_;
+      return takeBack_;
+    });
+    input.SetAwayHandler([this] { ++aways_; });
+    input.SetBackAnswered(
+        [this](const TouchEvent& e, bool taken) { answers_.push_back(e.name + (taken ? "+" : "-")); });
+  }
+  int backs_ = 0, aways_ = 0;
+  bool takeBack_ = true;
+  std::vector<std::string> answers_;
 };
 
-class EscapeIgnoredTest : public ScreenInputFixture, public ::testing::WithParamInterface<Hidden> {};
-
-TEST_P(EscapeIgnoredTest, WhenThePauseButtonWouldNotAct) {
-  GetParam().hide(*pause_);
+TEST_F(AppEventsTest, BackReachesTheAppAndItsAnswerIsTold) {
   input_.Escape();
-  world_.StepFrames(2);
-  EXPECT_EQ(pauseClicks_, 0);
-  EXPECT_TRUE(Queued().empty());
+  input_.Back("history");
+  world_.Step();
+  takeBack_ = false;  // the app's first screen: nothing to go back to
+  input_.Back("history");
+  world_.Step();
+  EXPECT_EQ(backs_, 3);
+  EXPECT_EQ(answers_, (std::vector<std::string>{"Escape+", "history+", "history-"}));
+  EXPECT_EQ(pauseClicks_ + resumeClicks_, 0) << "no button is pressed for it";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, EscapeIgnoredTest,
-    ::testing::Values(Hidden{"switchedOff", [](GameObject& b) { b.SetActive(false); }},
-                      Hidden{"notInteractable", [](GameObject& b) { b.GetComponent<Button>()->interactable = false; }},
-                      Hidden{"parkedOffScreen",
-                             [](GameObject& b) {
-                               b.SetLocalPosition({0.f, 3000.f, 0.f});
-                             }},
-                      Hidden{"coveredByAPanel",
-                             [](GameObject& b) {
-                               World& w = b.GetWorld();
-                               GameObject* panel = w.CreateObject("finishPanel", b.Parent());
-                               panel->AddComponent<RectTransform>()->stretch = true;
-                               panel->GetComponent<RectTransform>()->sizeDelta = glm::vec2(0.f);
-                               panel->AddComponent<Image>();
-                             }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ScreenInputTest, FocusLossPausesOnlyAfterTheScreenHadFocus) {
+TEST_F(AppEventsTest, FocusLossIsAbsenceOnlyAfterTheScreenHadFocus) {
   input_.FocusLost();  // at start-up, before any focus
   world_.Step();
-  EXPECT_EQ(pauseClicks_, 0);
+  EXPECT_EQ(aways_, 0);
   input_.FocusGained();
   input_.FocusLost();
   world_.Step();
-  EXPECT_EQ(pauseClicks_, 1);
+  EXPECT_EQ(aways_, 1);
+  input_.Unseen();  // the picture lost: focus or not
+  world_.Step();
+  EXPECT_EQ(aways_, 2);
+  EXPECT_EQ(pauseClicks_, 0) << "the pause button is the app's to press";
 }
 
-TEST_F(ScreenInputTest, FocusLossNeverPausesAScriptedRun) {
+TEST_F(AppEventsTest, AScriptedRunNeverPausesForAbsence) {
   controls_.pauseOnFocusLoss = false;
   input_.FocusGained();
   input_.FocusLost();
+  input_.Unseen();
+  world_.Step();
+  EXPECT_EQ(aways_, 0);
+}
+
+TEST_F(AppEventsTest, WithoutAnAppBackIsNotTaken) {
+  world_.System<InputSystem>().SetBackHandler(nullptr);
+  input_.Escape();
+  world_.Step();
+  EXPECT_EQ(answers_, (std::vector<std::string>{"Escape-"}));
+}
+
+// A touch the system cancels ends the press where it is: the button under
+// it is not clicked, and the finger's later lift (if any comes) is no one's.
+TEST_F(ScreenInputTest, ACancelledTouchClicksNothing) {
+  const glm::vec2 onPause = world_.System<UiSystem>().CanvasToScreen({-400.f, 850.f});
+  input_.FingerDown(3, onPause);
+  world_.Step();
+  input_.FingerCancel(3, onPause);
+  input_.FingerUp(3, onPause);      // already ended
+  input_.FingerCancel(8, onPause);  // never went down
   world_.Step();
   EXPECT_EQ(pauseClicks_, 0);
+  EXPECT_EQ(world_.System<UiSystem>().PressedWidget(), nullptr);
+  EXPECT_FALSE(world_.System<UiSystem>().IsPointerDown());
+  input_.FingerDown(4, onPause);  // the next touch is a touch like any other
+  input_.FingerUp(4, onPause);
+  world_.Step();
+  EXPECT_EQ(pauseClicks_, 1);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ bool FeedSdlEvent(const SDL_Event& event, ScreenInput& input, glm::vec2 pointSca
       return true;
     }
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) {
+      // Escape, and a phone's back button where SDL runs on one.
+      if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat) {
         input.Escape();
         return true;
       }

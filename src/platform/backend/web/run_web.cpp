@@ -18,13 +18,19 @@
 #include "platform/backend/web/web_storage.h"
 #include "platform/core/notices.h"
 #include "platform/core/world.h"
+#include "platform/input/input_system.h"
 #include "platform/input/screen_input.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/services/haptics.h"
+#include "platform/services/screen_wake.h"
 #include "platform/store/prefs.h"
 
-extern "C" void gemspire_web_unlock_audio();
+extern "C" {
+void gemspire_web_unlock_audio(int (*wanted)(void*), void* userData);
+void gemspire_web_back_answered(int taken);
+void gemspire_web_wake_lock(int on);
+}
 
 namespace gs {
 
@@ -42,15 +48,18 @@ struct WebRun {
   std::unique_ptr<WebInput> events;
   double lastMs = -1.0;
   bool drew = false;
+  bool wakeHeld = false;  // the wake lock last asked of the page
   bool held = false;
 };
+
+int SoundWanted(void* world) { return static_cast<World*>(world)->System<AudioMixer>().SoundWanted() ? 1 : 0; }
 
 void InstallSound(World& world, bool sound) {
   AudioMixer& mixer = world.System<AudioMixer>();
   if (sound) {
     if (auto device = OpenAlAudioBackend::Open()) {
       mixer.SetBackend(std::move(device));
-      gemspire_web_unlock_audio();
+      gemspire_web_unlock_audio(&SoundWanted, &world);
       return;
     }
     world.GetLog().Write("No sound in this browser: the game plays silently");
@@ -86,6 +95,10 @@ void Tick(void* arg) {
     error = e.what();  // a later level's scene data is wrong
   }
   WebStorage::Flush();
+  if (const bool wake = run->world.System<ScreenWake>().Wanted(); wake != run->wakeHeld) {
+    run->wakeHeld = wake;
+    gemspire_web_wake_lock(wake ? 1 : 0);
+  }
   if (!run->drew) {
     run->drew = true;
     web::FirstFrameDrawn();
@@ -127,10 +140,25 @@ WebStart RunWeb(World& world, const WebOptions& options) {
   run->loop = std::make_unique<FrameLoop>(world, run->options, *run->canvas, *run->renderer);
   if (!run->loop->Start()) return WebStart::kStartFailed;
   run->input = std::make_unique<ScreenInput>(world, run->options);
-  run->events = std::make_unique<WebInput>(*run->input, *run->canvas, run->options.canvas, [run] {
-    if (run->options.leaving) run->options.leaving(run->world);
-    WebStorage::Flush(true);
+  run->events = std::make_unique<WebInput>(
+      *run->input, *run->canvas, run->options.canvas,
+      [run] {
+        if (run->options.leaving) run->options.leaving(run->world);
+        WebStorage::Flush(true);
+      },
+      [](bool taken) { gemspire_web_back_answered(taken ? 1 : 0); });
+  world.System<InputSystem>().SetBackAnswered([](const TouchEvent& e, bool taken) {
+    if (e.name == WebInput::kHistoryBack) gemspire_web_back_answered(taken ? 1 : 0);
   });
+  // A lost context pauses the game (nobody sees it play) and takes the GL
+  // objects with it; the frames after a new one is given make them again.
+  run->canvas->OnContext(
+      [run] {
+        run->world.GetLog().Write("WebGL context lost: the game pauses until the browser gives a new one");
+        run->renderer->Release();
+        run->input->Unseen();
+      },
+      [run] { run->world.GetLog().Write("WebGL context restored: everything is drawn anew"); });
   // 0 frames per second: the browser's own display rate (requestAnimationFrame).
   emscripten_set_main_loop_arg(&Tick, run, 0, EM_FALSE);
   return WebStart::kRunning;
@@ -142,6 +170,8 @@ void HoldWeb(bool held) {
   run->held = held;
   if (held) {
     emscripten_pause_main_loop();
+    run->wakeHeld = false;  // nothing plays here now; the next frame asks again if it should
+    gemspire_web_wake_lock(0);
     return;
   }
   run->lastMs = -1.0;  // the time held is no game time

@@ -6,7 +6,10 @@
 // (requestAnimationFrame) with the wall time since the last. It returns at
 // once: the browser calls us from then on, and we never block. While the page
 // is hidden the browser calls nothing; the game pauses through the focus path
-// and resumes where it was.
+// and resumes where it was. A WebGL context the browser takes away pauses
+// the game too, and the renderer rebuilds everything in the new one; the
+// screen is held on while the game wants it (ScreenWake), and the back
+// gesture is the game's back key.
 //
 // The data folder must be mounted first (WebStorage::Mount), and the app
 // loads its first scene from WebOptions::startScene. Anything but kRunning

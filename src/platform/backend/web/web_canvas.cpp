@@ -35,7 +35,17 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(const std::string& selector, std::str
   canvas->selector_ = selector;
   canvas->context_ = context;
   canvas->Follow();
+  emscripten_set_webglcontextlost_callback(selector.c_str(), canvas.get(), EM_FALSE, &WebCanvas::OnContextEvent);
+  emscripten_set_webglcontextrestored_callback(selector.c_str(), canvas.get(), EM_FALSE, &WebCanvas::OnContextEvent);
   return canvas;
+}
+
+int WebCanvas::OnContextEvent(int type, const void*, void* self) {
+  auto& canvas = *static_cast<WebCanvas*>(self);
+  canvas.lost_ = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
+  const auto& told = canvas.lost_ ? canvas.onLost_ : canvas.onRestored_;
+  if (told) told();
+  return EM_TRUE;  // a lost context's default prevented: the browser may give a new one
 }
 
 WebCanvas::~WebCanvas() {

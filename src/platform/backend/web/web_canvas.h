@@ -6,6 +6,13 @@
 // Follow() catches resizes, rotations and zoom; the backend calls it before
 // each frame. The browser shows what was drawn when the frame's callback
 // returns, so Present() has nothing to do.
+//
+// The browser may take the WebGL context away (memory pressure, a GPU
+// reset, a long time in the background) and give a fresh one later: the
+// canvas asks for that (webglcontextlost's default prevented), has nothing
+// to draw on until it comes (Drawable), and tells the backend of both, which
+// lets the renderer's GL objects go and has them made again in the new one.
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -27,14 +34,21 @@ class WebCanvas : public Surface {
   // Drawing-buffer pixels per CSS pixel, per axis (touch and mouse positions
   // come in CSS pixels).
   glm::vec2 CssScale() const { return cssScale_; }
+  // Called as the context is lost, and as a new one is given.
+  void OnContext(std::function<void()> lost, std::function<void()> restored) {
+    onLost_ = std::move(lost);
+    onRestored_ = std::move(restored);
+  }
 
   glm::ivec2 PixelSize() const override { return size_; }
   float PixelRatio() const override { return ratio_; }
   SafeAreaInsets SafeArea() const override { return safeArea_; }
   void Present() override {}
+  bool Drawable() const override { return !lost_; }
 
  private:
   WebCanvas() = default;
+  static int OnContextEvent(int type, const void* reserved, void* self);
   std::string selector_;
   int context_ = 0;  // the EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   glm::dvec2 css_{0.0};
@@ -42,6 +56,8 @@ class WebCanvas : public Surface {
   glm::ivec2 size_{1};
   glm::vec2 cssScale_{1.f};
   SafeAreaInsets safeArea_;
+  bool lost_ = false;
+  std::function<void()> onLost_, onRestored_;
 };
 
 }  // namespace gs

@@ -7,7 +7,11 @@
 #include "platform/backend/web/web_canvas.h"
 #include "platform/input/screen_input.h"
 
-extern "C" void gemspire_web_on_page_hide(void (*callback)(void*), void* userData);
+extern "C" {
+void gemspire_web_on_page_hide(void (*callback)(void*), void* userData);
+void gemspire_web_watch_back(void (*callback)(void*), void* userData);
+void gemspire_web_watch_sideways(void (*callback)(void*, int), void* userData);
+}
 
 namespace gs {
 
@@ -17,8 +21,13 @@ constexpr unsigned short kLeftButton = 0;
 
 }  // namespace
 
-WebInput::WebInput(ScreenInput& input, const WebCanvas& canvas, std::string selector, std::function<void()> onHide)
-    : input_(input), canvas_(canvas), selector_(std::move(selector)), onHide_(std::move(onHide)) {
+WebInput::WebInput(ScreenInput& input, const WebCanvas& canvas, std::string selector, std::function<void()> onHide,
+                   std::function<void(bool taken)> answerBack)
+    : input_(input),
+      canvas_(canvas),
+      selector_(std::move(selector)),
+      onHide_(std::move(onHide)),
+      answerBack_(std::move(answerBack)) {
   const char* c = selector_.c_str();
   emscripten_set_touchstart_callback(c, this, EM_FALSE, &WebInput::OnTouch);
   emscripten_set_touchmove_callback(c, this, EM_FALSE, &WebInput::OnTouch);
@@ -36,6 +45,8 @@ WebInput::WebInput(ScreenInput& input, const WebCanvas& canvas, std::string sele
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebInput::OnFocus);
   emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebInput::OnVisibility);
   gemspire_web_on_page_hide(&WebInput::OnPageHide, this);
+  gemspire_web_watch_back(&WebInput::OnHistoryBack, this);
+  gemspire_web_watch_sideways(&WebInput::OnSideways, this);
   // A page that opens visible has the player's attention, as a window that
   // opens has focus: leaving it from now on pauses.
   EmscriptenVisibilityChangeEvent visibility;
@@ -61,10 +72,14 @@ int WebInput::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
       in.input_.FingerDown(id, px);
     else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
       in.input_.FingerMove(id, px);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+      in.input_.FingerCancel(id, px);  // the system took the gesture: no throw
     else
-      in.input_.FingerUp(id, px);  // touchend and touchcancel
+      in.input_.FingerUp(id, px);
   }
-  return EM_TRUE;  // no scrolling, zooming, long-press menu or mouse events made up from it
+  // No scrolling, zooming, long-press menu or mouse events made up from it; a
+  // cancel has nothing left to prevent (and may not be prevented).
+  return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 int WebInput::OnCanvasMouse(int type, const EmscriptenMouseEvent* e, void* self) {
@@ -114,15 +129,27 @@ int WebInput::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* 
 
 void WebInput::OnPageHide(void* self) { static_cast<WebInput*>(self)->Leave(); }
 
+// Held sideways, the page's upright screen covers the game: the game is
+// paused, and back changes nothing under it (a resume would play unseen).
+void WebInput::OnHistoryBack(void* self) {
+  auto& in = *static_cast<WebInput*>(self);
+  if (in.sideways_)
+    in.answerBack_(true);
+  else
+    in.input_.Back(kHistoryBack);
+}
+
+void WebInput::OnSideways(void* self, int sideways) {
+  auto& in = *static_cast<WebInput*>(self);
+  in.sideways_ = sideways != 0;
+  if (in.sideways_) in.input_.Unseen();
+}
+
 void WebInput::Leave() {
-  if (!away_) input_.FocusLost();
-  away_ = true;
+  input_.FocusLost();  // blur, visibilitychange and pagehide often come together: pausing twice is pausing
   if (onHide_) onHide_();
 }
 
-void WebInput::Return() {
-  away_ = false;
-  input_.FocusGained();
-}
+void WebInput::Return() { input_.FocusGained(); }
 
 }  // namespace gs

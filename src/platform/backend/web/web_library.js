@@ -1,6 +1,7 @@
 // The browser calls the web backend makes that html5.h does not offer: the
-// stored files in IndexedDB, which tab is the player's, vibration, the safe-area insets, pagehide,
-// unlocking the sound on the first gesture, and talking to the page
+// stored files in IndexedDB, which tab is the player's, vibration, the
+// safe-area insets, pagehide, waking the sound on gestures, the back gesture,
+// the screen wake lock, a phone held sideways, and talking to the page
 // (web/index.html) and to tools through window.gemspire. Linked with
 // --js-library; each function is called from C++ (see the headers beside
 // this file). Callbacks into C++ go through function pointers, so nothing
@@ -426,23 +427,107 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // --- The page's life on a phone: sound, the back gesture, the screen
+  // kept on, a phone held sideways.
+
   // Browsers start sound only from a gesture, and a touch's start is not
-  // one: resume every OpenAL context on each gesture until they all run.
+  // one; and the system suspends it again whenever it likes (a call, another
+  // app playing, the screen locked). So every gesture, for the page's whole
+  // life, resumes each OpenAL context that does not run, while
+  // wanted(userData) says the player wants sound: with the sound switch off
+  // the page never takes the phone's audio from another app.
   gemspire_web_unlock_audio__deps: ['$AL'],
-  gemspire_web_unlock_audio: function () {
-    var gestures = ['touchend', 'mousedown', 'keydown', 'pointerup'];
-    function unlock() {
-      var waiting = false;
+  gemspire_web_unlock_audio: function (wanted, userData) {
+    function resume() {
+      if (!{{{ makeDynCall('ii', 'wanted') }}}(userData)) return;
       for (var id in AL.contexts) {
         var audio = AL.contexts[id].audioCtx;
-        if (audio && audio.state !== 'running') {
-          waiting = true;
-          audio.resume().catch(function () {});
-        }
+        if (audio && audio.state !== 'running' && audio.state !== 'closed') audio.resume().catch(function () {});
       }
-      if (!waiting) gestures.forEach(function (g) { window.removeEventListener(g, unlock, true); });
     }
-    gestures.forEach(function (g) { window.addEventListener(g, unlock, true); });
+    ['touchend', 'mousedown', 'keydown', 'pointerup'].forEach(function (g) {
+      window.addEventListener(g, resume, true);
+    });
+  },
+
+  // The back gesture or button: while the game is open the page keeps one
+  // history entry of its own above the page's, so back lands on the page
+  // (popstate) instead of leaving it; callback(userData) then hands the back
+  // key to the game, and gemspire_web_back_answered says what it did with it.
+  // The entry is added on a gesture: an entry a page adds before the player
+  // has touched it is one a browser's back button may skip.
+  gemspire_web_watch_back: function (callback, userData) {
+    var page = (Module['gemspireHistory'] = {armed: false});
+    page.arm = function () {
+      if (page.armed) return;
+      page.armed = true;
+      history.pushState({gemspire: 'back'}, '');
+    };
+    ['pointerup', 'touchend', 'keydown', 'mousedown'].forEach(function (g) {
+      window.addEventListener(g, page.arm, true);
+    });
+    window.addEventListener('popstate', function (e) {
+      if (!page.armed || (e.state && e.state.gemspire === 'back')) return;  // not the game's entry left
+      page.armed = false;
+      {{{ makeDynCall('vi', 'callback') }}}(userData);
+    });
+  },
+  // taken: the game used the back key (paused, closed a screen) and keeps its
+  // entry; else it had nothing to go back to and the page goes back in the
+  // browser's history (where there is nothing before it, the next back
+  // leaves: a page cannot close its tab).
+  gemspire_web_back_answered: function (taken) {
+    var page = Module['gemspireHistory'];
+    if (!page) return;
+    if (taken) page.arm();
+    else history.back();
+  },
+
+  // Holds the screen on (the Screen Wake Lock) while on is 1, where the
+  // browser has it. The browser lets go of it whenever the page is hidden;
+  // it is asked for again when the page shows, if still wanted.
+  gemspire_web_wake_lock: function (on) {
+    var lock = Module['gemspireWake'];
+    if (!lock) {
+      lock = Module['gemspireWake'] = {wanted: false, sentinel: null, asking: false};
+      lock.apply = function () {
+        if (!navigator.wakeLock) return;
+        if (lock.wanted && !lock.sentinel && !lock.asking && document.visibilityState === 'visible') {
+          lock.asking = true;
+          navigator.wakeLock.request('screen').then(function (sentinel) {
+            lock.asking = false;
+            lock.sentinel = sentinel;
+            sentinel.addEventListener('release', function () {
+              if (lock.sentinel === sentinel) lock.sentinel = null;
+            });
+            if (!lock.wanted) lock.apply();  // let go while it was being asked for
+          }, function () {
+            lock.asking = false;  // refused (battery saver, a policy): the screen may dim
+          });
+        } else if (!lock.wanted && lock.sentinel) {
+          var sentinel = lock.sentinel;
+          lock.sentinel = null;
+          sentinel.release().catch(function () {});
+        }
+      };
+      document.addEventListener('visibilitychange', lock.apply);
+    }
+    lock.wanted = !!on;
+    lock.apply();
+  },
+
+  // A phone held sideways: the page (web/index.html) shows its "turn your
+  // phone upright" screen by its media query Module.sidewaysQuery; calls
+  // callback(userData, sideways) now and whenever that changes.
+  gemspire_web_watch_sideways: function (callback, userData) {
+    var query = Module['sidewaysQuery'];
+    if (!query) return;
+    function report() {
+      {{{ makeDynCall('vii', 'callback') }}}(userData, query.matches ? 1 : 0);
+    }
+    if (query.addEventListener) query.addEventListener('change', report);
+    else query.addListener(report);
+    report();
   },
 
   // The page's own elements (web/index.html gives Module these functions).

@@ -87,6 +87,7 @@ struct GlRenderer::Impl {
   size_t uiQuadCapacity = 0;
   GLuint atlasTexture = 0;
   GLuint whiteTexture = 0;
+  bool gpuReady = false;  // the objects above exist in the current context
 
   struct GpuTexture {
     GLuint id = 0;
@@ -99,6 +100,8 @@ struct GlRenderer::Impl {
 
   ~Impl();
   bool Init();
+  bool CreateGpu();
+  void ReleaseGpu();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
   bool BuildLook(int kind, bool faceted, bool marked = false);
   void BuildAllLooks();
@@ -112,19 +115,35 @@ struct GlRenderer::Impl {
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
 
-GlRenderer::Impl::~Impl() {
+GlRenderer::Impl::~Impl() { ReleaseGpu(); }
+
+// Every GL object the renderer holds, in one place: the destructor and a
+// lost context both come here. What they were made from (meshes, looks, the
+// font atlas, textures) stays, and CreateGpu makes them again from it.
+void GlRenderer::Impl::ReleaseGpu() {
   for (GpuMesh& m : gpuMeshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  gpuMeshes.clear();
   glDeleteBuffers(1, &instanceBuffer);
+  instanceBuffer = 0;
+  instanceCapacity = 0;
   glDeleteVertexArrays(1, &uiVao);
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
+  uiVao = uiVbo = uiIbo = 0;
+  uiQuadCapacity = 0;
   glDeleteTextures(1, &atlasTexture);
   glDeleteTextures(1, &whiteTexture);
+  atlasTexture = whiteTexture = 0;
   for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
+  lookPrograms.clear();  // their GlPrograms delete themselves
+  flatPrograms.clear();
+  uiPrograms.clear();
+  gpuReady = false;
 }
 
 bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment) {
@@ -226,8 +245,6 @@ void GlRenderer::Impl::Refresh() {
 }
 
 bool GlRenderer::Impl::Init() {
-  if (!BuildLook(0, false)) return false;  // what every other look falls back to
-
   // The atlas the build baked; without one (a build that baked none, or a
   // file gone), the font is baked here.
   const std::string baked = FontAtlas::BakedPath();
@@ -237,7 +254,13 @@ bool GlRenderer::Impl::Init() {
     else if (!baked.empty())
       log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
   }
+  return CreateGpu();
+}
 
+// The GL objects, from the renderer's own data: at start, and again in a
+// context that replaced a lost one. Programs are built as frames ask for them.
+bool GlRenderer::Impl::CreateGpu() {
+  if (!BuildLook(0, false)) return false;  // what every other look falls back to
   glGenBuffers(1, &instanceBuffer);
   UploadMeshes();
 
@@ -291,6 +314,7 @@ bool GlRenderer::Impl::Init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gpuReady = true;
   return true;
 }
 
@@ -508,6 +532,8 @@ void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderSta
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::Release() { impl_->ReleaseGpu(); }
+
 std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) {
   auto impl = std::make_unique<Impl>(world, gles);
   if (!impl->Init()) return nullptr;
@@ -518,6 +544,7 @@ void GlRenderer::Draw(World& world, int width, int height) {
   stats_ = {};
   UiSystem& ui = world.System<UiSystem>();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+  if (!impl_->gpuReady && !impl_->CreateGpu()) return;  // a context that cannot build look 0 draws nothing
   impl_->Refresh();
   ++impl_->frameNumber;
   impl_->collector.Collect(world, aspect, static_cast<float>(height));

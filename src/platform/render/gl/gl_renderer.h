@@ -56,6 +56,13 @@ class GlRenderer : public Renderer {
 
   // Draws the world into the current framebuffer of the given size in pixels.
   void Draw(World& world, int width, int height) override;
+  // Deletes every GL object the renderer made (programs, meshes, buffers,
+  // textures, the font atlas) and forgets them; the next Draw makes them
+  // again, in whatever context is current then, from the renderer's own data,
+  // so the picture comes back as it was. For a context that was lost (a
+  // browser's WebGL context dropped): its objects are gone already, and
+  // deleting them there does nothing.
+  void Release();
   bool SaveFrame(const std::string& path, int width, int height, std::string& error) override;
   const RenderStats& Stats() const { return stats_; }
 
