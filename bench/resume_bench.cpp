@@ -99,10 +99,15 @@ Kept Play(bool stretch) {
         se.frame = e.frame;
         se.position = e.position;
         se.name = e.name;
-        se.type = e.type == gs::TouchEvent::Type::Down   ? gs::ScriptEvent::Type::Down
-                  : e.type == gs::TouchEvent::Type::Move ? gs::ScriptEvent::Type::Move
-                  : e.type == gs::TouchEvent::Type::Up   ? gs::ScriptEvent::Type::Up
-                                                         : gs::ScriptEvent::Type::Button;
+        using T = gs::TouchEvent::Type;
+        using S = gs::ScriptEvent::Type;
+        se.type = e.type == T::Down     ? S::Down
+                  : e.type == T::Move   ? S::Move
+                  : e.type == T::Up     ? S::Up
+                  : e.type == T::Cancel ? S::Cancel
+                  : e.type == T::Back   ? S::Back
+                  : e.type == T::Away   ? S::Away
+                                        : S::Button;
         script << gs::FormatScriptEvent(se) << '\n';
       }
     }

@@ -94,7 +94,7 @@ bool GameSession::Start(const std::function<void(World&)>& load) {
   // Nothing touches the data folder before this, so a run refused over a bad
   // option or input file leaves no trace there. Without a usable folder
   // nothing is persisted; the store says so once.
-  if (DataDir::Ensure(dataDir_)) world_->GetLog().OpenFile(dataDir_ + "/gemspire.log");
+  if (DataDir::Ensure(dataDir_)) world_->GetLog().OpenFile(dataDir_ + "/" + std::string(kLogFileName));
   Prefs& prefs = world_->System<Prefs>();
   if (options_.level || options_.skipTutorial) {
     // As if the player had got there: a first run's keys first, then the level

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "game/runner/runner_options.h"
 #include "platform/core/world.h"
@@ -15,6 +16,9 @@ namespace gs {
 
 class GameSession {
  public:
+  // The debug log's file in the data folder.
+  static constexpr std::string_view kLogFileName = "gemspire.log";
+
   explicit GameSession(const RunnerOptions& options);
   ~GameSession();
 
