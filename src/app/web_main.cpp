@@ -43,6 +43,7 @@
 #include "platform/backend/web/web_tab_owner.h"
 #include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widget_on_screen.h"
 
 extern "C" void gemspire_web_install_hooks();
@@ -67,8 +68,8 @@ struct Page {
   bool watching = false;  // a shared run, watched on a store in memory
   std::unique_ptr<SessionDriver> driver;
   bool askedToPersist = false;
-  std::string state;  // the last state() answer, alive until the next
-  float widget[4] = {0.f, 0.f, 0.f, 0.f};
+  std::string state;                                 // the last state() answer, alive until the next
+  float widget[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};  // the rectangle, then the screen's size
 };
 
 Page& ThePage() {
@@ -119,6 +120,8 @@ void Start() {
 
   WebOptions web;
   web.pauseOnFocusLoss = !driver.Scripted();
+  // A phone's dense screen on a slow GPU: the scene's resolution follows the frame rate.
+  web.adaptiveResolution = true;
   if (const std::optional<RecordedScreen> screen = driver.ReplayScreen()) {
     web::ShowReplay(screen->size.x, screen->size.y);
     web.screenSize = screen->size;
@@ -207,8 +210,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gemspire_state() {
   return page.state.c_str();
 }
 
-// The named widget's rectangle in the canvas's pixels (x, y, width, height,
-// from the top left), or null while it is hidden or off screen.
+// The named widget's rectangle in the canvas's pixels at full resolution (x,
+// y, width, height, from the top left) and that full size (width, height), or
+// null while it is hidden or off screen.
 extern "C" EMSCRIPTEN_KEEPALIVE const float* gemspire_widget(const char* name) {
   gs::Page& page = gs::ThePage();
   if (!page.driver || !name) return nullptr;
@@ -218,6 +222,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* gemspire_widget(const char* name) {
   page.widget[1] = rect->y;
   page.widget[2] = rect->width;
   page.widget[3] = rect->height;
+  const gs::UiSystem& screen = page.driver->GetWorld().System<gs::UiSystem>();
+  page.widget[4] = static_cast<float>(screen.ScreenWidth());
+  page.widget[5] = static_cast<float>(screen.ScreenHeight());
   return page.widget;
 }
 

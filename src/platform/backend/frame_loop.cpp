@@ -1,6 +1,10 @@
 #include "platform/backend/frame_loop.h"
 
+#include <algorithm>
+
+#include "platform/audio/sound_bank.h"
 #include "platform/core/world.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 
@@ -14,8 +18,7 @@ FrameLoop::FrameLoop(World& world, const BackendOptions& options, Surface& surfa
       taken_(options.screenshotsAt.size(), false) {}
 
 void FrameLoop::FollowSurface() {
-  drawSize_ = surface_.PixelSize();
-  const glm::ivec2 size = options_.screenSize ? *options_.screenSize : drawSize_;
+  const glm::ivec2 size = options_.screenSize ? *options_.screenSize : surface_.PixelSize();
   const float ratio = options_.pixelRatio > 0.f ? options_.pixelRatio : surface_.PixelRatio();
   const SafeAreaInsets insets = options_.safeArea ? *options_.safeArea : surface_.SafeArea();
   if (size == size_ && ratio == pixelRatio_ && insets == insets_) return;
@@ -23,6 +26,8 @@ void FrameLoop::FollowSurface() {
   pixelRatio_ = ratio;
   insets_ = insets;
   world_.System<UiSystem>().SetScreen(size, ratio, insets);
+  // Never above the pixel ratio, never below one pixel per point.
+  if (options_.adaptiveResolution) world_.System<RenderScale>().SetRange(std::min(1.f, ratio), ratio);
 }
 
 bool FrameLoop::Start() {
@@ -43,7 +48,13 @@ bool FrameLoop::Frame(double seconds) {
   }
 
   if (!surface_.Drawable()) return running_;  // nothing to draw on: the steps alone
-  renderer_.Draw(world_, drawSize_.x, drawSize_.y);
+  if (options_.adaptiveResolution) {
+    RenderScale& scale = world_.System<RenderScale>();
+    scale.Frame(seconds);
+    surface_.SetResolution(scale.Fraction());
+  }
+  drawn_ = surface_.DrawingSize();
+  renderer_.Draw(world_, drawn_.x, drawn_.y);
   drewOnce_ = true;
   for (size_t i = 0; i < options_.screenshotsAt.size(); ++i)
     if (!taken_[i] && world_.FrameCount() >= options_.screenshotsAt[i].frame) {
@@ -55,6 +66,7 @@ bool FrameLoop::Frame(double seconds) {
     if (!path.empty()) Save(path);
   }
   surface_.Present();
+  if (shownOnce_) world_.System<SoundBank>().MakeSome(kSoundsPerFrame);
   if (!shownOnce_) {
     shownOnce_ = true;
     if (options_.launched) {
@@ -73,7 +85,8 @@ void FrameLoop::Finish() {
   } else if (!options_.screenshot.empty()) {
     // The back buffer is undefined after a present: draw the last state once more.
     if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
-    renderer_.Draw(world_, drawSize_.x, drawSize_.y);
+    drawn_ = surface_.DrawingSize();
+    renderer_.Draw(world_, drawn_.x, drawn_.y);
     Save(options_.screenshot);
   }
   for (size_t i = 0; i < taken_.size(); ++i)
@@ -85,7 +98,7 @@ void FrameLoop::Finish() {
 
 void FrameLoop::Save(const std::string& path) {
   std::string error;
-  if (renderer_.SaveFrame(path, drawSize_.x, drawSize_.y, error))
+  if (renderer_.SaveFrame(path, drawn_.x, drawn_.y, error))
     world_.GetLog().Write("Screenshot saved: " + path);
   else
     world_.GetLog().Show("Screenshot not saved: " + error);

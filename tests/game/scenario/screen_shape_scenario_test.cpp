@@ -31,6 +31,7 @@ TEST(ScreenShapeScenario, ATapWherePlayIsDrawnOnATallPhoneStartsTheLevel) {
   EXPECT_EQ(screen["size"], nlohmann::json::array({1080, 2400}));
   EXPECT_EQ(screen["pixelRatio"], 2.625);
   EXPECT_EQ(screen["safeArea"], nlohmann::json({{"top", 132}, {"right", 0}, {"bottom", 102}, {"left", 0}}));
+  EXPECT_EQ(run.dump["renderScale"], 2.625) << "nothing here draws at a lower resolution";
 }
 
 }  // namespace
