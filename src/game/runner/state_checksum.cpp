@@ -8,7 +8,9 @@ namespace gs {
 
 uint64_t StateChecksum(World& world) {
   nlohmann::ordered_json state = StateJson(world);
-  for (const char* apart : {"log", "analytics", "screen"}) state.erase(apart);
+  // What is drawn, not played: the log, earlier scenes' events, the screen and
+  // the resolution the page chose from its frame times (a replay draws none).
+  for (const char* apart : {"log", "analytics", "screen", "renderScale"}) state.erase(apart);
   Hash64 h;
   h.Add(state.dump());
   for (const uint32_t w : world.GameRandom().GetState().words) h.AddU64(w);
