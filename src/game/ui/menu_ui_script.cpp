@@ -18,6 +18,7 @@
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"
 #include "platform/services/screen_wake.h"
+#include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/touch_surface.h"
@@ -112,6 +113,9 @@ void MenuUIScript::Start() {
   SetActive(settingButton, true);
   SetActive(playButton, true);
   SetActive(playPanel, false);
+  const bool sharing = world().System<Sharing>().Available();
+  SetActive(finishShareButton, sharing);
+  SetActive(gameOverShareButton, sharing);
 
   isMovementEnabled = true;
   maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
@@ -309,6 +313,8 @@ void MenuUIScript::Restart() {
 }
 
 void MenuUIScript::LoadNextScene() { world().LoadSceneAsync(0); }
+
+void MenuUIScript::ShareClick() { world().System<Sharing>().Request(); }
 
 // ---------------------------------------------------------------------------
 // Touch control
