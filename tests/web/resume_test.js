@@ -53,6 +53,20 @@ async function dragAndThrow(context, page, x0, x1) {
   await cdp.detach();
 }
 
+// The game once nothing in it moves: a paused level still lets a thrown jewel
+// land and the helix close up, so two pictures of it compare only at rest.
+async function still(page) {
+  let last = JSON.stringify(game(await state(page)));
+  for (let calm = 0, frames = 0; calm < 20; ++frames) {
+    if (frames > 1200) throw new Error('the game never came to rest');
+    await nextFrame(page);
+    const now = JSON.stringify(game(await state(page)));
+    calm = now === last ? calm + 1 : 0;
+    last = now;
+  }
+  return state(page);
+}
+
 function hide(page) {
   return page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
@@ -94,10 +108,10 @@ test('a level survives the page, and a run is shared as a link', async (t) => {
       await hide(page);  // the phone's home screen: the game pauses and keeps its level
       await until(page, 'the pause menu', ...screenIs('paused'));
       await until(page, 'the level to be stored', () => window.gemspire.saved());
-      const before = await state(page);
+      const before = await still(page);
       await page.reload();
       await until(page, 'the pause menu after the reload', ...screenIs('paused'));
-      const after = await state(page);
+      const after = await still(page);
       assert.deepEqual(game(after), game(before));
       assert.equal(after.analytics.filter((e) => e.status === 'start').length, 1, 'the start was not sent again');
       assert.ok(after.log.some((l) => l.startsWith('Continued level 5')));
