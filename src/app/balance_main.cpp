@@ -188,11 +188,11 @@ bool Plot(const std::string& dir, std::ostream& err) {
 int Write(const std::string& dir, const BalanceReport& report, bool plot, std::ostream& err) {
   if (std::string e = WriteReport(dir, report); !e.empty()) {
     err << "gemspire: " << e << '\n';
-    return 1;
+    return SessionDriver::kFailed;
   }
   err << "balance: report in " << dir << " (" << report.runs.size() << " runs of " << DescribeSetup(report.setup)
       << ")\n";
-  return plot && !Plot(dir, err) ? 1 : 0;
+  return plot && !Plot(dir, err) ? SessionDriver::kFailed : 0;
 }
 
 int Merge(const RunnerOptions& o, std::ostream& err) {
@@ -200,12 +200,12 @@ int Merge(const RunnerOptions& o, std::ostream& err) {
   for (size_t i = 0; i < parts.size(); ++i)
     if (std::string e = ReadReport(o.balance.merge[i], parts[i]); !e.empty()) {
       err << "gemspire: --merge: " << e << '\n';
-      return 2;
+      return SessionDriver::kRefused;
     }
   BalanceReport merged;
   if (std::string e = MergeReports(parts, o.balance.merge, merged); !e.empty()) {
     err << "gemspire: --merge: " << e << '\n';
-    return 2;
+    return SessionDriver::kRefused;
   }
   return Write(o.balance.report, merged, o.balance.plot, err);
 }
@@ -233,7 +233,7 @@ int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& o
     const bool ok = PlayShard(
         report.setup, report.shard, [&](const RunRecord& r) { out << FormatRunRow(r) << std::endl; }, error);
     if (!ok) err << "gemspire: " << error << '\n';
-    return ok ? 0 : 1;
+    return ok ? 0 : SessionDriver::kFailed;
   }
   const int64_t pairs = PairsIn(report.setup, report.shard);
   int64_t jobs = o.balance.jobs > 0 ? o.balance.jobs : std::max(1u, std::thread::hardware_concurrency());
@@ -254,12 +254,12 @@ int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& o
   }
   if (!ok) {
     err << "gemspire: " << error << '\n';
-    return 1;
+    return SessionDriver::kFailed;
   }
   SortRuns(report.setup, report.runs);
   if (std::string e = CheckRuns(report.setup, report.shard, report.runs); !e.empty()) {
     err << "gemspire: the runs played do not make the report: " << e << '\n';
-    return 1;
+    return SessionDriver::kFailed;
   }
   err << "balance: played in " << Duration(bar.Seconds()) << " with " << jobs
       << (jobs == 1 ? " process\n" : " processes\n");

@@ -69,7 +69,7 @@ Page& ThePage() {
 // A won level is worth keeping: the browser is asked not to evict the store.
 void AfterStep(SessionDriver& driver) {
   Page& page = ThePage();
-  if (page.link || page.askedToPersist || driver.State() != "finished") return;
+  if (page.link || page.askedToPersist || driver.State() != ScreenState::kFinished) return;
   page.askedToPersist = true;
   web::AskPersistentStorage();
 }

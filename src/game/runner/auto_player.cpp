@@ -10,7 +10,7 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
-#include "game/runner/state_dump.h"
+#include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/core/task_scheduler.h"
@@ -482,16 +482,16 @@ void AutoPlayer::Think() {
   if (trace_) TraceStrike();
   const int64_t f = world_.FrameCount();
   if (f < wakeFrame_) return;
-  const std::string state = ScreenState(world_);
+  const ScreenState state = ScreenStateOf(world_);
   MenuUIScript* ui = MenuUIScript::Instance;
   ControllerScript* c = ControllerScript::Instance;
-  if (state == "menu") {
+  if (state == ScreenState::kMenu) {
     PressButton("playButton");
-  } else if (state == "gameOver") {
+  } else if (state == ScreenState::kGameOver) {
     PressButton("gameOverButton");
-  } else if (state == "finished") {
+  } else if (state == ScreenState::kFinished) {
     PressButton("finishButton");
-  } else if (state == "playing" || state == "chestPhase") {
+  } else if (state == ScreenState::kPlaying || state == ScreenState::kChestPhase) {
     if (ui && ui->cps == ControlPanelState::Laser) {
       AimLaser();
       return;
@@ -515,12 +515,12 @@ void AutoPlayer::Think() {
     }
     settleSince_ = -1;
     if (!hand_.Reacted(f)) return;  // a person's hand takes its time
-    if (state == "chestPhase") {
+    if (state == ScreenState::kChestPhase) {
       ThrowAtChest();
     } else {
       StartThrow(0.f);
     }
-  } else if (state == "tutorial" && c && c->isGame) {
+  } else if (state == ScreenState::kTutorial && c && c->isGame) {
     // The first lesson is a tap, the second a drag of more than 5 pixels.
     if (ui->educationStep == 0) {
       Tap();

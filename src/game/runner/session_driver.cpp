@@ -79,8 +79,9 @@ glm::vec2 ScreenOf(World& world) {
 }
 
 // The screens a person reads before going on; play has no pause of its own.
-bool IsScreen(const std::string& state) {
-  return state == "menu" || state == "tutorial" || state == "finished" || state == "gameOver";
+bool IsScreen(ScreenState state) {
+  return state == ScreenState::kMenu || state == ScreenState::kTutorial || state == ScreenState::kFinished ||
+         state == ScreenState::kGameOver;
 }
 
 int64_t BoundOf(const RunnerOptions& o, FrontEnd frontEnd, bool scripted) {
@@ -151,7 +152,7 @@ bool SessionDriver::Start() {
   if (options_.autoplay)
     player_ = std::make_unique<AutoPlayer>(world, options_.balance.skills.front(), session_.Seed());
   tracker_.emplace(world, session_.Seed());
-  state_ = ScreenState(world);
+  state_ = ScreenStateOf(world);
   stateFrames_ = 0;
   return true;
 }
@@ -293,9 +294,9 @@ void SessionDriver::FollowSaves() {
 }
 
 void SessionDriver::FollowState() {
-  std::string now = ScreenState(GetWorld());
+  const ScreenState now = ScreenStateOf(GetWorld());
   stateFrames_ = now == state_ ? stateFrames_ + 1 : 0;
-  state_ = std::move(now);
+  state_ = now;
 }
 
 }  // namespace gs

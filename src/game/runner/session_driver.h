@@ -43,6 +43,7 @@
 #include "game/runner/input_script.h"
 #include "game/runner/level_tracker.h"
 #include "game/runner/runner_options.h"
+#include "game/runner/screen_state.h"
 
 namespace gs {
 
@@ -107,7 +108,7 @@ class SessionDriver {
   // The state dump's JSON, the same text --dump-state writes.
   std::string StateDump();
   // The screen state now, and for how many steps it has been showing.
-  const std::string& State() const { return state_; }
+  ScreenState State() const { return state_; }
   int64_t StateFrames() const { return stateFrames_; }
 
   // Writes the state dump and the summary lines; returns the run's exit
@@ -145,7 +146,7 @@ class SessionDriver {
   int64_t steps_ = 0;
   std::unique_ptr<AutoPlayer> player_;
   std::optional<LevelTracker> tracker_;
-  std::string state_;
+  ScreenState state_ = ScreenState::kMenu;
   int64_t stateFrames_ = 0;
   std::vector<bool> taken_;  // per --screenshot-on
   size_t takenCount_ = 0;

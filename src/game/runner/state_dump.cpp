@@ -7,6 +7,7 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
@@ -47,26 +48,6 @@ const char* CpsName(ControlPanelState s) {
 
 }  // namespace
 
-std::string ScreenState(World& world) {
-  const PlayStats& stats = world.System<PlayStats>();
-  ControllerScript* c = ControllerScript::Instance;
-  MenuUIScript* ui = MenuUIScript::Instance;
-  SpawnScript* s = SpawnScript::Instance;
-  if (stats.gameOver) return "gameOver";
-  if (stats.finished) return "finished";
-  if (s && s->chest && c && !c->isGame && s->openChestCounter >= SpawnScript::kChestKnocks) return "chestOpened";
-  if (s && s->chest) return "chestPhase";
-  if (ui && ui->cps == ControlPanelState::Education) return "tutorial";
-  // The pause menu always exists; it is showing when it stands at its home position.
-  if (ui && ui->pauseMenu && ui->pauseMenu->ActiveInHierarchy() && c && !c->isGame &&
-      glm::distance(ui->pauseMenu->LocalPosition(), ui->pauseMenuPos) < 1.f)
-    return "paused";
-  if (c && c->isGame) return "playing";
-  if (ui && ui->inLevels) return "levels";
-  if (ui && ui->inSettings) return "settings";
-  return "menu";
-}
-
 std::string DumpState(World& world) {
   Json j;
   const PlayStats& stats = world.System<PlayStats>();
@@ -79,7 +60,7 @@ std::string DumpState(World& world) {
   j["level"] = stats.level;
   j["isGame"] = c ? c->isGame : false;
   j["cps"] = ui ? CpsName(ui->cps) : "Ball";
-  j["state"] = ScreenState(world);
+  j["state"] = std::string(ScreenStateName(ScreenStateOf(world)));
   j["result"] = stats.finished ? "won" : stats.gameOver ? "lost" : "running";
   j["throws"] = stats.throws;
   j["runsRemoved"] = stats.runsRemoved;

@@ -9,9 +9,5 @@ namespace gs {
 class World;
 
 std::string DumpState(World& world);
-// The screen state the dump reports: menu (with settings and levels for its
-// two panels), tutorial, playing, paused, chestPhase, chestOpened, finished,
-// gameOver.
-std::string ScreenState(World& world);
 
 }  // namespace gs
