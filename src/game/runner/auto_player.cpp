@@ -10,6 +10,7 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/rules/jewel_layout.h"
 #include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
@@ -39,13 +40,6 @@ constexpr int kSettlePatience = 12;              // frames to wait for the ready
 // Frames from a throw until a release throws again: the shot delay, then the next frame.
 const int kShotDelay = static_cast<int>(TicksFor(MenuUIScript::kShotDelay)) + 1;
 
-int ColourOf(const GameObject& ball) {
-  if (ball.tag != tags::kBall && ball.tag != tags::kThrownBall) return -1;
-  for (int i = 0; i + 2 < ball.ChildCount(); ++i)
-    if (ball.GetChild(i)->ActiveSelf()) return i;
-  return -1;
-}
-
 AutoPlayer::Board::Kind KindOf(const std::string& tag) {
   using B = AutoPlayer::Board;
   if (tag == tags::kBall) return B::kJewel;
@@ -62,7 +56,7 @@ AutoPlayer::Ball BallOf(const GameObject* obj) {
   if (!obj) return b;
   if (obj->tag == tags::kThrownBall) {
     b.kind = AutoPlayer::Ball::kJewel;
-    b.colour = ColourOf(*obj);
+    b.colour = ActiveColourModel(*obj);
   } else if (obj->tag == tags::kFireball) {
     b.kind = AutoPlayer::Ball::kFireball;
   } else if (obj->tag == tags::kTransparent) {

@@ -7,6 +7,7 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/rules/jewel_layout.h"
 #include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
@@ -24,13 +25,6 @@ using Json = nlohmann::ordered_json;
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 Json Vec(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
-
-// The number of the ball's active colour model, or -1 (bonus objects, specials).
-int ActiveColour(const GameObject& ball) {
-  for (int i = 0; i + 2 < ball.ChildCount(); ++i)
-    if (ball.GetChild(i)->ActiveSelf() && ball.tag != tags::kFireball && ball.tag != tags::kTransparent) return i;
-  return -1;
-}
 
 const char* CpsName(ControlPanelState s) {
   switch (s) {
@@ -95,7 +89,7 @@ std::string DumpState(World& world) {
         b["myColor"] = nullptr;
       } else {
         b["tag"] = q->tag;
-        b["colour"] = ActiveColour(*q);
+        b["colour"] = ActiveColourModel(*q);
         auto* t = q->GetComponent<ThrownJewelScript>();
         b["myColor"] = t ? Vec(t->myColor) : Json(nullptr);
       }

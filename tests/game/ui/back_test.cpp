@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/runner/screen_state.h"
-#include "game_scene_fixture.h"
 #include "platform/input/screen_input.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {

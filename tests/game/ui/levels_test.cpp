@@ -11,11 +11,11 @@
 #include "game/level/play_stats.h"
 #include "game/runner/screen_state.h"
 #include "game/ui/level_coins.h"
-#include "game_scene_fixture.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "support/data_files.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {
