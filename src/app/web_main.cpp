@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "game/runner/run_hooks.h"
 #include "game/runner/session_driver.h"
 #include "game/runner/url_options.h"
 #include "game/ui/pref_keys.h"
@@ -104,15 +105,12 @@ void Start() {
   if (!page.link) WatchStore(driver);
 
   WebOptions web;
-  web.pauseOnFocusLoss = !driver.Scripted();
-  web.startScene = [&driver](World&) { return driver.Start(); };
-  web.beforeStep = [&driver](World&) { driver.BeforeStep(); };
-  web.finished = [&driver](World&) {
-    const bool over = driver.AfterStep();
+  SetRunHooks(driver, web);
+  web.finished = [&driver, finished = std::move(web.finished)](World& world) {
+    const bool over = finished(world);
     AfterStep(driver);
     return over;
   };
-  web.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
   web.ended = [&driver](int status, const std::string& error) {
     if (!error.empty()) {
       driver.Fail(error, SessionDriver::kRefused);  // a later level's scene data is wrong

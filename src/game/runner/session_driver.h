@@ -83,6 +83,7 @@ class SessionDriver {
   // file), for a front end that shows it on screen too.
   const std::string& Refusal() const { return refusal_; }
   World& GetWorld() { return session_.GetWorld(); }
+  const RunnerOptions& Options() const { return options_; }
   // Set by --autoplay or --input: no person plays, and the window runs one
   // step per drawn frame.
   bool Scripted() const { return options_.autoplay || !options_.inputFile.empty(); }

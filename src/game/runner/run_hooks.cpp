@@ -1,0 +1,23 @@
+#include "game/runner/run_hooks.h"
+
+#include "game/runner/session_driver.h"
+
+namespace gs {
+
+void SetRunHooks(SessionDriver& driver, BackendOptions& backend) {
+  const RunnerOptions& options = driver.Options();
+  backend.pauseOnFocusLoss = !driver.Scripted();
+  backend.safeArea = options.safeArea;
+  backend.pixelRatio = options.pixelRatio;
+  backend.screenshot = options.screenshot;
+  backend.screenshotsAt.clear();
+  for (const ScreenshotAt& s : options.screenshotsAt) backend.screenshotsAt.push_back({s.frame, s.path});
+  // The backend sets the screen before it starts the scene, so scripted
+  // touches are scaled to the real screen.
+  backend.startScene = [&driver](World&) { return driver.Start(); };
+  backend.beforeStep = [&driver](World&) { driver.BeforeStep(); };
+  backend.finished = [&driver](World&) { return driver.AfterStep(); };
+  backend.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
+}
+
+}  // namespace gs
