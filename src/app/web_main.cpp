@@ -35,6 +35,7 @@
 #include "platform/backend/web/web_storage.h"
 #include "platform/backend/web/web_tab_owner.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/widget_on_screen.h"
 
 extern "C" void gemspire_web_install_hooks();
@@ -58,8 +59,8 @@ struct Page {
   bool link = false;  // a game from a link, on a store in memory
   std::unique_ptr<SessionDriver> driver;
   bool askedToPersist = false;
-  std::string state;  // the last state() answer, alive until the next
-  float widget[4] = {0.f, 0.f, 0.f, 0.f};
+  std::string state;                                 // the last state() answer, alive until the next
+  float widget[6] = {0.f, 0.f, 0.f, 0.f, 0.f, 0.f};  // the rectangle, then the screen's size
 };
 
 Page& ThePage() {
@@ -106,6 +107,8 @@ void Start() {
 
   WebOptions web;
   SetRunHooks(driver, web);
+  // A phone's dense screen on a slow GPU: the scene's resolution follows the frame rate.
+  web.adaptiveResolution = true;
   web.finished = [&driver, finished = std::move(web.finished)](World& world) {
     const bool over = finished(world);
     AfterStep(driver);
@@ -175,8 +178,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* gemspire_state() {
   return page.state.c_str();
 }
 
-// The named widget's rectangle in the canvas's pixels (x, y, width, height,
-// from the top left), or null while it is hidden or off screen.
+// The named widget's rectangle in the canvas's pixels at full resolution (x,
+// y, width, height, from the top left) and that full size (width, height), or
+// null while it is hidden or off screen.
 extern "C" EMSCRIPTEN_KEEPALIVE const float* gemspire_widget(const char* name) {
   gs::Page& page = gs::ThePage();
   if (!page.driver || !name) return nullptr;
@@ -186,6 +190,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* gemspire_widget(const char* name) {
   page.widget[1] = rect->y;
   page.widget[2] = rect->width;
   page.widget[3] = rect->height;
+  const gs::UiSystem& screen = page.driver->GetWorld().System<gs::UiSystem>();
+  page.widget[4] = static_cast<float>(screen.ScreenWidth());
+  page.widget[5] = static_cast<float>(screen.ScreenHeight());
   return page.widget;
 }
 

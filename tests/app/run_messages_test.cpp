@@ -1,9 +1,10 @@
 // What the gemspire executable tells the person running it, and how it ends:
 // the debug log stays off the terminal unless --verbose asks for it, in the
 // window as headless; news of the save file is said once on standard error.
-// A run in the player's usual folder plays on over a save file it cannot use
-// (status 0) and fails only when a save fails (status 3); a folder someone
-// named is refused before the first frame instead (status 2), untouched.
+// A window in the player's usual folder plays on over a save file it cannot
+// use (status 0) and fails only when a save fails (status 3); a folder
+// someone named is refused before the first frame instead (status 2),
+// untouched. A headless run never writes the player's folder at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,8 +85,7 @@ TEST_P(SaveFiles, AreSpokenOfOnceAndEndTheRunAsTheirCaseAsks) {
   const std::string d = dir.Path();
   std::ofstream(d + "/outside") << "not the game's\n";
   GetParam().prepare(d);
-  const Result r =
-      Gemspire("HOME=" + d + "/home " + InFolder(GetParam().env, d), "--headless --seed 1 --level 4 --frames 30", d);
+  const Result r = Gemspire("HOME=" + d + "/home " + InFolder(GetParam().env, d), "--seed 1 --level 4 --frames 30", d);
   EXPECT_EQ(r.status, GetParam().status) << r.err;
   EXPECT_EQ(Lines(r.err), 1) << r.err;
   EXPECT_EQ(r.err.rfind(InFolder(GetParam().said, d), 0), 0u) << r.err;
@@ -130,6 +130,49 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& d) { LinkTheSaveFile(d + "/named", d); }, "GEMSPIRE_DATA_DIR=D/named", 2,
                  "D/named: cannot use it as the data folder (D/named/prefs.json is a symbolic link; not followed)"}),
     [](const ::testing::TestParamInfo<SaveCase>& i) { return std::string(i.param.name); });
+
+struct ReplayCase {
+  const char* name;
+  std::string args;  // after the README's replay of a report's row; "D" stands for the test's folder
+  int status;
+  std::string said;  // the one line on standard error, "D" again for the folder
+};
+
+class PlayersFolder : public ::testing::TestWithParam<ReplayCase> {};
+
+// A player at level 250 replays a row of a balancing report (or a test, or a
+// bug): the run plays on a store in memory, and the player's folder is
+// exactly as it was, whatever the run's outputs are named.
+TEST_P(PlayersFolder, IsNeverWrittenByAHeadlessRun) {
+  test::TempDir dir;
+  const std::string d = dir.Path(), folder = d + kUsual;
+  fs::create_directories(folder);
+  const std::string save = R"({"version": 1, "ints": {"Level": 250, "Money": 40}, "floats": {}})"
+                           "\n";
+  std::ofstream(folder + "/prefs.json") << save;
+  const Result r = Gemspire(
+      "HOME=" + d + "/home",
+      "--headless --level 3 --seed 5 --skip-tutorial --autoplay --until-end " + InFolder(GetParam().args, d), d);
+  EXPECT_EQ(r.status, GetParam().status) << r.err;
+  EXPECT_EQ(r.err, InFolder(GetParam().said, d) + "\n");
+  EXPECT_EQ(ReadAll(folder + "/prefs.json"), save);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no log, no analytics";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PlayersFolder,
+    ::testing::Values(ReplayCase{"PlaysInMemory", "", 0,
+                                 "gemspire: This run keeps its progress in memory only; your saved game is left as it "
+                                 "is (headless with no --data-dir)"},
+                      ReplayCase{"RefusesADumpOverTheSave", "--dump-state D" + kUsual + "/prefs.json", 2,
+                                 "D" + kUsual +
+                                     "/prefs.json: cannot write the state dump (it is the data folder's "
+                                     "prefs.json)"},
+                      ReplayCase{"RefusesARecordOverTheSaveFromAnotherDataFolder",
+                                 "--data-dir D/scratch --record D/home/.local/share/../share/gemspire/prefs.json", 2,
+                                 "D/home/.local/share/../share/gemspire/prefs.json: cannot write the record file (it "
+                                 "is the data folder's prefs.json)"}),
+    [](const ::testing::TestParamInfo<ReplayCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace gs

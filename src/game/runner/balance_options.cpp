@@ -52,7 +52,8 @@ The built-in player's skill and the balancing report:
   --balance A-B           play every level from A to B from each seed, with fresh
                           progress and the tutorial skipped, and write a report
   --seeds N               seeds per level: --seed (default 1) and the N-1 after it;
-                          --frames bounds each run (default 36000)
+                          --frames bounds each run's frames of play, from the
+                          start of its level (default 36000)
   --jobs J                processes to play in (default 1; 0: one per core)
   --shard I/N             play only the I-th of N slices of the (level, seed) pairs
   --report DIR            write DIR/balance.csv, balance.json, runs.csv and the plot

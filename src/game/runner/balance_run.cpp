@@ -13,6 +13,10 @@ namespace {
 // The headless runner's screen, on which the built-in player's drags are made.
 constexpr int kScreenWidth = 1080;
 constexpr int kScreenHeight = 1920;
+// A run's bound counts frames of play, as its row does: the menu before the
+// level (55 frames: the player's press of PLAY and the level's start) has a
+// bound of its own, far past what it takes.
+constexpr int64_t kMenuFrames = 600;
 }  // namespace
 
 BalanceSetup SetupOf(const RunnerOptions& o) {
@@ -35,7 +39,7 @@ bool PlayBalanceRun(int level, uint32_t seed, Skill skill, int64_t frames, RunRe
   o.skipTutorial = true;
   o.autoplay = true;
   o.untilEnd = true;
-  o.frames = frames;
+  o.frames = frames + kMenuFrames;
   o.framesGiven = true;
   o.balance.skills = {skill};
   std::ostringstream lines;
@@ -49,6 +53,7 @@ bool PlayBalanceRun(int level, uint32_t seed, Skill skill, int64_t frames, RunRe
       over = driver.Step();
       if (startFrame < 0 && ControllerScript::Instance && ControllerScript::Instance->isGame)
         startFrame = world.FrameCount();
+      over = over || (startFrame >= 0 && world.FrameCount() - startFrame >= frames);
     }
   }
   const int64_t endFrame = world.FrameCount();

@@ -30,7 +30,7 @@ struct BalanceSetup {
   uint32_t firstSeed = 1;
   int seeds = 1;
   std::vector<Skill> skills{Skill::kExpert};
-  int64_t frames = 36000;  // the bound of each run
+  int64_t frames = 36000;  // the bound of each run's frames of play
 
   int64_t Pairs() const { return int64_t{lastLevel - firstLevel + 1} * seeds; }
   int64_t Runs() const { return Pairs() * static_cast<int64_t>(skills.size()); }

@@ -20,6 +20,9 @@ struct HeadlessResult {
 
 // Runs the game as the options say. `out` is standard output: the summary
 // lines and a dump asked for on '-' (the summary lines then go to `err`).
+// With no data folder named (--data-dir, GEMSPIRE_DATA_DIR) the run keeps
+// everything in memory, as a balancing run does, and says so (a notice,
+// on `err`).
 HeadlessResult RunHeadless(const RunnerOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace gs

@@ -1,12 +1,18 @@
 #include "game/runner/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 namespace gs {
 
@@ -91,6 +97,51 @@ std::string ReadEvent(const Json& j, ScriptEvent& e) {
   return "\"type\" must be down, move, up, cancel, button, back or away";
 }
 
+// Hands out a script's lines one at a time from `read`, which fills a buffer
+// and returns the bytes it put there (0 at the end, -1 on an error with errno
+// set), so no more than one line is held at once. A line longer than
+// kMaxScriptLine, or more than kMaxScriptBytes in all, ends the reading.
+class LineReader {
+ public:
+  enum class Got { kLine, kEnd, kTooLong, kTooLarge, kFailed };
+
+  explicit LineReader(std::function<long(char*, size_t)> read) : read_(std::move(read)) {}
+
+  Got Next(std::string& line) {
+    line.clear();
+    for (;;) {
+      if (at_ == size_) {
+        if (ended_) return line.empty() ? Got::kEnd : Got::kLine;
+        const long n = read_(buffer_, sizeof buffer_);
+        if (n < 0) return Got::kFailed;
+        at_ = 0;
+        size_ = static_cast<size_t>(n);
+        ended_ = n == 0;
+        total_ += size_;
+        if (total_ > kMaxScriptBytes) return Got::kTooLarge;
+        continue;
+      }
+      const char* begin = buffer_ + at_;
+      const char* newline = static_cast<const char*>(std::memchr(begin, '\n', size_ - at_));
+      const size_t take = newline ? static_cast<size_t>(newline - begin) : size_ - at_;
+      if (line.size() + take > kMaxScriptLine) return Got::kTooLong;
+      line.append(begin, take);
+      at_ += take;
+      if (newline) {
+        ++at_;
+        return Got::kLine;
+      }
+    }
+  }
+
+ private:
+  std::function<long(char*, size_t)> read_;
+  char buffer_[65536];
+  size_t at_ = 0, size_ = 0;
+  bool ended_ = false;
+  uint64_t total_ = 0;
+};
+
 float Clamp(float v, float lo, float hi) {
   if (std::isnan(v)) return 0.f < lo ? lo : 0.f;
   return std::clamp(v, lo, hi);
@@ -98,20 +149,33 @@ float Clamp(float v, float lo, float hi) {
 
 }  // namespace
 
-InputScriptResult ParseInputScript(const std::string& text, const std::string& fileName) {
+namespace {
+
+InputScriptResult ReadInputScript(LineReader& lines, const std::string& fileName) {
   InputScriptResult r;
-  std::istringstream in(text);
   std::string line;
   int lineNo = 0;
   int64_t lastFrame = 0;
   bool sawEvent = false;
-  auto fail = [&](const std::string& what) {
-    r.error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+  // "FILE: what", or "FILE:LINE: what" for what is wrong with one line.
+  auto failAt = [&](const std::string& where, const std::string& what) {
+    r.error = fileName + where + ": " + what;
     r.script = {};
     return r;
   };
-  while (std::getline(in, line)) {
+  auto failFile = [&](const std::string& what) { return failAt("", what); };
+  // (Built by append: g++ 12 warns falsely of overlapping copies for ":" + a string here.)
+  auto fail = [&](const std::string& what) { return failAt(std::string(1, ':').append(std::to_string(lineNo)), what); };
+  for (;;) {
+    const LineReader::Got got = lines.Next(line);
+    if (got == LineReader::Got::kEnd) break;
     ++lineNo;
+    if (got == LineReader::Got::kTooLong)
+      return fail("longer than " + std::to_string(kMaxScriptLine) + " bytes, too long for an event");
+    if (got == LineReader::Got::kTooLarge)
+      return failFile("larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, too large for an input script");
+    if (got == LineReader::Got::kFailed)
+      return failFile(std::string("cannot read the input file (") + std::strerror(errno) + ")");
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     // The checks below name every field; this is the boundary that no error
     // of the JSON library crosses, whatever a line holds.
@@ -135,28 +199,50 @@ InputScriptResult ParseInputScript(const std::string& text, const std::string& f
       return fail(std::string("a field has the wrong type (") + e.what() + ")");
     }
   }
+  r.script.events.shrink_to_fit();
   return r;
+}
+
+}  // namespace
+
+InputScriptResult ParseInputScript(std::string_view text, const std::string& fileName) {
+  LineReader lines([&text](char* to, size_t room) {
+    const size_t n = std::min(room, text.size());
+    std::memcpy(to, text.data(), n);
+    text.remove_prefix(n);
+    return static_cast<long>(n);
+  });
+  return ReadInputScript(lines, fileName);
 }
 
 InputScriptResult LoadInputScript(const std::string& path) {
   InputScriptResult r;
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    r.error = path + ": a folder, not an input file";
-    return r;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Never waits: a FIFO opens at once, and is refused below with devices and sockets.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     r.error = path + ": cannot open the input file";
     return r;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    r.error = path + ": cannot read the input file";
-    return r;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.error = path + ": cannot read the input file (" + std::strerror(errno) + ")";
+  } else if (S_ISDIR(st.st_mode)) {
+    r.error = path + ": a folder, not an input file";
+  } else if (!S_ISREG(st.st_mode)) {
+    r.error = path + ": a device, a pipe or a socket, not an input file";
+  } else if (static_cast<uint64_t>(st.st_size) > kMaxScriptBytes) {
+    r.error = path + ": larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB, too large for an input script";
+  } else {
+    LineReader lines([fd](char* to, size_t room) {
+      ssize_t n;
+      do n = ::read(fd, to, room);
+      while (n < 0 && errno == EINTR);
+      return static_cast<long>(n);
+    });
+    r = ReadInputScript(lines, path);
   }
-  return ParseInputScript(ss.str(), path);
+  ::close(fd);
+  return r;
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {

@@ -33,9 +33,10 @@ Exit status:
   0  done as asked
   1  stopped by an error (the window did not open, the state dump could not be written)
   2  refused before the first frame, with nothing written: a bad option, input file,
-     tuning file or path, or a data folder named by --data-dir or GEMSPIRE_DATA_DIR
-     that cannot be used (not a folder, not writable, its prefs.json unreadable, or
-     in use by another run of the game)
+     tuning file or path (an output onto a file of the data folder included), or a
+     data folder named by --data-dir or GEMSPIRE_DATA_DIR that cannot be used (not a
+     folder, not writable, its prefs.json unreadable, or in use by another run of the
+     game)
   3  played, but the last save did not land (said on standard error); a run with no data
      folder, or in the usual folder with a prefs.json it leaves alone, saves
      nothing, says so, and ends 0
@@ -69,7 +70,9 @@ std::string RunnerUsage() {
   const std::string ceiling = std::to_string(kLevelCeiling);
   return R"(Usage: gemspire [options]
   --headless              run the game without a window, at full speed
-  --data-dir DIR          folder for preferences, analytics and logs
+  --data-dir DIR          folder for preferences, analytics and logs (headless, with
+                          neither this nor GEMSPIRE_DATA_DIR, everything is kept in
+                          memory and the player's folder is left alone)
   --seed N                seed of the game's random source (default: from the clock)
   --level N               start at level N, 1 or more (as if the player had got there);
                           levels above )" +

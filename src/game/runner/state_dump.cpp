@@ -12,6 +12,7 @@
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
+#include "platform/render/render_scale.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
@@ -120,6 +121,10 @@ std::string DumpState(World& world) {
       {"size", {screen.ScreenWidth(), screen.ScreenHeight()}},
       {"pixelRatio", screen.PixelRatio()},
       {"safeArea", {{"top", insets.top}, {"right", insets.right}, {"bottom", insets.bottom}, {"left", insets.left}}}};
+  // The pixels per point drawn: the pixel ratio, unless the page chose fewer
+  // to hold its frame rate (render_scale.h).
+  const RenderScale* renderScale = world.FindSystem<RenderScale>();
+  j["renderScale"] = renderScale ? renderScale->Scale() : screen.PixelRatio();
   j["lastBallY"] = c ? c->lastBallY : 0.f;
   j["comboCounter"] = c ? c->comboCounter : 0;
   Prefs& prefs = world.System<Prefs>();

@@ -3,10 +3,12 @@
 // noted, so an object's scale is its size:
 //
 //   "jewel"        a faceted, brilliant-cut gem: table on top (+y), pointed below;
-//                  far away it draws as "jewel_far", the same stone in fewer facets
+//                  far away it draws as "jewel_far", the same stone in fewer facets,
+//                  and a few pixels across as "jewel_speck"
 //   "column"       a smooth cylinder along y, radius 0.5, height 1
 //   "ring"         a torus lying in the xz plane (around a vertical axis):
-//                  centre-line radius 0.4, tube radius 0.1 ("ring_far" in fewer steps)
+//                  centre-line radius 0.4, tube radius 0.1 ("ring_far" and
+//                  "ring_small" in fewer steps)
 //   "chest"        the chest's body, open at the top; "chest_lid" its door,
 //                  hinged along its back edge at the origin, reaching 0.7 toward +z
 //   "key"          a key along x: bow at -x, bit at +x
@@ -74,10 +76,24 @@ MeshData FarJewel() {
   return b.Take();
 }
 
+// The jewel a few pixels across, high up the helix or on a small canvas: a
+// crown and a pavilion meeting at the girdle, 16 triangles. Tiny triangles
+// cost a rasteriser per triangle, not per pixel; at this size the facets of
+// the others are a pixel or two.
+MeshData SpeckJewel() {
+  MeshBuilder b("jewel_speck");
+  const int n = 8;
+  b.Fan(0.5f, 0.07f, 0.f, kJewelTableY, n, 0.95f);
+  b.Fan(0.5f, 0.07f, 0.f, -0.5f, n, 0.75f);
+  return b.Take();
+}
+
 // Sizes on screen (the radius of the bounds, in pixels) under which a mesh
 // draws as its simpler one.
 constexpr float kFarJewelPixels = 9.f;
+constexpr float kSpeckJewelPixels = 5.f;
 constexpr float kFarRingPixels = 100.f;
+constexpr float kSmallRingPixels = 50.f;
 
 MeshData Ring() {
   MeshBuilder b("ring");
@@ -86,10 +102,16 @@ MeshData Ring() {
 }
 
 // A ring higher up: under 100 pixels across the radius its outline and
-// highlights need no more than 32 steps around and 8 about the tube.
+// highlights need no more than 32 steps around and 8 about the tube; under 50
+// (a tube 12 pixels thick), 20 and 6.
 MeshData FarRing() {
   MeshBuilder b("ring_far");
   b.Torus(0.4f, 0.1f, 32, 8);
+  return b.Take();
+}
+MeshData SmallRing() {
+  MeshBuilder b("ring_small");
+  b.Torus(0.4f, 0.1f, 20, 6);
   return b.Take();
 }
 
@@ -225,11 +247,15 @@ MeshData FacetBall(std::string name, int subdivisions) {
   return b.Take();
 }
 
+// 32 sides: its normals are smooth, so only the outline shows the sides, and
+// at the widest a column is on screen (about 110 pixels across the radius at
+// 1080 x 1920) a side bows out from its chord by half a pixel. More sides add
+// thin triangles along the outline, each shaded in blocks of 4 x 4 pixels.
 MeshData Column() {
   MeshBuilder b("column");
-  b.Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 48);
-  b.Cap(0.5f, 0.5f, true, 48);
-  b.Cap(0.5f, -0.5f, false, 48);
+  b.Lathe({{0.5f, -0.5f}, {0.5f, 0.5f}}, 32);
+  b.Cap(0.5f, 0.5f, true, 32);
+  b.Cap(0.5f, -0.5f, false, 32);
   return b.Take();
 }
 
@@ -244,11 +270,15 @@ MeshData GlassBall() {
 void RegisterSceneMeshes(MeshLibrary& meshes) {
   meshes.Register("jewel", Jewel);
   meshes.Register("jewel_far", FarJewel);
+  meshes.Register("jewel_speck", SpeckJewel);
   meshes.SetFarMesh("jewel", "jewel_far", kFarJewelPixels);
+  meshes.SetFarMesh("jewel_far", "jewel_speck", kSpeckJewelPixels);
   meshes.Register("column", Column);
   meshes.Register("ring", Ring);
   meshes.Register("ring_far", FarRing);
+  meshes.Register("ring_small", SmallRing);
   meshes.SetFarMesh("ring", "ring_far", kFarRingPixels);
+  meshes.SetFarMesh("ring_far", "ring_small", kSmallRingPixels);
   meshes.Register("chest", Chest);
   meshes.Register("chest_lid", ChestLid);
   meshes.Register("key", Key);

@@ -43,6 +43,9 @@
 //     hidden, no Frame() is called: the frame pacer counts the gap as a
 //     quarter second at most, and the game resumes where it was. A context
 //     that comes back is drawn on again after GlRenderer::Release().
+//     A surface that can show a frame drawn smaller, stretched (a browser's
+//     canvas), offers SetResolution: the frame loop then lowers the
+//     resolution while frames come too slowly (BackendOptions::adaptiveResolution).
 //  7. The frame: a FrameLoop (backend/frame_loop.h). Start() once the surface,
 //     sound and haptics are in place; Frame(seconds) once per display frame,
 //     with the wall time since the last one; Finish() at the end. The backend
@@ -68,6 +71,12 @@ class Surface {
   // Whether there is anything to draw on now: false while a browser has
   // taken the GL context away. The frames step on but draw nothing.
   virtual bool Drawable() const { return true; }
+  // Frames drawn at `fraction` (0..1] of PixelSize() each way, which the
+  // device stretches to the screen (render/render_scale.h): a surface that
+  // cannot draws at full size. The layout and input keep to PixelSize().
+  virtual void SetResolution(float fraction) { (void)fraction; }
+  // The pixels a frame is drawn in: PixelSize(), or less after SetResolution.
+  virtual glm::ivec2 DrawingSize() const { return PixelSize(); }
 };
 
 }  // namespace gs

@@ -35,6 +35,11 @@ struct BackendOptions : ScreenControls {
   // goes, instead of following the wall clock. Runs without a person watching
   // (offscreen, --autoplay, --input) use it so frame numbers are exact.
   bool oneStepPerFrame = false;
+  // Draw frames at a resolution chosen from the measured frame times, between
+  // one pixel per point and the pixel ratio (render/render_scale.h), where the
+  // surface can stretch them (Surface::SetResolution), so a dense screen on a
+  // slow GPU holds its frame rate. Off: always the full resolution.
+  bool adaptiveResolution = false;
   // Stop after this many simulation frames (0: until the player closes the game).
   int64_t maxFrames = 0;
   // When the app was launched. Given, the frame loop writes "First frame shown
@@ -44,9 +49,10 @@ struct BackendOptions : ScreenControls {
   std::string screenshot;                      // the last drawn frame, as PNG, at the end of the run
   std::vector<FrameScreenshot> screenshotsAt;  // chosen frames, as PNG
 
-  // Called once the surface exists and the screen size, sound and haptics are
-  // in place, before the first frame: the app loads its first scene here, so
-  // the scene's start steps see the real screen. Returning false ends the run
+  // Called once the surface exists and the screen size is in place, before
+  // the first frame: the app loads its first scene here, so the scene's start
+  // steps see the real screen. (The desktop opens the sound device and the
+  // haptics after the first frame.) Returning false ends the run
   // with status 1. May be empty (the world already holds its scene).
   std::function<bool(World&)> startScene;
   // Called before every simulation step (autoplay, input scripts). May be empty.

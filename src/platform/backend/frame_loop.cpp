@@ -1,6 +1,10 @@
 #include "platform/backend/frame_loop.h"
 
+#include <algorithm>
+
+#include "platform/audio/sound_bank.h"
 #include "platform/core/world.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 
@@ -22,6 +26,8 @@ void FrameLoop::FollowSurface() {
   pixelRatio_ = ratio;
   insets_ = insets;
   world_.System<UiSystem>().SetScreen(size, ratio, insets);
+  // Never above the pixel ratio, never below one pixel per point.
+  if (options_.adaptiveResolution) world_.System<RenderScale>().SetRange(std::min(1.f, ratio), ratio);
 }
 
 bool FrameLoop::Start() {
@@ -42,7 +48,13 @@ bool FrameLoop::Frame(double seconds) {
   }
 
   if (!surface_.Drawable()) return running_;  // nothing to draw on: the steps alone
-  renderer_.Draw(world_, size_.x, size_.y);
+  if (options_.adaptiveResolution) {
+    RenderScale& scale = world_.System<RenderScale>();
+    scale.Frame(seconds);
+    surface_.SetResolution(scale.Fraction());
+  }
+  drawn_ = surface_.DrawingSize();
+  renderer_.Draw(world_, drawn_.x, drawn_.y);
   drewOnce_ = true;
   for (size_t i = 0; i < options_.screenshotsAt.size(); ++i)
     if (!taken_[i] && world_.FrameCount() >= options_.screenshotsAt[i].frame) {
@@ -54,6 +66,7 @@ bool FrameLoop::Frame(double seconds) {
     if (!path.empty()) Save(path);
   }
   surface_.Present();
+  if (shownOnce_) world_.System<SoundBank>().MakeSome(kSoundsPerFrame);
   if (!shownOnce_) {
     shownOnce_ = true;
     if (options_.launched) {
@@ -72,7 +85,8 @@ void FrameLoop::Finish() {
   } else if (!options_.screenshot.empty()) {
     // The back buffer is undefined after a present: draw the last state once more.
     if (!drewOnce_) world_.GetLog().Write("Screenshot of a run that drew nothing: the first frame is drawn");
-    renderer_.Draw(world_, size_.x, size_.y);
+    drawn_ = surface_.DrawingSize();
+    renderer_.Draw(world_, drawn_.x, drawn_.y);
     Save(options_.screenshot);
   }
   for (size_t i = 0; i < taken_.size(); ++i)
@@ -84,7 +98,7 @@ void FrameLoop::Finish() {
 
 void FrameLoop::Save(const std::string& path) {
   std::string error;
-  if (renderer_.SaveFrame(path, size_.x, size_.y, error))
+  if (renderer_.SaveFrame(path, drawn_.x, drawn_.y, error))
     world_.GetLog().Write("Screenshot saved: " + path);
   else
     world_.GetLog().Show("Screenshot not saved: " + error);

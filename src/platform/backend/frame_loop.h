@@ -9,6 +9,14 @@
 // insets (or the options' stand-ins for the last two) go to the UI system,
 // and a resized window or canvas, a rotated phone, is seen at the start of
 // the next frame, before its steps.
+//
+// With BackendOptions::adaptiveResolution, each frame's wall time goes to the
+// world's RenderScale, and the surface draws at the resolution it picks
+// (Surface::SetResolution); the layout, the input and the state dump keep the
+// surface's full size.
+//
+// Once a frame is on screen, each frame makes a few of the sounds the scene
+// asked for (platform/audio/sound_bank.h): the first frame waits for none.
 #include <string>
 #include <vector>
 
@@ -23,6 +31,10 @@ class World;
 
 class FrameLoop {
  public:
+  // Sounds made a frame after the first, about a millisecond each: a dozen
+  // are made within a tenth of a second, before a player can tap anything.
+  static constexpr int kSoundsPerFrame = 2;
+
   // The references must outlive the loop.
   FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer);
 
@@ -49,6 +61,7 @@ class FrameLoop {
   Renderer& renderer_;
   FramePacer pacer_;
   glm::ivec2 size_{0};
+  glm::ivec2 drawn_{0};  // the surface's drawing size at the last frame
   float pixelRatio_ = 0.f;
   SafeAreaInsets insets_;
   std::vector<bool> taken_;  // per options_.screenshotsAt

@@ -16,6 +16,10 @@
 //   sky            the background's colours mirrored along R
 //   window         a soft studio window's highlight along R, 0..1
 //   fres           Fresnel term, (1 - ndv)^3
+//   facet          a random number in 0..1 picked by the normal's direction: one
+//                  per facet of a faceted mesh (its triangles' shared normal)
+//   Pow2(x), Pow4(x), Pow8(x), Pow16(x)   x^2 .. x^16 by squaring, much cheaper
+//                  than pow() at every pixel; products of them make other whole powers
 //   vColor, vShade, vWorld, uLightColor, uAmbient, uSkyTop, uSkyBottom
 //   vObject        the point in the mesh's own frame (before the instance's transform)
 //

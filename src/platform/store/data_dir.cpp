@@ -48,14 +48,17 @@ std::string DataDir::Resolve(std::string_view option, const char* envDataDir, co
   return {};
 }
 
+std::string DataDir::FromEnvironment() {
+  const char* home = std::getenv("HOME");
+  if (!Set(home)) home = HomeFromPasswd();
+  return Resolve({}, std::getenv("GEMSPIRE_DATA_DIR"), std::getenv("XDG_DATA_HOME"), home);
+}
+
 const std::string& DataDir::Path() {
   std::optional<std::string>& chosen = Chosen();
   if (!chosen) {
-    const char* home = std::getenv("HOME");
-    if (!Set(home)) home = HomeFromPasswd();
-    const char* named = std::getenv("GEMSPIRE_DATA_DIR");
-    chosen = Resolve({}, named, std::getenv("XDG_DATA_HOME"), home);
-    ChosenByName() = Set(named);
+    chosen = FromEnvironment();
+    ChosenByName() = Set(std::getenv("GEMSPIRE_DATA_DIR"));
   }
   return *chosen;
 }

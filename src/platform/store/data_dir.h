@@ -22,6 +22,9 @@ class DataDir {
 
   // The process's data folder, resolved from the real environment on first use.
   static const std::string& Path();
+  // The folder the rule gives from the real environment alone, whatever
+  // Use() chose: the player's own, which no run may write over.
+  static std::string FromEnvironment();
   // Sets the folder outright (the command-line option, or a test's fresh
   // folder); later calls to Path() return it.
   static void Use(std::string folder);

@@ -3,11 +3,16 @@
 #include "game/runner/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "support/data_files.h"
 #include "support/temp_dir.h"
 
 namespace gs {
@@ -130,6 +135,57 @@ TEST(InputScript, AFileThatIsNotThereOrIsAFolderIsNamed) {
   EXPECT_EQ(LoadInputScript("/nonexistent/in.jsonl").error, "/nonexistent/in.jsonl: cannot open the input file");
   test::TempDir dir;
   EXPECT_EQ(LoadInputScript(dir.Path()).error, dir.Path() + ": a folder, not an input file");
+}
+
+// Inputs far past what any script holds, made here rather than checked in:
+// each is refused unread or as soon as it passes a bound, so reading never
+// waits on a pipe or fills the memory.
+TEST(InputScript, InputsPastTheBoundsAreRefused) {
+  test::TempDir dir;
+  const std::string d = dir.Path();
+  const std::string event = R"({"frame": 1, "type": "button", "name": "playButton"})";
+  // A line of exactly `bytes`, spaces after the event.
+  auto line = [&](size_t bytes) { return event + std::string(bytes - event.size(), ' ') + "\n"; };
+  // Blank lines, which cost no parse, past the size bound.
+  std::string tooLarge;
+  while (tooLarge.size() <= kMaxScriptBytes) tooLarge.append(kMaxScriptLine, ' ').push_back('\n');
+  const struct {
+    const char* what;
+    std::function<InputScriptResult()> read;
+    std::string error;  // "D" stands for the test's folder
+  } cases[] = {
+      {"a line as long as allowed", [&] { return ParseInputScript(line(kMaxScriptLine) + event, "in.jsonl"); }, ""},
+      {"a line one byte longer", [&] { return ParseInputScript(event + "\n" + line(kMaxScriptLine + 1), "in.jsonl"); },
+       "in.jsonl:2: longer than 4096 bytes, too long for an event"},
+      {"a long text with no line end", [&] { return ParseInputScript(std::string(1 << 20, 'x'), "in.jsonl"); },
+       "in.jsonl:1: longer than 4096 bytes, too long for an event"},
+      {"more than 64 MB of lines", [&] { return ParseInputScript(tooLarge, "in.jsonl"); },
+       "in.jsonl: larger than 64 MB, too large for an input script"},
+      {"a file over 64 MB",
+       [&] {
+         const std::string path = d + "/large.jsonl";
+         test::WriteFile(path, event + "\n");
+         EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxScriptBytes) + 1), 0);  // sparse: takes no disk
+         return LoadInputScript(path);
+       },
+       "D/large.jsonl: larger than 64 MB, too large for an input script"},
+      {"a device that never ends", [] { return LoadInputScript("/dev/zero"); },
+       "/dev/zero: a device, a pipe or a socket, not an input file"},
+      {"a pipe with no writer",
+       [&] {
+         const std::string path = d + "/pipe";
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return LoadInputScript(path);
+       },
+       "D/pipe: a device, a pipe or a socket, not an input file"},
+  };
+  for (const auto& c : cases) {
+    const InputScriptResult r = c.read();
+    std::string error = c.error;
+    if (error.starts_with("D/")) error.replace(0, 1, d);
+    EXPECT_EQ(r.error, error) << c.what;
+    EXPECT_EQ(r.script.events.size(), error.empty() ? 2u : 0u) << c.what;
+  }
 }
 
 }  // namespace

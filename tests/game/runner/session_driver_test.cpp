@@ -207,6 +207,35 @@ TEST(SessionDriver, ARunRecordedInAWindowReplaysHeadlessOnItsLargerScreen) {
   EXPECT_EQ(replayedState, playedState);
 }
 
+// A script written by hand has no screen line: its touches are read as made
+// on the headless runner's 1080 by 1920 screen, so a window of another size
+// plays the same game from it.
+TEST(SessionDriver, AScriptWithoutAScreenLineReadsTheSameOnEveryFrontEnd) {
+  test::TempDir dir;
+  const std::string record = dir.Path() + "/rec.jsonl", script = dir.Path() + "/by-hand.jsonl";
+  const std::vector<std::string> game{"--skip-tutorial", "--seed", "7", "--frames", "700"};
+  std::vector<std::string> played = game;
+  played.insert(played.end(), {"--autoplay", "--record", record});
+  const Drive first = DriveRun(played, FrontEnd::kHeadless, kPhone, dir.Path() + "/first");
+  ASSERT_GE(first.levels.at(0).throws, 3);
+  std::string text = ReadAll(record);
+  ASSERT_TRUE(text.starts_with(R"({"screen":[1080.0,1920.0]})")) << text.substr(0, 40);
+  std::ofstream(script) << text.substr(text.find('\n') + 1);
+  std::vector<std::string> replayed = game;
+  replayed.insert(replayed.end(), {"--input", script});
+  const struct {
+    const char* name;
+    FrontEnd frontEnd;
+    glm::ivec2 screen;
+  } ends[] = {{"headless", FrontEnd::kHeadless, kPhone}, {"window", FrontEnd::kShown, kWindow}};
+  for (const auto& e : ends) {
+    const Drive again = DriveRun(replayed, e.frontEnd, e.screen, dir.Path() + "/" + e.name);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.levels.at(0).throws, first.levels.at(0).throws) << e.name;
+    EXPECT_EQ(again.levels.at(0).runsRemoved, first.levels.at(0).runsRemoved) << e.name;
+  }
+}
+
 TEST(SessionDriver, StateScreenshotsFireOnceTheirScreenHasSettledAndEndTheRun) {
   test::TempDir dir;
   const Drive d = DriveRun({"--skip-tutorial", "--seed", "3", "--autoplay", "--screenshot-on", "menu:m.png",
@@ -290,11 +319,19 @@ TEST_P(Failures, GiveTheirStatusAndOneLineAndWriteNothing) {
   namespace fs = std::filesystem;
   test::TempDir dir;
   const std::string d = dir.Path();
-  // A plain file, a data folder whose save file is a link, and a copy of the
-  // tuning files whose level file has a flag written as a word.
+  // A plain file, a data folder whose save file is a link, a data folder
+  // with a save and other names for it (a hard link, a symbolic link, a
+  // link to the folder), and a copy of the tuning files whose level file
+  // has a flag written as a word.
   std::ofstream(d + "/file") << "not a folder\n";
   fs::create_directories(d + "/linked");
   fs::create_symlink(d + "/file", d + "/linked/prefs.json");
+  fs::create_directories(d + "/played");
+  std::ofstream(d + "/played/prefs.json") << R"({"version": 1, "ints": {"Level": 250}, "floats": {}})" << '\n';
+  fs::create_hard_link(d + "/played/prefs.json", d + "/hard-link");
+  fs::create_symlink(d + "/played/prefs.json", d + "/link");
+  fs::create_symlink(d + "/played/gemspire.log", d + "/dangling-link");
+  fs::create_directory_symlink(d + "/played", d + "/folder-link");
   fs::create_directories(d + "/assets");
   fs::copy(std::string(GEMSPIRE_ASSETS_DIR) + "/tuning", d + "/assets/tuning", fs::copy_options::recursive);
   std::string level = ReadAll(d + "/assets/tuning/level.json");
@@ -340,6 +377,37 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--screenshot-on", "menu:DIR/no/m.png"},
                  2,
                  "DIR/no/m.png: cannot write the screenshot (there is no folder DIR/no)"},
+        // No output may be a file of the data folder, whatever the name it is given.
+        FailCase{"RecordOverTheSave",
+                 {"--data-dir", "DIR/played", "--record", "DIR/played/prefs.json"},
+                 2,
+                 "DIR/played/prefs.json: cannot write the record file (it is the data folder's prefs.json)"},
+        FailCase{"DumpOverTheSaveThroughALinkedFolder",
+                 {"--data-dir", "DIR/played", "--dump-state", "DIR/folder-link/./prefs.json"},
+                 2,
+                 "DIR/folder-link/./prefs.json: cannot write the state dump (it is the data folder's prefs.json)"},
+        FailCase{"DumpOverTheSaveThroughAHardLink",
+                 {"--data-dir", "DIR/played", "--dump-state", "DIR/hard-link"},
+                 2,
+                 "DIR/hard-link: cannot write the state dump (it is the data folder's prefs.json under another "
+                 "name)"},
+        FailCase{"ScreenshotOverTheSaveThroughALink",
+                 {"--data-dir", "DIR/played", "--screenshot-on", "menu:DIR/link"},
+                 2,
+                 "DIR/link: cannot write the screenshot (it is the data folder's prefs.json)"},
+        FailCase{"RecordOntoALogNotYetWritten",
+                 {"--data-dir", "DIR/played", "--record", "DIR/dangling-link"},
+                 2,
+                 "DIR/dangling-link: cannot write the record file (it is the data folder's gemspire.log)"},
+        FailCase{"RecordOntoTheLock",
+                 {"--data-dir", "DIR/played", "--record", "DIR/played/gemspire.lock"},
+                 2,
+                 "DIR/played/gemspire.lock: cannot write the record file (it is the data folder's gemspire.lock)"},
+        FailCase{"DumpOntoARotatedFileNotYetWritten",
+                 {"--data-dir", "DIR/played", "--frames", "2", "--dump-state", "DIR/played/analytics.jsonl.1"},
+                 2,
+                 "DIR/played/analytics.jsonl.1: cannot write the state dump (it is the data folder's "
+                 "analytics.jsonl.1)"},
         // A data folder someone named must be one the run can save in.
         FailCase{"DataFolderIsAFile",
                  {"--data-dir", "DIR/file"},

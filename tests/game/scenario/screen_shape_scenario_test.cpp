@@ -13,7 +13,9 @@ TEST(ScreenShapeScenario, ATapWherePlayIsDrawnOnATallPhoneStartsTheLevel) {
   // 1080 x 2400 at one pixel a unit: the play button keeps its 340 units
   // above the bottom of the safe area, 102 pixels above the screen's bottom:
   // at y = 2400 - 102 - 340 = 1958. Then a tap on the touch surface throws.
+  // The screen line says the touches are this screen's pixels.
   const std::string script = test::WriteScript(dir.Path(), "tap.jsonl",
+                                               "{\"screen\": [1080, 2400]}\n"
                                                "{\"frame\": 60, \"type\": \"down\", \"x\": 540, \"y\": 1958}\n"
                                                "{\"frame\": 62, \"type\": \"up\", \"x\": 540, \"y\": 1958}\n"
                                                "{\"frame\": 145, \"type\": \"down\", \"x\": 540, \"y\": 1500}\n"
@@ -29,6 +31,7 @@ TEST(ScreenShapeScenario, ATapWherePlayIsDrawnOnATallPhoneStartsTheLevel) {
   EXPECT_EQ(screen["size"], nlohmann::json::array({1080, 2400}));
   EXPECT_EQ(screen["pixelRatio"], 2.625);
   EXPECT_EQ(screen["safeArea"], nlohmann::json({{"top", 132}, {"right", 0}, {"bottom", 102}, {"left", 0}}));
+  EXPECT_EQ(run.dump["renderScale"], 2.625) << "nothing here draws at a lower resolution";
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/sound_presets.h"
+#include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
@@ -23,11 +26,14 @@ class FakeSurface : public Surface {
   float ratio = 1.f;
   SafeAreaInsets insets;
   int presents = 0;
+  float fraction = 1.f;  // as SetResolution left it
   bool drawable = true;
   glm::ivec2 PixelSize() const override { return size; }
   float PixelRatio() const override { return ratio; }
   SafeAreaInsets SafeArea() const override { return insets; }
   void Present() override { ++presents; }
+  void SetResolution(float f) override { fraction = f; }
+  glm::ivec2 DrawingSize() const override { return glm::ivec2(glm::round(glm::vec2(size) * fraction)); }
   bool Drawable() const override { return drawable; }
 };
 
@@ -209,6 +215,42 @@ TEST_F(FrameLoopTest, TheScreensPixelRatioAndInsetsFollowTheSurfaceUnlessTheRunS
   EXPECT_EQ(other.System<UiSystem>().Insets(), *options.safeArea);
 }
 
+// Frames at 30 a second on a screen of 3 pixels a point: the frame is drawn
+// smaller (render_scale_test.cpp says how much), while the interface keeps
+// the surface's full size and the state it shows; without the option, or at
+// one pixel a point, nothing changes.
+TEST_F(FrameLoopTest, SlowFramesDrawSmallerOnlyWhereTheRunAdaptsTheResolution) {
+  surface.size = {1170, 2532};
+  surface.ratio = 3.f;
+  for (const bool adaptive : {false, true}) {
+    TestWorld w;
+    FakeRenderer r;
+    options.adaptiveResolution = adaptive;
+    FrameLoop loop(w, options, surface, r);
+    ASSERT_TRUE(loop.Start());
+    for (int i = 0; i < 30; ++i) loop.Frame(1.0 / 30.0);
+    EXPECT_EQ(w.System<UiSystem>().ScreenWidth(), 1170);
+    EXPECT_EQ(w.System<UiSystem>().PixelRatio(), 3.f);
+    if (adaptive) {
+      EXPECT_LT(r.drawn.back().size.x, 1170);
+      EXPECT_GE(r.drawn.back().size.x, 390) << "never under one pixel a point";
+      EXPECT_EQ(r.drawn.back().size, surface.DrawingSize());
+      EXPECT_LT(w.System<RenderScale>().Scale(), 3.f);
+    } else {
+      EXPECT_EQ(r.drawn.back().size, glm::ivec2(1170, 2532));
+      EXPECT_EQ(w.FindSystem<RenderScale>(), nullptr);
+    }
+    surface.fraction = 1.f;
+  }
+  surface.ratio = 1.f;
+  TestWorld w;
+  FakeRenderer r;
+  FrameLoop loop(w, options, surface, r);
+  ASSERT_TRUE(loop.Start());
+  for (int i = 0; i < 30; ++i) loop.Frame(1.0 / 30.0);
+  EXPECT_EQ(r.drawn.back().size, surface.size);
+}
+
 TEST_F(FrameLoopTest, ChosenFramesAndMomentsAreSavedOnceAndMissedOnesAreLogged) {
   options.oneStepPerFrame = true;
   options.maxFrames = 3;
@@ -284,6 +326,25 @@ TEST_F(FrameLoopTest, WithoutALaunchTimeNoStartIsTimed) {
   ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
   for (const std::string& line : world.GetLog().Recent())
     EXPECT_EQ(line.rfind("First frame shown", 0), std::string::npos);
+}
+
+// The sounds a scene asked for wait until a frame is on screen, then come a
+// few a frame.
+TEST_F(FrameLoopTest, TheFirstFrameMakesNoSoundAndEachLaterOneMakesAFew) {
+  SoundBank& bank = world.System<SoundBank>();
+  std::vector<AudioClipRef> clips;
+  for (int i = 0; i < 2 * FrameLoop::kSoundsPerFrame + 1; ++i)
+    clips.push_back(bank.Get("tap" + std::to_string(i), [](std::string name) { return sound_presets::Tap(name); }));
+  ASSERT_TRUE(Loop().Start());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(surface.presents, 1);
+  EXPECT_EQ(bank.Unmade(), clips.size());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(bank.Unmade(), clips.size() - FrameLoop::kSoundsPerFrame);
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(bank.Unmade(), 0u);
+  for (const AudioClipRef& clip : clips) EXPECT_FALSE(clip->samples.empty()) << clip->name;
 }
 
 }  // namespace

@@ -62,13 +62,27 @@ bool WebCanvas::Follow() {
   size_ =
       glm::max(glm::ivec2(static_cast<int>(std::lround(css.x * ratio_)), static_cast<int>(std::lround(css.y * ratio_))),
                glm::ivec2(1));
-  emscripten_set_canvas_element_size(selector_.c_str(), size_.x, size_.y);
+  Resize();
   cssScale_ = css.x > 0.0 && css.y > 0.0 ? glm::vec2(glm::dvec2(size_) / css) : glm::vec2(ratio_);
 
   float insets[4] = {0.f, 0.f, 0.f, 0.f};
   gemspire_web_safe_area(insets);
   safeArea_ = {insets[0] * cssScale_.x, insets[1] * cssScale_.y, insets[2] * cssScale_.x, insets[3] * cssScale_.y};
   return true;
+}
+
+void WebCanvas::SetResolution(float fraction) {
+  fraction = std::clamp(fraction, 0.05f, 1.f);
+  if (fraction == fraction_) return;
+  fraction_ = fraction;
+  Resize();
+}
+
+void WebCanvas::Resize() {
+  const glm::ivec2 drawing = glm::max(glm::ivec2(glm::round(glm::vec2(size_) * fraction_)), glm::ivec2(1));
+  if (drawing == drawing_) return;
+  drawing_ = drawing;
+  emscripten_set_canvas_element_size(selector_.c_str(), drawing_.x, drawing_.y);
 }
 
 }  // namespace gs

@@ -3,6 +3,13 @@
 // renderer's GLES 3.0 dialect) whose drawing buffer follows the canvas's CSS
 // size times devicePixelRatio, so the picture is sharp on a phone's dense
 // screen, and whose safe-area insets are the page's env(safe-area-inset-*).
+// Where frames come too slowly the drawing buffer is made smaller
+// (SetResolution), down to one pixel per CSS pixel: the layout and touches
+// keep to the full size, and only the pixels drawn are fewer. Drawing the
+// whole frame smaller, the interface too, was chosen over a smaller scene
+// stretched under a full-size interface: the stretch and the full-size
+// buffer cost a software GL (SwiftShader) a third of its frame rate, and
+// the compositor scales a smaller canvas at no cost of ours.
 // Follow() catches resizes, rotations and zoom; the backend calls it before
 // each frame. The browser shows what was drawn when the frame's callback
 // returns, so Present() has nothing to do.
@@ -45,15 +52,23 @@ class WebCanvas : public Surface {
   SafeAreaInsets SafeArea() const override { return safeArea_; }
   void Present() override {}
   bool Drawable() const override { return !lost_; }
+  // The drawing buffer becomes that share of PixelSize(); the page's CSS
+  // stretches the canvas over the same place, so the compositor, which
+  // draws the canvas onto the screen in any case, scales it on the way.
+  void SetResolution(float fraction) override;
+  glm::ivec2 DrawingSize() const override { return drawing_; }
 
  private:
   WebCanvas() = default;
   static int OnContextEvent(int type, const void* reserved, void* self);
+  void Resize();  // the drawing buffer to drawing_, when that changed
   std::string selector_;
   int context_ = 0;  // the EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
   glm::dvec2 css_{0.0};
   float ratio_ = 1.f;
   glm::ivec2 size_{1};
+  float fraction_ = 1.f;
+  glm::ivec2 drawing_{0};  // the drawing buffer: size_ times fraction_
   glm::vec2 cssScale_{1.f};
   SafeAreaInsets safeArea_;
   bool lost_ = false;

@@ -548,10 +548,11 @@ mergeInto(LibraryManager.library, {
         var rect = Module['_gemspire_widget'](text);
         Module['_free'](text);
         if (!rect) return null;
-        var px = HEAPF32.subarray(rect >> 2, (rect >> 2) + 4);
-        var canvas = Module['canvas'];
-        var box = canvas.getBoundingClientRect();
-        var sx = box.width / canvas.width, sy = box.height / canvas.height;
+        // The rectangle, then the screen it is laid out on (the canvas at
+        // full resolution, whatever its drawing buffer's size now).
+        var px = HEAPF32.subarray(rect >> 2, (rect >> 2) + 6);
+        var box = Module['canvas'].getBoundingClientRect();
+        var sx = box.width / px[4], sy = box.height / px[5];
         return {x: box.left + px[0] * sx, y: box.top + px[1] * sy, width: px[2] * sx, height: px[3] * sy};
       },
       saved: function () {

@@ -41,6 +41,7 @@ struct GlRenderer::Impl {
   Log& log;
   bool gles;
   FontAtlas font;
+  std::vector<std::vector<uint8_t>> fontMips;  // its levels below the first, kept for a context made anew
   SceneCollector collector{meshes, looks};
   UiPainter painter{font};
   // A scene program and its uniforms; `frame` is the last frame they were set in.
@@ -99,7 +100,7 @@ struct GlRenderer::Impl {
   std::unordered_map<const Texture*, GpuTexture> textures;
 
   ~Impl();
-  bool Init();
+  bool Init(PreparedFont prepared);
   bool CreateGpu();
   void ReleaseGpu();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
@@ -111,7 +112,7 @@ struct GlRenderer::Impl {
   void Refresh();
   void UploadMeshes();
   void DrawScene(int width, int height, RenderStats& stats);
-  void DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats);
+  void DrawUi(UiSystem& ui, RenderStats& stats);  // what the painter painted last
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
 
@@ -244,16 +245,10 @@ void GlRenderer::Impl::Refresh() {
   if (frameNumber > 0) BuildAllLooks();
 }
 
-bool GlRenderer::Impl::Init() {
-  // The atlas the build baked; without one (a build that baked none, or a
-  // file gone), the font is baked here.
-  const std::string baked = FontAtlas::BakedPath();
-  if (!font.LoadBaked(baked)) {
-    if (!font.Load(FontAtlas::DefaultFontPaths()))
-      log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
-    else if (!baked.empty())
-      log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
-  }
+bool GlRenderer::Impl::Init(PreparedFont prepared) {
+  font = std::move(prepared.atlas);
+  fontMips = std::move(prepared.mips);
+  if (!prepared.problem.empty()) log.Write(prepared.problem);
   return CreateGpu();
 }
 
@@ -292,7 +287,7 @@ bool GlRenderer::Impl::CreateGpu() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
     int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
-    for (const std::vector<uint8_t>& pixels : font.MipLevels()) {
+    for (const std::vector<uint8_t>& pixels : fontMips) {
       w = std::max(w / 2, 1);
       h = std::max(h / 2, 1);
       glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -473,8 +468,7 @@ void GlRenderer::Impl::UseScene(SceneProgram& p, int width, int height) {
   glUniform3f(p.uFog, 7.f, 30.f, 0.65f);
 }
 
-void GlRenderer::Impl::DrawUi(World& world, UiSystem& ui, bool behind, RenderStats& stats) {
-  painter.Paint(world, ui, behind);
+void GlRenderer::Impl::DrawUi(UiSystem& ui, RenderStats& stats) {
   const int quads = painter.QuadCount();
   stats.uiQuads += quads;
   if (quads == 0) return;
@@ -534,9 +528,11 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::Release() { impl_->ReleaseGpu(); }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) { return Create(world, gles, PrepareFont()); }
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles, PreparedFont font) {
   auto impl = std::make_unique<Impl>(world, gles);
-  if (!impl->Init()) return nullptr;
+  if (!impl->Init(std::move(font))) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -553,11 +549,24 @@ void GlRenderer::Draw(World& world, int width, int height) {
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Behind a full-screen opaque background the colour clear would only be
+  // painted over: a software rasteriser (llvmpipe, SwiftShader) pays a whole
+  // frame's writes for it. A tiling GPU is told the old pixels need no loading.
+  impl_->painter.Paint(world, ui, true);
+  if (impl_->painter.CoversScreen()) {
+    if (impl_->gles) {
+      const GLenum colour = GL_COLOR;
+      glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (auto& [key, t] : impl_->textures) t.seen = false;
-  impl_->DrawUi(world, ui, true, stats_);
+  impl_->DrawUi(ui, stats_);
   impl_->DrawScene(width, height, stats_);
-  impl_->DrawUi(world, ui, false, stats_);
+  impl_->painter.Paint(world, ui, false);
+  impl_->DrawUi(ui, stats_);
   // Textures no longer shown (a reloaded scene's gradient) are let go.
   for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
     if (!it->second.seen) {

@@ -109,6 +109,12 @@ flat out vec4 vFacet;  // normal and shade of a faceted mesh's triangle, from it
 out vec2 vLocal;
 out vec3 vObject;
 flat out vec4 vParams;
+flat out float vFacetHash;  // a faceted triangle's random number, from its normal
+// A random number in 0..1 that a normal's direction picks (the same for every
+// pixel of a facet, and for facets facing alike).
+float FacetHash(vec3 n) {
+  return fract(sin(dot(floor(normalize(n) * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -116,7 +122,8 @@ void main() {
   vNormal = mat3(m) * aNormal;
   vColor = aColor;
   vSmoothShade = aShade;
-  vFacet = vec4(vNormal, aShade);
+  vFacet = vec4(normalize(vNormal), aShade);  // once a triangle, not at every pixel
+  vFacetHash = FacetHash(vNormal);
   vLocal = aPos.xy;
   vObject = aPos;
   vParams = aParams;
@@ -136,6 +143,7 @@ flat in vec4 vFacet;
 in vec2 vLocal;
 in vec3 vObject;
 flat in vec4 vParams;
+flat in float vFacetHash;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -150,6 +158,14 @@ vec3 Background() {
   float t = clamp((gl_FragCoord.y / uViewport.y - 0.25) * 2.0, 0.0, 1.0);
   return mix(uSkyBottom, uSkyTop, t);
 }
+// Whole powers by squaring: x^n as a few multiplications, where pow() costs an
+// exp2 and a log2 at every pixel (llvmpipe and SwiftShader pay for both in
+// full, and so do many phone GPUs). Pow16(x) is x^16, and so on; a look builds
+// other exponents from their products (x^60 = Pow32 * Pow16 * Pow8 * Pow4).
+float Pow2(float x) { return x * x; }
+float Pow4(float x) { x *= x; return x * x; }
+float Pow8(float x) { x *= x; x *= x; return x * x; }
+float Pow16(float x) { x *= x; x *= x; x *= x; return x * x; }
 vec3 Fog(vec3 c, float amount) {
   float d = length(vWorld - uCamPos);
   float f = clamp((d - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * uFog.z * amount;
@@ -214,7 +230,7 @@ constexpr std::string_view kMeshFragmentTerms = R"(
   vec3 R = reflect(-V, N);
   vec3 sky = mix(uSkyBottom, uSkyTop, clamp(R.y * 0.5 + 0.5, 0.0, 1.0));
   float window = smoothstep(0.45, 0.7, R.y) * smoothstep(0.0, 0.6, 1.0 - abs(R.x));
-  float fres = pow(1.0 - ndv, 3.0);
+  float fres = (1.0 - ndv) * (1.0 - ndv) * (1.0 - ndv);
   vec3 c;
   float alpha = vColor.a;
 )";
@@ -231,8 +247,11 @@ std::string LookFragment(const Look& look, bool faceted, bool marked) {
   s += "void main() {\n";
   // A faceted mesh's triangle has one normal and shade (MeshData::faceted);
   // the varyings a program does not read are left out of every triangle's setup.
-  s += faceted ? "  vec3 N = normalize(vFacet.xyz);\n  float vShade = vFacet.w;\n"
-               : "  vec3 N = normalize(vNormal);\n  float vShade = vSmoothShade;\n";
+  // A facet's random number is the vertex stage's, once a triangle; a smooth
+  // mesh's comes from each pixel's normal, as the same hash.
+  s += faceted ? "  vec3 N = vFacet.xyz;\n  float vShade = vFacet.w;\n  float facet = vFacetHash;\n"
+               : "  vec3 N = normalize(vNormal);\n  float vShade = vSmoothShade;\n"
+                 "  float facet = fract(sin(dot(floor(N * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);\n";
   s += kMeshFragmentTerms;
   s += "  {";
   s += look.shading;

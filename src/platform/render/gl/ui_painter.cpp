@@ -22,6 +22,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 void UiPainter::Paint(World& world, UiSystem& ui, bool behindScene) {
   vertices_.clear();
   runs_.clear();
+  covers_ = false;
   painted_.clear();
   spans_.clear();
   for (Key& k : keys_) k.texture.reset();
@@ -203,6 +204,11 @@ bool UiPainter::PaintStrip(const Texture& t, glm::vec4 color, glm::vec2 min, glm
     hi[axis] = glm::mix(min[axis], max[axis], to);
     if (hi[axis] > lo[axis]) Ramp(lo, hi, a, b, alongY);
   };
+  bool opaque = color.a >= 1.f;
+  for (int i = 0; i < n; ++i) opaque = opaque && t.pixels[static_cast<size_t>(i)].a == 255;
+  if (opaque && glm::all(glm::lessThanEqual(glm::min(min, max), -visible_)) &&
+      glm::all(glm::greaterThanEqual(glm::max(min, max), visible_)))
+    covers_ = true;
   const float step = 1.f / static_cast<float>(n);
   if (!t.bilinear || n == 1) {
     for (int i = 0; i < n; ++i)

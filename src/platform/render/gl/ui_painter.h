@@ -57,6 +57,10 @@ class UiPainter {
 
   // Paints the canvases behind the scene (negative sortingOrder) or in front of it.
   void Paint(World& world, UiSystem& ui, bool behindScene);
+  // Whether the last Paint covered the whole screen with something opaque (a
+  // full-screen gradient behind the scene): then nothing under it shows, and
+  // the renderer need not clear the colour first.
+  bool CoversScreen() const { return covers_; }
 
   const std::vector<UiVertex>& Vertices() const { return vertices_; }  // four per quad
   const std::vector<UiRun>& Runs() const { return runs_; }
@@ -98,6 +102,7 @@ class UiPainter {
   std::vector<int> spanOrder_;
   int widget_ = 0;           // counts the widgets painted, to keep spans to one widget
   glm::vec2 visible_{1e9f};  // half the screen in canvas units: quads wholly beyond it are left out
+  bool covers_ = false;
   void PaintText(const Text& text, glm::vec2 rectMin, glm::vec2 rectMax);
   void BreakLines(std::string_view s, float size, float maxWidth);
 

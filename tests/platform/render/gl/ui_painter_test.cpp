@@ -131,6 +131,42 @@ INSTANTIATE_TEST_SUITE_P(Textures, UiStripTest,
                              StripCase{"tallNearest", 1, 3, false, 3}, StripCase{"oneTexel", 1, 1, true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Only an opaque gradient over the whole screen spares the renderer its
+// colour clear: one see-through texel, a faded image or a screen's worth
+// less than the whole, and the clear colour would show.
+TEST_F(UiPainterTest, AnOpaqueGradientOverTheWholeScreenCoversIt) {
+  struct Case {
+    const char* name;
+    bool stretch;
+    uint8_t texelAlpha;
+    float imageAlpha;
+    bool covers;
+  };
+  for (const Case& c :
+       {Case{"opaque, whole screen", true, 255, 1.f, true}, Case{"part of the screen", false, 255, 1.f, false},
+        Case{"a see-through texel", true, 128, 1.f, false}, Case{"a faded image", true, 255, 0.5f, false}}) {
+    test::TestWorld w;
+    w.System<UiSystem>().SetScreenSize(1080, 1920);
+    GameObject* root = w.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    auto texture = std::make_shared<Texture>();
+    texture->width = 1;
+    texture->height = 2;
+    texture->pixels = {{200, 40, 40, 255}, {40, 40, 200, c.texelAlpha}};
+    GameObject* background = w.CreateObject("Background", root);
+    auto* rect = background->AddComponent<RectTransform>();
+    rect->stretch = c.stretch;
+    rect->sizeDelta = {1080, 1000};
+    auto* image = background->AddComponent<RawImage>();
+    image->texture = texture;
+    image->color.a = c.imageAlpha;
+    painter.Paint(w, w.System<UiSystem>(), false);
+    EXPECT_EQ(painter.CoversScreen(), c.covers) << c.name;
+  }
+  painter.Paint(world, world.System<UiSystem>(), false);
+  EXPECT_FALSE(painter.CoversScreen()) << "an empty canvas";
+}
+
 TEST_F(UiPainterTest, ATextureOfTwoByTwoStaysATexture) {
   auto texture = std::make_shared<Texture>();
   texture->width = texture->height = 2;
