@@ -4,6 +4,7 @@
 
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/rules/camera_rules.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/education_script.h"
 #include "game/ui/first_run_keys.h"
@@ -111,7 +112,7 @@ void MenuUIScript::Start() {
   SetActive(playPanel, false);
 
   isMovementEnabled = true;
-  maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
+  maxWidth = camera_rules::QuarterWidth(world().System<UiSystem>().ScreenWidth());
   if (IsReplay(world())) {
     // An earlier level chosen on the levels screen plays at once: its scene
     // has no menu of its own.

@@ -7,6 +7,7 @@
 
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/rules/camera_rules.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
@@ -68,10 +69,7 @@ void MenuUIScript::FollowDrag() {
   if (!onClick || !isMovementEnabled) return;
   currentPos = world().System<UiSystem>().PointerPosition();
   deltaX = startPos.x - currentPos.x;
-  // A screen narrower than 4 pixels would give a quarter width of 0; count it
-  // as 1 rather than turn the camera by an infinite angle.
-  const float quarter = maxWidth >= 1.f ? maxWidth : 1.f;
-  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(-deltaX / quarter);
+  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(camera_rules::DragQuarters(-deltaX, maxWidth));
 }
 
 void MenuUIScript::ClickUp() {
@@ -93,7 +91,7 @@ void MenuUIScript::ClickUp() {
           if (EducationScript::Instance) EducationScript::Instance->SecondLesson();
           isMovementEnabled = true;
           if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
-        } else if (std::fabs(startPos.x - currentPos.x) > 5.f) {
+        } else if (std::fabs(startPos.x - currentPos.x) > camera_rules::kLessonDragPixels) {
           Throw();
           cps = ControlPanelState::Ball;
           world().System<Prefs>().SetInt(pref_keys::kEducation, 1);
