@@ -14,6 +14,7 @@
 
 #include "game/camera/camera_script.h"
 #include "game/scene/tags.h"
+#include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -76,7 +77,7 @@ CameraRigTuning ReadCameraRigTuning(const TuningReader& t) {
   return v;
 }
 
-CameraRigTuning LoadCameraRigTuning() { return ReadCameraRigTuning(TuningReader(AssetsDir() + "/tuning/camera.json")); }
+CameraRigTuning LoadCameraRigTuning() { return ReadCameraRigTuning(TuningFiles::Get("camera.json")); }
 
 CameraRig BuildCameraRig(World& world) { return BuildCameraRig(world, LoadCameraRigTuning()); }
 

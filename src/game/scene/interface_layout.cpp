@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 
 namespace gs {
@@ -156,8 +157,6 @@ InterfaceLayout ReadInterfaceLayout(const TuningReader& t) {
   return l;
 }
 
-InterfaceLayout LoadInterfaceLayout() {
-  return ReadInterfaceLayout(TuningReader(AssetsDir() + "/tuning/interface.json"));
-}
+InterfaceLayout LoadInterfaceLayout() { return ReadInterfaceLayout(TuningFiles::Get("interface.json")); }
 
 }  // namespace gs
