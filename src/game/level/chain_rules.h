@@ -101,7 +101,11 @@ struct Helix {
 // Half the helix's height for a starting count: the slots run from
 // +ColumnHeight down to -ColumnHeight.
 float ColumnHeight(int jewels);
+// The jewel line: the slots' distance from the axis, half the column's radius.
+inline float JewelLine(float columnRadius) { return columnRadius * 0.5f; }
 float SlotAngle(int k, int perCoil);  // degrees about the axis
+// Degrees about the axis between two neighbouring slots.
+inline float SlotTurn(int perCoil) { return 360.f / static_cast<float>(perCoil); }
 // The turn about the vertical axis that faces an object in slot k outward.
 float SlotYaw(int k, int perCoil);
 glm::vec3 SlotPosition(const Helix& helix, int k);

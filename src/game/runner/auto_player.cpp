@@ -8,8 +8,10 @@
 #include "game/actors/laser_script.h"
 #include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
+#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/rules/camera_rules.h"
 #include "game/rules/jewel_layout.h"
 #include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
@@ -26,20 +28,17 @@ namespace gs {
 namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kThrowSpeed = ControllerScript::kThrowRise / ControllerScript::kThrowTime;  // straight up
-constexpr int kCoilsLookedAt = 3;         // jewels above the lowest coils are hidden behind them
-constexpr float kJewelReach = 0.16f;      // a thrown ball this close (horizontally) to a jewel's centre touches it
-constexpr float kBonusReach = 0.17f;      // the same for a bonus object, whose volume is a little larger
-constexpr float kBeamJewelReach = 0.09f;  // the beam is a line: it meets a jewel only within its radius
-constexpr float kBeamBonusReach = 0.1f;
-constexpr float kRingUnderside = 0.04f + 0.07f;  // half the ring's height plus the ball's radius
-constexpr float kLead = 2.f / 60.f;              // the drag and the release take two frames
-constexpr float kRobustTurn = 4.f;               // degrees an aim may be off and still strike the same object
-constexpr float kWasteStep = 5.f;                // degrees between the aims tried for a throw that strikes nothing
-constexpr float kNominalWidth = 20.f;            // degrees: the jewels' spacing, the target of a beam or the chest
-constexpr float kStretchStep = 1.f;              // degrees between the aims tried for a strike's stretch
-constexpr float kWidestStretch = 40.f;           // degrees to either side
-constexpr int kButtonPatience = 45;              // frames between two presses of a screen's button
-constexpr int kSettlePatience = 12;              // frames to wait for the ready ball to reach its spot
+constexpr int kCoilsLookedAt = 3;       // jewels above the lowest coils are hidden behind them
+constexpr float kLead = 2.f / 60.f;     // the drag and the release take two frames
+constexpr float kRobustTurn = 4.f;      // degrees an aim may be off and still strike the same object
+constexpr float kWasteStep = 5.f;       // degrees between the aims tried for a throw that strikes nothing
+constexpr float kNominalWidth = 20.f;   // degrees: the jewels' spacing, the target of a beam or the chest
+constexpr float kStretchStep = 1.f;     // degrees between the aims tried for a strike's stretch
+constexpr float kWidestStretch = 40.f;  // degrees to either side
+constexpr int kButtonPatience = 45;     // frames between two presses of a screen's button
+constexpr int kSettlePatience = 12;     // frames to wait for the ready ball to reach its spot
+constexpr int kFramesAThrow = 24;       // about the frames one throw takes, from a release to the next
+constexpr float kPastTheLesson = 3.f;   // pixels a lesson's drag goes beyond the length it must pass
 // Frames from a throw until a release throws again: the shot delay, then the next frame.
 const int kShotDelay = static_cast<int>(TicksFor(MenuUIScript::kShotDelay)) + 1;
 
@@ -100,6 +99,7 @@ float AzimuthOf(const glm::vec3& p) {
 AutoPlayer::AutoPlayer(World& world, Skill skill, uint32_t seed) : world_(world), hand_(skill, seed) {
   const char* trace = std::getenv("GEMSPIRE_AUTOPLAY_TRACE");
   trace_ = trace && *trace && *trace != '0';
+  checkStrikes_ = trace_;
 }
 
 void AutoPlayer::PressButton(const char* name) {
@@ -150,8 +150,14 @@ void AutoPlayer::ReadBoard(Board& board) const {
   board.maxCombo = c->maxComboCounter;
   if (!spawn) return;
   board.colours = spawn->colorCount;
-  if (const auto* volume = spawn->jewelPrefab ? spawn->jewelPrefab->GetComponent<CapsuleCollider>() : nullptr)
-    board.jewelRadius = volume->radius;
+  // The sizes the strikes stand on, as the scene's templates made them.
+  if (spawn->jewelPrefab) board.jewelRadius = VolumeRadius(*spawn->jewelPrefab);
+  if (const GameObject* ready = !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr)
+    board.ballRadius = VolumeRadius(*ready);
+  for (const ObjectRef& bonus : spawn->bonusesPrefabs)
+    if (bonus && bonus->tag == tags::kBomb) board.bombRadius = VolumeRadius(*bonus);
+  if (spawn->ringPrefab) board.ringHalfHeight = VolumeHalfHeight(*spawn->ringPrefab);
+  board.jewelLine = chain_rules::JewelLine(spawn->columnRadius);
   board.perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
   const int slots = n + 2 * board.perCoil + 2;
   board.slotY.resize(static_cast<size_t>(slots));
@@ -176,7 +182,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
   // camera's touch volume, where the camera will be once it has caught up.
   GameObject* cam = c->cameraTransform.get();
   if (!cam || n == 0) return;
-  float touchY = cam->Position().y, touchRadius = 0.6f;
+  float touchY = cam->Position().y, touchRadius = 0.f;
   if (auto* volume = cam->GetComponent<SphereCollider>()) {
     touchY = cam->TransformPoint(volume->center).y;
     touchRadius = volume->radius;
@@ -187,12 +193,14 @@ void AutoPlayer::ReadBoard(Board& board) const {
   const float catchUp = c->lastBallY - c->maxDistanceFromBalls - (cam->Position().y - touchY);
   board.margin = lowY - over - std::max(touchY, catchUp);
   board.resetMargin = c->maxDistanceFromBalls - over;
-  board.climb = c->speed * 24.f;
+  // The climb near the chain; farther below, the camera catches up, which the
+  // margin counts from where it will then stand.
+  board.climb = camera_rules::ClimbPerFrame(c->speed, 0.f, c->maxDistanceFromBalls) * kFramesAThrow;
 }
 
 void AutoPlayer::PredictPositions() const {
   predicted_.clear();
-  ringHeights_.clear();
+  ringUndersides_.clear();
   ControllerScript* c = ControllerScript::Instance;
   SpawnScript* spawn = SpawnScript::Instance;
   if (!c) return;
@@ -208,19 +216,26 @@ void AutoPlayer::PredictPositions() const {
   }
   launchY_ = start.y;
   launchRadius_ = std::sqrt(start.x * start.x + start.z * start.z);
+  // A ball centre this close (horizontally) to an object's touches it: the
+  // two volumes' radii. Every jewel is taken at the jewel template's radius
+  // (a thrown jewel that joined keeps the thrown ball's smaller volume), as
+  // the balancing figures were measured.
+  const float ballRadius = ready ? VolumeRadius(*ready) : 0.f;
+  const float jewelRadius = spawn && spawn->jewelPrefab ? VolumeRadius(*spawn->jewelPrefab) : 0.f;
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
     if (!obj || !ColliderEnabled(*obj)) continue;
     const glm::vec3 p = EntryPosition(spawn, *obj, i);
     if (p.y < launchY_ - 0.3f) continue;
     const float t = std::max(0.f, (p.y - launchY_) / kThrowSpeed) + kLead;
-    const float reach = obj->tag == tags::kBall ? kJewelReach : kBonusReach;
+    const float reach = (obj->tag == tags::kBall ? jewelRadius : VolumeRadius(*obj)) + ballRadius;
     predicted_.push_back(
         Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * t, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }
   if (spawn)
     for (const ObjectRef& r : spawn->rings)
-      if (r && Standing(*r) && r->Position().y > launchY_) ringHeights_.push_back(r->Position().y);
+      if (r && Standing(*r) && r->Position().y > launchY_)
+        ringUndersides_.push_back(r->Position().y - (VolumeHalfHeight(*r) + ballRadius));
 }
 
 int AutoPlayer::StrikeAt(float azimuth, float& time) const {
@@ -237,9 +252,9 @@ int AutoPlayer::StrikeAt(float azimuth, float& time) const {
       hit = p.index;
     }
   }
-  for (float y : ringHeights_)
-    if (y - kRingUnderside < best) {
-      best = y - kRingUnderside;
+  for (float underside : ringUndersides_)
+    if (underside < best) {
+      best = underside;
       hit = -2;
     }
   time = best < 1e8f ? std::max(0.f, (best - launchY_) / kThrowSpeed) + kLead : 0.f;
@@ -361,25 +376,26 @@ void AutoPlayer::AimLaser() {
   const int n = static_cast<int>(chain.size());
   if (n == 0) return;
   const int perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
-  // The beam is a line straight up: it meets the lowest object within a
-  // jewel's radius of it, or a ring.
+  const float jewelRadius = spawn->jewelPrefab ? VolumeRadius(*spawn->jewelPrefab) : 0.f;
+  // The beam is a line straight up (a ray, as the laser casts it): it meets
+  // the lowest object within that object's own radius of it, or a ring.
   const float ahead = (1.f + static_cast<float>(reaim) * 0.5f) / 60.f;
   predicted_.clear();
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
     if (!obj || !ColliderEnabled(*obj)) continue;
     const glm::vec3 p = EntryPosition(spawn, *obj, i);
-    const float reach = obj->tag == tags::kBall ? kBeamJewelReach : kBeamBonusReach;
+    const float reach = obj->tag == tags::kBall ? jewelRadius : VolumeRadius(*obj);
     predicted_.push_back(
         Place(i, AzimuthOf(p) + ColumnTurnPerSecond() * ahead, std::sqrt(p.x * p.x + p.z * p.z), p.y, reach));
   }
-  float ringY = 1e9f;
+  float ringUnderside = 1e9f;
   for (const ObjectRef& r : spawn->rings)
-    if (r && Standing(*r)) ringY = std::min(ringY, r->Position().y);
+    if (r && Standing(*r)) ringUnderside = std::min(ringUnderside, r->Position().y - VolumeHalfHeight(*r));
   // What a ray from below meets first: the lowest underside along it.
   auto beamAt = [&](float az) {
     int hit = -1;
-    float low = ringY - kRingUnderside + 0.07f;
+    float low = ringUnderside;
     const float sx = -std::sin(az / kRadToDeg), cz = -std::cos(az / kRadToDeg);
     for (const Predicted& p : predicted_) {
       const float d2 = (p.x - sx * p.radius) * (p.x - sx * p.radius) + (p.z - cz * p.radius) * (p.z - cz * p.radius);
@@ -441,7 +457,7 @@ void AutoPlayer::StartThrow(float minDrag) {
   const Aim aim = ChooseAim();
   if (!aim.valid) return;
   const int64_t f = world_.FrameCount();
-  if (trace_) {
+  if (checkStrikes_) {
     traceChain_.clear();
     for (const auto& e : c->ballsList) traceChain_.push_back(e.ball);
     traceExpected_ = aim.struck;
@@ -540,9 +556,10 @@ void AutoPlayer::TraceStrike() {
                   (traceExpected_ >= 0 && !unchanged &&
                    (chain.size() > traceChain_.size() ? actual == traceExpected_ : actual <= traceExpected_));
   if (!ok) ++traceMisses_;
-  std::fprintf(stderr, "autoplay frame %lld throw %d: expected %d, chain %zu -> %zu, first change %d%s (%d/%d off)\n",
-               static_cast<long long>(world_.FrameCount()), traceThrows_, traceExpected_, traceChain_.size(),
-               chain.size(), actual, ok ? "" : "  MISMATCH", traceMisses_, traceThrows_);
+  if (trace_)
+    std::fprintf(stderr, "autoplay frame %lld throw %d: expected %d, chain %zu -> %zu, first change %d%s (%d/%d off)\n",
+                 static_cast<long long>(world_.FrameCount()), traceThrows_, traceExpected_, traceChain_.size(),
+                 chain.size(), actual, ok ? "" : "  MISMATCH", traceMisses_, traceThrows_);
   traceChain_.clear();
   traceExpected_ = -1;
 }
@@ -562,8 +579,8 @@ void AutoPlayer::ThrowAtChest() {
 int AutoPlayer::DragAndRelease(float azimuth, float minDrag, float width) {
   ControllerScript* c = ControllerScript::Instance;
   if (!c) return 0;
-  const float power = CameraScript::Instance ? static_cast<float>(CameraScript::Instance->powerOfRotation) : 0.f;
-  if (power <= 0.f) return 0;
+  const int power = CameraScript::Instance ? CameraScript::Instance->powerOfRotation : 0;
+  if (power <= 0) return 0;
   // The ready ball and the beam both rise on the jewel line straight ahead of the camera.
   const GameObject* cam = c->cameraTransform.get();
   const GameObject* ready = !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
@@ -572,9 +589,9 @@ int AutoPlayer::DragAndRelease(float azimuth, float minDrag, float width) {
   const float w = static_cast<float>(screen.ScreenWidth());
   const float h = static_cast<float>(screen.ScreenHeight());
   const float turn = WrapDegrees(azimuth - from);
-  // The turn follows the finger: powerOfRotation degrees per quarter screen width.
-  const float quarter = std::floor(w / 4.f);
-  const float pixelsPerDegree = quarter / power;
+  // The turn follows the finger as the game turns it (camera_rules.h).
+  const float pixelsPerDegree =
+      camera_rules::DragPixelsPerDegree(camera_rules::QuarterWidth(screen.ScreenWidth()), power);
   float dx = turn * pixelsPerDegree;
   if (std::abs(dx) < minDrag) dx = dx < 0.f ? -minDrag : minDrag;  // a lesson needs a real drag
   const float widthPixels = width * pixelsPerDegree;
@@ -618,7 +635,7 @@ void AutoPlayer::Think() {
     traceExpected_ = -1;
   }
   TrackColumnTurn();
-  if (trace_) TraceStrike();
+  if (checkStrikes_) TraceStrike();
   const int64_t f = world_.FrameCount();
   MenuUIScript* ui = MenuUIScript::Instance;
   ControllerScript* c = ControllerScript::Instance;
@@ -668,11 +685,11 @@ void AutoPlayer::Think() {
       StartThrow(0.f);
     }
   } else if (state == ScreenState::kTutorial && c && c->isGame) {
-    // The first lesson is a tap, the second a drag of more than 5 pixels.
+    // The first lesson is a tap, the second a drag longer than the lesson asks.
     if (ui->educationStep == 0) {
       Tap();
     } else {
-      StartThrow(8.f);
+      StartThrow(camera_rules::kLessonDragPixels + kPastTheLesson);
     }
   }
 }

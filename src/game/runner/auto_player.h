@@ -57,9 +57,13 @@ class AutoPlayer {
       Kind kind = kJewel;
     };
     std::vector<Entry> chain;
-    std::vector<int> rings;    // for each standing ring: the first index whose slot is not above it
-    std::vector<float> slotY;  // local height of each helix slot, for the bomb's reach
-    float jewelRadius = 0.f;   // the jewels' volume radius, from the jewel template
+    std::vector<int> rings;      // for each standing ring: the first index whose slot is not above it
+    std::vector<float> slotY;    // local height of each helix slot, for the bomb's reach
+    float jewelRadius = 0.f;     // the jewels' volume radius, from the jewel template
+    float ballRadius = 0.f;      // the ready ball's volume radius
+    float bombRadius = 0.f;      // the bomb's volume radius, from its template
+    float ringHalfHeight = 0.f;  // half a ring's volume height, from the ring template
+    float jewelLine = 0.f;       // the slots' distance from the column's axis
     int colours = 0;
     int perCoil = 18;
     int combo = 0;            // runs in a row so far
@@ -142,6 +146,13 @@ class AutoPlayer {
   int CountedCombo() const { return combo_; }
   bool Judging() const { return judging_; }
 
+  // Each throw's expected strike held against what the throw did (the first
+  // chain entry it changed): the throws checked so far, and those that struck
+  // elsewhere than expected. Checked from the call on, and always while traced.
+  void CheckStrikes() { checkStrikes_ = true; }
+  int StrikesChecked() const { return traceThrows_; }
+  int StrikesMissed() const { return traceMisses_; }
+
   // What a strike does to the runs in a row, `combo` of `maxCombo` so far.
   static int ComboAfter(int combo, int maxCombo, const Gain& g);
 
@@ -201,7 +212,7 @@ class AutoPlayer {
   std::vector<ObjectRef> thrownChain_;
 
   mutable std::vector<Predicted> predicted_;
-  mutable std::vector<float> ringHeights_;  // world heights of standing rings
+  mutable std::vector<float> ringUndersides_;  // where a ball's centre meets each standing ring, in world height
   mutable float launchY_ = 0.f;
   mutable float launchRadius_ = 0.5f;
   mutable std::vector<Option> options_;
@@ -210,8 +221,9 @@ class AutoPlayer {
   std::vector<float> laserAims_;
   int64_t settleSince_ = -1;
 
-  // Debug trace of expected against actual strikes.
+  // Expected against actual strikes: checked, and traced on standard error.
   bool trace_ = false;
+  bool checkStrikes_ = false;
   std::vector<ObjectRef> traceChain_;
   int traceExpected_ = -1;
   int traceThrows_ = 0;
