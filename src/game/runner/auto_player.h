@@ -3,18 +3,22 @@
 // script gives (presses, drags, releases, button presses), and only reads the
 // game's state to decide.
 //
-// Each throw has two halves:
-//   - geometry (auto_player.cpp): predict where every low jewel, bonus and ring
-//     will stand when a ball released now reaches its height (the helix keeps
-//     turning while the ball rises), and so which object each aim would strike
-//     first, or that it would strike nothing the chain cares about (a ring, or
-//     the air above a short chain): a throw wasted on purpose;
-//   - planning (auto_player_plan.cpp): on a plain picture of the chain (a
-//     Board), play each of those strikes and then the waiting ball's best reply,
-//     and score what is left: jewels removed, rings dropped, bonuses taken, the
-//     chances a further ball has, and the height to spare above the camera. A
-//     chain with no jewel left below its lowest standing ring can never make a
-//     run that drops it, so it scores as a lost level.
+// Each throw has two halves, and the hand that makes it:
+//   - geometry (auto_player_view.cpp, what the player sees): predict where
+//     every low jewel, bonus and ring will stand when a ball released now
+//     reaches its height (the helix keeps turning while the ball rises), and
+//     so which object each aim would strike first, or that it would strike
+//     nothing the chain cares about (a ring, or the air above a short chain):
+//     a throw wasted on purpose;
+//   - planning (auto_player_plan.cpp; the novice's in auto_player_sight.cpp):
+//     on a plain picture of the chain (a Board), play each of those strikes
+//     and then the waiting ball's best reply, and score what is left: jewels
+//     removed, rings dropped, bonuses taken, the chances a further ball has,
+//     and the height to spare above the camera. A chain with no jewel left
+//     below its lowest standing ring can never make a run that drops it, so it
+//     scores as a lost level;
+//   - acting (auto_player.cpp): the screens' buttons, the drag and the release
+//     a hand makes, and what each throw turned out to do.
 // While the laser runs, releases do not throw: the player drags the beam onto
 // the jewel whose loss leaves the best board, one jewel at a time.
 //
@@ -185,6 +189,13 @@ class AutoPlayer {
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
   void PredictPositions() const;
+  // The strikes the geometry allows the ready ball now, into options_.
+  void FindStrikeOptions() const;
+  // What the laser's beam would knock off from each aim, `ahead` seconds from
+  // now, into laserTargets_ and laserAims_ (-1: an aim onto nothing it harms).
+  void FindLaserTargets(float ahead);
+  // Seconds from a release until a ball thrown from height fromY gets to toY.
+  static float FlightTime(float fromY, float toY);
   void TraceStrike();
 
   World& world_;
