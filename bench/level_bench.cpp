@@ -1,9 +1,11 @@
 // How long building a level takes: the controller's CreateLevel (difficulty
 // curve, column, helix slots, the chain's jewels and bonus objects) at levels
-// 1, 50 and 500 (35, 147 and 341 jewels). Each iteration builds a fresh level
-// in a fresh level scene; only CreateLevel itself is timed, and its heap
-// allocations are counted.
+// 1, 50, 500 and 5000 (35, 147, 341 and 790 jewels). Each iteration builds a
+// fresh level in a fresh level scene; only CreateLevel itself is timed, and
+// its heap allocations are counted. Under valgrind --tool=callgrind
+// --toggle-collect='*MeasuredBuild(*' only the timed builds are counted.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -19,9 +21,14 @@
 namespace gs {
 namespace {
 
+// The timed build, out of line so that callgrind can count it alone.
+[[gnu::noinline]] void MeasuredBuild(ControllerScript& control) { control.CreateLevel(); }
+
 void BM_CreateLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gemspire_level_bench";
+  // A folder of this process and level: runs side by side never share one.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("gemspire-level-bench-" + std::to_string(getpid()) + "-" + std::to_string(level));
   std::filesystem::create_directories(dir);
   const LevelTuning tuning = LoadLevelTuning();
   int jewels = 0;
@@ -48,7 +55,7 @@ void BM_CreateLevel(benchmark::State& state) {
     control->ballsList.clear();
     state.ResumeTiming();
     const long long before = bench::AllocationCount();
-    control->CreateLevel();
+    MeasuredBuild(*control);
     allocations = bench::AllocationCount() - before;
     benchmark::DoNotOptimize(control->ballsList.data());
     jewels = control->countOfBalls;
@@ -61,7 +68,7 @@ void BM_CreateLevel(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 
-BENCHMARK(BM_CreateLevel)->Arg(1)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateLevel)->Arg(1)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gs

@@ -1,130 +1,145 @@
 #!/usr/bin/env python3
-"""The headless simulator's figures: frames per second and level build times.
+"""The headless simulator's figures, as instructions counted by callgrind.
 
-Runs runner_bench (the frames of --headless: the built-in player and a step
-of the world, through the session driver) and level_bench (CreateLevel) of
-one release build, or of two builds taken in turns so that both see the same
-load on a shared machine, and prints the medians of CPU time as a table for
-the README. Prints; never fails on a number. With --instructions it counts,
-under valgrind's callgrind, the instructions of each frame of runner_bench's
-BM_DriverFrame instead (SessionDriver::Step alone, scene reloads included): a
-figure that a loaded machine does not disturb.
+Instructions executed do not change with the load of a shared machine, so
+these figures can be reproduced anywhere the same build runs. For each of
+levels 1, 50, 500 and 5000 of a release build it counts, under
+valgrind --tool=callgrind:
+
+  - a frame of play: runner_bench's BM_PlayFrame/level:N/drawn:0, the frames
+    from the press of PLAY to the level's end (won or lost), replayed from the
+    next seed when a level ends; menus, finish screens and scene loads are not
+    counted. Split into the world's step (the engine and the game's scripts)
+    and the built-in player's decision;
+  - a frame of a headless run: BM_HeadlessRunFrame/from_level:N, every frame
+    of a --headless --autoplay run from level N on (6,000 frames), menus,
+    finish screens and the scene loads of the levels after it included;
+  - building a level: level_bench's BM_CreateLevel/N, one CreateLevel.
+
+With --against DIR the same figures of a second build are printed beside
+them, with the ratio of the second to the first. Prints; never fails on a
+number.
 
   bench/simulator_figures.py
-  bench/simulator_figures.py --build build/release --against ../main/build/release --rounds 3
-  bench/simulator_figures.py --instructions --build build/release --against ../main/build/release
+  bench/simulator_figures.py --build ../before/build/release --against build/release
 """
 import argparse
+import concurrent.futures
 import datetime
 import json
 import os
+import platform
 import re
-import statistics
+import shutil
 import subprocess
 import sys
 import tempfile
 
-LEVELS = (1, 50, 500)
-FRAME = re.compile(r"^BM_DriverFrame/(\d+)(?:/|$)")
-BUILD = re.compile(r"^BM_CreateLevel/(\d+)$")
+LEVELS = (1, 50, 500, 5000)
+# (label, executable, benchmark filter, function callgrind counts inside, split by the world's step)
+FIGURES = (
+    ("a frame of play at level {}", "runner_bench", "BM_PlayFrame/level:{}/drawn:0/", "*MeasuredFrame(*", True),
+    ("a frame of a headless run from level {}", "runner_bench", "BM_HeadlessRunFrame/from_level:{}/",
+     "*MeasuredFrame(*", False),
+    ("building level {}", "level_bench", "BM_CreateLevel/{}$", "*MeasuredBuild(*", False),
+)
+PARTS = (("the world's step", "gs::World::Step()"), ("the built-in player", "gs::AutoPlayer::Think()"))
 
 
-def run(executable, repetitions, pattern):
-    """Per-run CPU times in microseconds, by level."""
-    out = subprocess.run(
-        [executable, f"--benchmark_filter={pattern}", f"--benchmark_repetitions={repetitions}",
-         "--benchmark_format=json", "--benchmark_time_unit=us"],
-        check=True, capture_output=True, text=True).stdout
-    times = {}
-    for b in json.loads(out)["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
-        name = b["run_name"] if "run_name" in b else b["name"]
-        for regex in (FRAME, BUILD):
-            m = regex.match(name)
-            if m:
-                times.setdefault(int(m.group(1)), []).append(b["cpu_time"])
-    return times
+def count(executable, pattern, collect, split, folder):
+    """Instructions per iteration, the parts asked for, and the benchmark's counters."""
+    out_file = os.path.join(folder, "callgrind.out")
+    command = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", f"--toggle-collect={collect}",
+               executable, f"--benchmark_filter={pattern}", "--benchmark_format=json"]
+    result = subprocess.run(command, capture_output=True, text=True)
+    if result.returncode != 0:
+        tail = "\n".join(result.stderr.strip().splitlines()[-5:])
+        sys.exit(f"simulator_figures: {' '.join(command)} failed (status {result.returncode}):\n{tail}")
+    runs = [b for b in json.loads(result.stdout)["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
+    if len(runs) != 1:
+        sys.exit(f"simulator_figures: {executable} {pattern} ran {len(runs)} benchmarks, not one")
+    bench = runs[0]
+    if bench.get("error_occurred"):
+        sys.exit(f"simulator_figures: {executable} {pattern}: {bench.get('error_message')}")
+    iterations = bench["iterations"]
+    with open(out_file) as f:
+        total = next(int(line.split()[1]) for line in f if line.startswith("totals:"))
+    parts = {}
+    if split:
+        annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--threshold=100", out_file],
+                                   check=True, capture_output=True, text=True).stdout
+        for name, function in PARTS:
+            m = re.search(r"^\s*([\d,]+) .*:" + re.escape(function) + r" ", annotated, re.M)
+            parts[name] = int(m.group(1).replace(",", "")) / iterations if m else 0.0
+    return total / iterations, parts, bench
 
 
-def measure(build, repetitions, into):
-    for bench, pattern in (("runner_bench", "BM_DriverFrame"), ("level_bench", "BM_CreateLevel")):
-        exe = os.path.join(build, "bench", bench)
-        for level, values in run(exe, repetitions, pattern).items():
-            into.setdefault((bench, level), []).extend(values)
+def measure(build, jobs):
+    """Every figure of one build: {(figure, level): (instructions, parts, counters)}."""
+    tasks = {}
+    with tempfile.TemporaryDirectory() as scratch, concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        for f, (_, exe, pattern, collect, split) in enumerate(FIGURES):
+            for level in LEVELS:
+                folder = os.path.join(scratch, f"{f}-{level}")
+                os.mkdir(folder)
+                tasks[(f, level)] = pool.submit(count, os.path.join(build, "bench", exe), pattern.format(level),
+                                                collect, split, folder)
+        return {key: task.result() for key, task in tasks.items()}
 
 
-FRAMES = 120 + 6000  # BM_DriverFrame's frames into the level, then its iterations
+def machine():
+    model = "unknown processor"
+    try:
+        with open("/proc/cpuinfo") as f:
+            model = next(line.split(":", 1)[1].strip() for line in f if line.startswith("model name"))
+    except (OSError, StopIteration):
+        pass
+    valgrind = subprocess.run(["valgrind", "--version"], capture_output=True, text=True).stdout.strip()
+    return f"{model}, {os.cpu_count()} cores, {platform.system()} {platform.machine()}, {valgrind}"
 
 
-def instructions(build, level):
-    """Instructions a frame of BM_DriverFrame at `level`, counted by callgrind."""
-    with tempfile.TemporaryDirectory() as scratch:
-        out = os.path.join(scratch, "callgrind.out")
-        run = subprocess.run(
-            ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", "--toggle-collect=gs::SessionDriver::Step()",
-             os.path.join(build, "bench", "runner_bench"), f"--benchmark_filter=BM_DriverFrame/{level}/"],
-            capture_output=True, text=True)
-        found = re.search(r"Collected : (\d+)", run.stderr)
-        if run.returncode != 0 or not found:
-            sys.exit(f"simulator_figures: callgrind failed on {build}: {run.stderr[-500:]}")
-        return int(found.group(1)) / FRAMES
-
-
-def print_instructions(builds):
-    print(f"Instructions a frame (callgrind, {datetime.date.today().isoformat()})")
-    print()
-    print("| figure | " + " | ".join(builds) + " |")
-    print("|---" * (len(builds) + 1) + "|")
-    for level in LEVELS:
-        print(f"| a frame at level {level} | " + " | ".join(f"{instructions(b, level):,.0f}" for b in builds) + " |")
+def cell(value):
+    return f"{value:,.0f}"
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default="build/release", help="a release build folder")
-    parser.add_argument("--against", help="a second build folder, measured in turns with the first")
-    parser.add_argument("--repetitions", type=int, default=5, help="runs of each benchmark per round")
-    parser.add_argument("--rounds", type=int, default=2, help="turns taken when there are two builds")
-    parser.add_argument("--instructions", action="store_true", help="count instructions a frame with callgrind")
+    parser.add_argument("--against", help="a second build folder, printed beside the first with the ratio")
+    parser.add_argument("--jobs", type=int, default=3, help="callgrind runs at once (each is one thread)")
     options = parser.parse_args()
+    for tool in ("valgrind", "callgrind_annotate"):
+        if not shutil.which(tool):
+            sys.exit(f"simulator_figures: {tool} is missing (Debian's valgrind; ./scripts/deps installs it)")
     builds = [options.build] + ([options.against] if options.against else [])
-    if options.instructions:
-        print_instructions(builds)
-        return
     for b in builds:
-        for bench in ("runner_bench", "level_bench"):
-            if not os.access(os.path.join(b, "bench", bench), os.X_OK):
-                sys.exit(f"simulator_figures: {b}/bench/{bench} is missing (a release build with benchmarks)")
+        for exe in ("runner_bench", "level_bench"):
+            if not os.access(os.path.join(b, "bench", exe), os.X_OK):
+                sys.exit(f"simulator_figures: {b}/bench/{exe} is missing (a release build with benchmarks)")
+    results = [measure(b, options.jobs) for b in builds]
 
-    results = {b: {} for b in builds}
-    rounds = options.rounds if options.against else 1
-    for _ in range(rounds):
-        for b in builds:
-            measure(b, options.repetitions, results[b])
-
-    runs = options.repetitions * rounds
-    print(f"Simulator figures, {datetime.date.today().isoformat()}: CPU time, median of {runs} runs")
+    print(f"Simulator figures, {datetime.date.today().isoformat()}: instructions counted by callgrind, "
+          "one thread, per frame or per build")
+    print(f"Machine: {machine()}")
     print()
-    header = "| figure | " + " | ".join(builds) + " |"
+    header = "| figure | " + " | ".join(builds) + (" | second / first |" if len(builds) == 2 else " |")
     print(header)
-    print("|---" * (len(builds) + 1) + "|")
-    for level in LEVELS:
-        cells = []
-        for b in builds:
-            values = results[b].get(("runner_bench", level))
-            if not values:
-                cells.append("-")
-                continue
-            us = statistics.median(values)
-            cells.append(f"{us:.1f} µs, {1e6 / us / 1000:.0f}k frames/s")
-        print(f"| a frame at level {level} | " + " | ".join(cells) + " |")
-    for level in LEVELS:
-        cells = []
-        for b in builds:
-            values = results[b].get(("level_bench", level))
-            cells.append(f"{statistics.median(values):.0f} µs" if values else "-")
-        print(f"| building level {level} | " + " | ".join(cells) + " |")
+    print("|---" * (header.count("|") - 1) + "|")
+    for f, (label, _, _, _, split) in enumerate(FIGURES):
+        for level in LEVELS:
+            rows = [(label.format(level), [r[(f, level)][0] for r in results])]
+            if split:
+                rows += [(f"  of which {name}", [r[(f, level)][1][name] for r in results]) for name, _ in PARTS]
+            for name, values in rows:
+                line = f"| {name} | " + " | ".join(cell(v) for v in values)
+                if len(values) == 2:
+                    line += f" | {values[1] / values[0]:.2f}" if values[0] else " | -"
+                print(line + " |")
+    print()
+    for b, r in zip(builds, results):
+        counters = ", ".join(f"from level {level}: {r[(1, level)][2].get('levels', 0):.0f}" for level in LEVELS)
+        games = ", ".join(f"level {level}: {r[(0, level)][2].get('games', 0):.0f}" for level in LEVELS)
+        print(f"{b}: levels a headless run reached ({counters}); games played for the frames of play ({games})")
 
 
 if __name__ == "__main__":

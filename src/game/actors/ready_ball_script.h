@@ -31,6 +31,7 @@ class ReadyBallScript : public Component<ReadyBallScript> {
 
   ObjectRef view;  // the camera the tables turn to; none: they keep their turn
 
+  ReadyBallScript() { SetPictureOnly(true); }  // a look only: a world where nothing is drawn skips it
   void LateUpdate() override;
 
   // The drawn size of a queued ball: the scale of its models.

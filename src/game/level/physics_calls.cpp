@@ -58,6 +58,7 @@ void AddFreeBody(GameObject& obj) {
   Rigidbody& body = obj.GetWorld().System<PhysicsWorld>().AddBody(obj);
   body.isKinematic = false;
   body.useGravity = true;
+  body.cosmetic = true;
 }
 
 void RemoveBody(GameObject& obj) { obj.GetWorld().System<PhysicsWorld>().RemoveBody(obj); }

@@ -19,6 +19,8 @@ bool ColliderEnabled(const GameObject& obj);
 float VolumeRadius(const GameObject& obj);
 float VolumeHalfHeight(const GameObject& obj);
 // A body that falls under gravity from now on (added when the object has none).
+// What the game knocks loose is a look only, its volume switched off: a world
+// where nothing is drawn does not move it (Rigidbody::cosmetic).
 void AddFreeBody(GameObject& obj);
 // The object no longer moves by physics (its body is switched off).
 void RemoveBody(GameObject& obj);

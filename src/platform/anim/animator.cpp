@@ -42,7 +42,9 @@ Animator::Animator(const Animator& other)
       states(other.states),
       defaultState(other.defaultState),
       speed(other.speed),
-      cosmetic(other.cosmetic) {}
+      cosmetic(other.cosmetic) {
+  SetIdle(true);
+}
 
 int Animator::FindState(std::string_view name) const {
   for (size_t i = 0; i < states.size(); ++i)
@@ -80,6 +82,8 @@ void Animator::ReportUnknown(std::string_view name) {
 
 void Animator::Enter(int state, float normalizedTime) {
   current_ = state;
+  SetPictureOnly(cosmetic);
+  SetIdle(false);
   const float length = ReadStates()[static_cast<size_t>(state)].clip.length;
   time_ = std::max(0.0, static_cast<double>(normalizedTime) * length);
   holdFirstFrame_ = true;
@@ -109,13 +113,14 @@ void Animator::ResetRestPose() {
 }
 
 void Animator::Start() {
+  SetPictureOnly(cosmetic);
   if (!playedOnce_ && !defaultState.empty()) Play(defaultState);
 }
 
 void Animator::Update() {
   if (cosmetic && world().NothingDrawn()) return;
   if (current_ >= static_cast<int>(ReadStates().size())) current_ = -1;  // states removed by scene code
-  if (current_ < 0) return;
+  if (current_ < 0) return SetIdle(true);
   if (!bound_ || bindings_.size() != ReadStates().size() ||
       bindings_[static_cast<size_t>(current_)].size() != ReadStates()[static_cast<size_t>(current_)].clip.curves.size())
     Bind();

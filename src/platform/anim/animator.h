@@ -18,6 +18,8 @@
 // A `cosmetic` animator is a look only: the objects it moves carry no volume
 // and nothing the game reads, and it switches no child. A world where nothing
 // is drawn (World::NothingDrawn) does not step it; it holds its pose and time.
+// The flag is read when the animator starts and whenever a state is played.
+// An animator with no state playing is not stepped at all (Behaviour::SetIdle).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@ namespace gs {
 
 class Animator : public Component<Animator> {
  public:
-  Animator() = default;
+  Animator() { SetIdle(true); }     // nothing plays yet
   Animator(const Animator& other);  // a copy starts unbound and not playing, like a fresh spawn
 
   AnimatorStates states;     // scene data, shared by the copies of a template

@@ -63,7 +63,7 @@ struct Particle {
 
 class ParticleSystem : public Component<ParticleSystem> {
  public:
-  ParticleSystem() = default;
+  ParticleSystem() { SetPictureOnly(true); }
   ParticleSystem(const ParticleSystem& other);  // copies the settings; a copy starts stopped and empty
 
   // Settings, from the scene data.

@@ -17,13 +17,36 @@ void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   const bool wasOn = IsActiveAndEnabled();
   enabled_ = enabled;
+  if (owner_) owner_->NoteChange();
   RefreshLive();
   if (!owner_ || owner_->IsTemplate()) return;
   if (wasOn && !enabled) world().OnBehaviourSwitchedOff(*this);
   if (!wasOn && IsActiveAndEnabled()) world().QueueStart(*this);
 }
 
-void Behaviour::RefreshLive() { live_ = enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+void Behaviour::RefreshLive() {
+  const bool live = enabled_ && owner_ && owner_->ActiveInHierarchy();
+  if (live == live_) return;
+  live_ = live;
+  Relist();
+}
+
+void Behaviour::Relist() {
+  // Only a started component of the live scene can be in a frame's lists.
+  if (started_ && owner_ && !owner_->IsTemplate()) world().Relist(*this);
+}
+
+void Behaviour::SetIdle(bool idle) {
+  if (idle_ == idle) return;
+  idle_ = idle;
+  Relist();
+}
+
+void Behaviour::SetPictureOnly(bool pictureOnly) {
+  if (pictureOnly_ == pictureOnly) return;
+  pictureOnly_ = pictureOnly;
+  Relist();
+}
 
 std::string Behaviour::DisplayText() const {
   return (owner_ ? owner_->name : std::string()) + " (" + std::string(TypeName()) + ")";

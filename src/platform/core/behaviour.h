@@ -35,7 +35,12 @@ struct InvokeEntry {
 class Behaviour {
  public:
   Behaviour() = default;
-  Behaviour(const Behaviour& other) : enabled_(other.enabled_), steps_(other.steps_), type_(other.type_) {}
+  Behaviour(const Behaviour& other)
+      : enabled_(other.enabled_),
+        idle_(other.idle_),
+        pictureOnly_(other.pictureOnly_),
+        steps_(other.steps_),
+        type_(other.type_) {}
   Behaviour& operator=(const Behaviour&) = delete;
   virtual ~Behaviour() = default;
   // Components come from the small-block lists (small_block_pool.h); the virtual
@@ -83,14 +88,31 @@ class Behaviour {
   friend T* ComponentCast(Behaviour* b);
   GameObject* owner_ = nullptr;
   void RefreshLive();
+  // Asks the world to put this component into, or take it out of, its
+  // per-frame lists, after something they depend on changed.
+  void Relist();
+  uint64_t order_ = 0;  // when it was attached: the per-frame lists keep this order
   bool enabled_ = true;
   bool live_ = false;  // IsActiveAndEnabled
   bool started_ = false;
   bool awoken_ = false;
   bool queued_ = false;  // waiting in the world's list of Starts to run
   bool dead_ = false;    // destroyed; dropped from the world's lists at the end of the frame
+  bool idle_ = false;
+  bool pictureOnly_ = false;
+  bool inUpdates_ = false;  // in the world's list of Updates
+  bool inLateUpdates_ = false;
 
  protected:
+  // A component whose per-frame steps have nothing to do says so, and the
+  // world leaves it out of its per-frame lists (a frame walks only the
+  // components with work) until it says otherwise. Idle means that Update
+  // and LateUpdate would change nothing at all if they were called.
+  void SetIdle(bool idle);
+  // A component whose per-frame steps only feed the picture: a world where
+  // nothing is drawn (World::NothingDrawn) leaves it out of its lists.
+  void SetPictureOnly(bool pictureOnly);
+
   // Which steps the concrete component overrides, so the world only walks the
   // components that have something to do in each step.
   enum Steps : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4 };

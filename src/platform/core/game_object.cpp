@@ -63,6 +63,7 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool active = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;  // the subtree's flags follow from this one's
   activeInHierarchy_ = active;
+  NoteChange();
   for (auto& c : components_) c->RefreshLive();
   for (GameObject* c : children_) c->RefreshActiveInHierarchy();
 }
@@ -86,16 +87,19 @@ void GameObject::MarkDirty() {
 void GameObject::SetLocalPosition(const glm::vec3& p) {
   localPosition_ = p;
   MarkDirty();
+  NotePoseChange();
 }
 
 void GameObject::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
+  NotePoseChange();
 }
 
 void GameObject::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkDirty();
+  NotePoseChange();
 }
 
 const glm::mat4& GameObject::LocalToWorld() const {
@@ -146,6 +150,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     std::erase(world_->roots_, this);
   }
   parent_ = parent;
+  NoteChange();
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!isTemplate_) {
@@ -163,6 +168,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   if (!isTemplate_ && wasActive && !ActiveInHierarchy()) world_->OnObjectDeactivated(*this);
   if (!isTemplate_ && !wasActive && ActiveInHierarchy()) world_->OnObjectActivated(*this);
+}
+
+void GameObject::NoteChangeInWorld() {
+  if (isTemplate_ || destroyed_) return;
+  changeNoted_ = true;
+  world_->changedObjects_.emplace_back(slot_, world_->slots_[slot_].generation);
 }
 
 Behaviour* GameObject::AttachComponent(std::unique_ptr<Behaviour> c) {

@@ -89,6 +89,21 @@ class GameObject {
   // Re-parenting; by default the world position, rotation and scale stay.
   void SetParent(GameObject* parent, bool worldPositionStays = true);
 
+  // Watched objects (the physics world watches those with a volume) note
+  // every change of their parent, activity in the hierarchy or a
+  // component's enabled flag, and with `poses` every change of their local
+  // transform too, in the world's list of changed objects
+  // (World::TakeChangedObjects), so a system can keep what it derives from
+  // them without looking at every object every frame. NoteChange notes a
+  // watched object at once (a system that starts to watch something on it).
+  void Watch(bool poses) {
+    watched_ = true;
+    watchPoses_ = poses;
+  }
+  void NoteChange() {
+    if (watched_ && !changeNoted_) NoteChangeInWorld();
+  }
+
   // Components.
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
@@ -102,8 +117,13 @@ class GameObject {
 
  private:
   friend class World;
+  friend class Behaviour;
   Behaviour* AttachComponent(std::unique_ptr<Behaviour> c);
   void MarkDirty();
+  void NotePoseChange() {
+    if (watchPoses_ && !changeNoted_) NoteChangeInWorld();
+  }
+  void NoteChangeInWorld();
   // Works the hierarchy's active flag out again for this object and, where it
   // changed, for its subtree.
   void RefreshActiveInHierarchy();
@@ -114,6 +134,9 @@ class GameObject {
   bool destroyed_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool watched_ = false;
+  bool watchPoses_ = false;
+  bool changeNoted_ = false;  // in the world's list of changed objects
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};

@@ -140,8 +140,7 @@ void World::AwakeTree(GameObject& obj) {
 }
 
 void World::OnComponentAttached(Behaviour& b) {
-  if (b.steps_ & Behaviour::kUpdate) updaters_.push_back(&b);
-  if (b.steps_ & Behaviour::kLateUpdate) lateUpdaters_.push_back(&b);
+  b.order_ = nextOrder_++;
   if (!b.awoken_) {
     b.awoken_ = true;
     b.Awake();
@@ -163,6 +162,48 @@ void World::OnObjectActivated(GameObject& obj) {
 }
 
 void World::OnBehaviourSwitchedOff(Behaviour& b) { tasks_.StopAllOf(&b); }
+
+void World::TakeChangedObjects(std::vector<GameObject*>& out) {
+  out.clear();
+  for (const auto& [slot, generation] : changedObjects_) {
+    GameObject* obj = Resolve(slot, generation);
+    if (!obj) continue;
+    obj->changeNoted_ = false;
+    out.push_back(obj);
+  }
+  changedObjects_.clear();
+}
+
+void World::SetNothingDrawn(bool nothingDrawn) {
+  if (nothingDrawn_ == nothingDrawn) return;
+  nothingDrawn_ = nothingDrawn;
+  for (Slot& s : slots_)
+    if (s.obj && !s.obj->isTemplate_ && !s.obj->destroyed_)
+      for (auto& c : s.obj->components_)
+        if (c->pictureOnly_) c->Relist();
+}
+
+void World::Relist(Behaviour& b) {
+  const bool listed = b.started_ && b.live_ && !b.dead_ && !b.idle_ && !(b.pictureOnly_ && nothingDrawn_);
+  if (b.steps_ & Behaviour::kUpdate) SetListed(updaters_, b, listed, b.inUpdates_);
+  if (b.steps_ & Behaviour::kLateUpdate) SetListed(lateUpdaters_, b, listed, b.inLateUpdates_);
+}
+
+void World::SetListed(std::vector<Behaviour*>& list, Behaviour& b, bool listed, bool& flag) {
+  if (flag == listed) return;
+  flag = listed;
+  auto at = std::lower_bound(list.begin(), list.end(), b.order_,
+                             [](const Behaviour* x, uint64_t order) { return x->order_ < order; });
+  const size_t place = static_cast<size_t>(at - list.begin());
+  if (listed) {
+    list.insert(at, &b);
+  } else {
+    list.erase(at);
+  }
+  // The walk goes on from the component after the one it called last: one
+  // joining or leaving at or before that place moves it along.
+  if (walking_ == &list && place <= cursor_) cursor_ = listed ? cursor_ + 1 : cursor_ - 1;
+}
 
 void World::OnObjectDeactivated(GameObject& obj) {
   for (auto& c : obj.components_) tasks_.StopAllOf(c.get());
@@ -240,6 +281,7 @@ void World::LoadSceneByName(std::string_view name) {
 void World::UnloadScene() {
   ForEachSystem([this](WorldSystem& s) { s.OnSceneUnload(*this); });
   tasks_.Clear();
+  changedObjects_.clear();
   delayed_.clear();
   delayedDestroy_.clear();
   pendingStart_.clear();
@@ -253,6 +295,7 @@ void World::UnloadScene() {
       }
   updaters_.clear();
   lateUpdaters_.clear();
+  walking_ = nullptr;  // a walk in progress belongs to the scene that ends
   roots_.clear();
   for (Slot& s : slots_) {
     if (!s.obj) continue;
@@ -279,23 +322,29 @@ void World::RunPendingStarts() {
     b->queued_ = false;
     if (b->started_ || !b->IsActiveAndEnabled()) continue;  // rejoins when switched on
     b->started_ = true;
+    Relist(*b);
     if (b->steps_ & Behaviour::kStart) b->Start();
   }
   pendingStart_.clear();
 }
 
 void World::RunUpdates(bool late) {
+  // A component that is switched on during the walk is called in it when it
+  // comes after the one being called, as in a walk over every component;
+  // one switched off before its turn is not. Components attached during the
+  // walk have not started, so none joins it.
   std::vector<Behaviour*>& list = late ? lateUpdaters_ : updaters_;
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (b->dead_ || !b->started_ || !b->live_) continue;
+  walking_ = &list;
+  for (cursor_ = 0; cursor_ < list.size(); ++cursor_) {
+    Behaviour* b = list[cursor_];
     if (late) {
       b->LateUpdate();
     } else {
       b->Update();
     }
+    if (walking_ != &list) return;  // a scene was loaded at once: the walk ended with the old scene
   }
+  walking_ = nullptr;
 }
 
 void World::RunDelayedCalls() {
@@ -326,10 +375,9 @@ void World::RunDestruction() {
     destroying_.clear();
   }
   if (behavioursDirty_) {
-    auto dead = [](const Behaviour* b) { return b->dead_; };
-    std::erase_if(updaters_, dead);
-    std::erase_if(lateUpdaters_, dead);
-    std::erase_if(pendingStart_, dead);
+    std::erase_if(updaters_, [](Behaviour* b) { return b->dead_ && !(b->inUpdates_ = false); });
+    std::erase_if(lateUpdaters_, [](Behaviour* b) { return b->dead_ && !(b->inLateUpdates_ = false); });
+    std::erase_if(pendingStart_, [](const Behaviour* b) { return b->dead_; });
     behavioursDirty_ = false;
   }
 }

@@ -98,7 +98,7 @@ class World {
   // picture (particle simulation, animation marked cosmetic) is skipped. Such
   // work reads and writes nothing the game does, and its random draws come from
   // the visual source, so the game plays out the same either way.
-  void SetNothingDrawn(bool nothingDrawn) { nothingDrawn_ = nothingDrawn; }
+  void SetNothingDrawn(bool nothingDrawn);
   bool NothingDrawn() const { return nothingDrawn_; }
 
   // Engine services.
@@ -115,12 +115,21 @@ class World {
   template <class T>
   T& AddSystem(std::unique_ptr<T> system);
 
+  // The watched objects (GameObject::Watch) that changed since the last
+  // call, each once, in the order of their first change; destroyed ones are
+  // left out. A scene's unloading empties the list.
+  void TakeChangedObjects(std::vector<GameObject*>& out);
+
   // Behaviour bookkeeping, for the components themselves.
   void OnComponentAttached(Behaviour& b);
   void OnBehaviourSwitchedOff(Behaviour& b);
   void OnObjectDeactivated(GameObject& obj);
   void OnObjectActivated(GameObject& obj);
   void QueueStart(Behaviour& b);
+  // Puts a started component into its per-frame lists, or takes it out, as
+  // its state asks (live, not idle, not a picture-only one in a world where
+  // nothing is drawn).
+  void Relist(Behaviour& b);
 
  private:
   friend class ObjectRef;
@@ -153,6 +162,7 @@ class World {
   void AwakeTree(GameObject& obj);
   void RunPendingStarts();
   void RunUpdates(bool late);
+  void SetListed(std::vector<Behaviour*>& list, Behaviour& b, bool listed, bool& flag);
   void RunDelayedCalls();
   void RunDestruction();
   void DestroyNow(GameObject* obj);
@@ -183,13 +193,23 @@ class World {
   std::vector<uint32_t> freeSlots_;
   size_t liveCount_ = 0;
   std::vector<GameObject*> roots_;
-  // Live components with a per-frame or late step, in creation order.
+  // The started, live components with work in a per-frame or late step, in
+  // the order they were attached (Behaviour::order_). A frame walks only
+  // these: components that wait inactive (a jewel's unused models), idle
+  // ones and, where nothing is drawn, picture-only ones are not in them.
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;
+  uint64_t nextOrder_ = 0;
+  // The list a frame is walking and the place it has reached, kept right as
+  // components join and leave it during the walk; null when none is walked.
+  std::vector<Behaviour*>* walking_ = nullptr;
+  size_t cursor_ = 0;
   // Components whose Start is due before their first Update. One that is
   // switched off when its turn comes leaves the list and rejoins it when it is
   // switched on, so a frame never walks components that cannot start.
   std::vector<Behaviour*> pendingStart_;
+  // See TakeChangedObjects: slot and generation, so a destroyed one reads as gone.
+  std::vector<std::pair<uint32_t, uint32_t>> changedObjects_;
   std::vector<GameObject*> toDestroy_;
   std::vector<GameObject*> destroying_;  // the batch RunDestruction is working through
   std::vector<std::unique_ptr<GameObject>> corpses_;

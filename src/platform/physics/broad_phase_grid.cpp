@@ -6,7 +6,7 @@
 namespace gs {
 
 void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> boxes) {
-  constexpr size_t kBuckets = size_t{1} << kBucketBits;
+  constexpr size_t kBuckets = GridCells::kBuckets;
   const size_t n = boxes.size();
   listed_ = ids.size() <= kListedVolumes;
   if (listed_) {
@@ -21,15 +21,13 @@ void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> 
   // Pass 1: count the entries of every bucket.
   for (uint32_t i : ids) {
     all_.push_back(i);
-    const CellRange r = RangeOf(boxes[i]);
+    const CellRange r = GridCells::RangeOf(boxes[i]);
     ranges_[i] = r;
     if (r.Cells() > kMaxCellsPerVolume) {
       large_.push_back(static_cast<uint32_t>(i));
       continue;
     }
-    for (int x = r.x0; x <= r.x1; ++x)
-      for (int y = r.y0; y <= r.y1; ++y)
-        for (int z = r.z0; z <= r.z1; ++z) ++start_[Bucket(x, y, z) + 1];
+    GridCells::ForEachBucket(r, [&](uint32_t b) { ++start_[b + 1]; });
   }
   for (size_t b = 0; b < kBuckets; ++b) start_[b + 1] += start_[b];
   entries_.resize(start_[kBuckets]);
@@ -37,9 +35,7 @@ void BroadPhaseGrid::Build(std::span<const uint32_t> ids, std::span<const Aabb> 
   for (uint32_t i : all_) {
     const CellRange& r = ranges_[i];
     if (r.Cells() > kMaxCellsPerVolume) continue;
-    for (int x = r.x0; x <= r.x1; ++x)
-      for (int y = r.y0; y <= r.y1; ++y)
-        for (int z = r.z0; z <= r.z1; ++z) entries_[start_[Bucket(x, y, z)]++] = i;
+    GridCells::ForEachBucket(r, [&](uint32_t b) { entries_[start_[b]++] = i; });
   }
   for (size_t b = kBuckets; b > 0; --b) start_[b] = start_[b - 1];
   start_[0] = 0;

@@ -13,6 +13,16 @@
 //     (relative to the other volume's own motion), not only where it stopped;
 //  3. trigger entries are found and then delivered one at a time.
 //
+// The cost of a step follows the bodies and what stands near them, not the
+// number of volumes: a volume without a body that stands still in its
+// parent's frame (the helix's jewels and rings in the turning level object)
+// is kept in a grid of that frame (frame_grid.h), and only the volumes of
+// the cells a body's path crosses are looked at. The objects of volumes are
+// watched (GameObject::Watch): a volume whose object moves in its parent's
+// frame, changes parent, is switched or gains or loses a body is looked at
+// in the next step and filed again. A volume's own settings (centre, size)
+// are scene data: set them before the volume first takes part.
+//
 // Trigger entry: when a trigger volume and another volume (trigger or not)
 // start to overlap, and at least one of the two objects has an enabled
 // Rigidbody, every enabled behaviour on both objects gets OnTriggerEnter with
@@ -75,6 +85,11 @@ class PhysicsWorld : public WorldSystem {
   // a body for trigger events). Nothing happens when it has none.
   void RemoveBody(GameObject& obj);
 
+  // Tests every volume without a body at every step, as the grids of the
+  // parents' frames are there to avoid: for tests, which check that what the
+  // grids find is everything there is to find.
+  void SetCheckEveryVolume(bool every) { checkEveryVolume_ = every; }
+
   // Current trigger overlaps involving this collider (for tests and debugging).
   int ContactCount(const Collider& collider) const;
   size_t ColliderCount() const { return colliders_.size(); }
@@ -92,15 +107,24 @@ class PhysicsWorld : public WorldSystem {
   struct Impl;
   void Unregister(Collider& collider);
   void Unregister(Rigidbody& body);
-  void MoveBodies();
+  int32_t FirstOn(const GameObject& obj) const;  // a collider on obj (index), -1 for none
+  void MoveBodies(bool nothingDrawn);
+  bool CarriesVolume(const Rigidbody& body) const;  // a volume of this body takes part
+  void TakeChanges(World& world);
   void UpdateShapes();
+  void EnterMover(uint32_t i);
   void FindContacts();
+  void FindStaticCandidates();
+  void TestStatic(uint32_t j);
+  void TestPair(uint32_t k, uint32_t j, const glm::vec3& otherPath);
+  void FileChanged();
   void Deliver();
 
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::unique_ptr<Impl> impl_;
   uint64_t sceneEpoch_ = 0;  // bumped when a scene unloads, to stop a delivery
+  bool checkEveryVolume_ = false;
 };
 
 }  // namespace gs

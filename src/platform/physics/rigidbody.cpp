@@ -14,7 +14,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       drag(other.drag),
       angularDrag(other.angularDrag),
       velocity(other.velocity),
-      angularVelocity(other.angularVelocity) {}
+      angularVelocity(other.angularVelocity),
+      cosmetic(other.cosmetic) {}
 
 void Rigidbody::Awake() { world().System<PhysicsWorld>().Register(*this); }
 

@@ -50,6 +50,11 @@ class Rigidbody : public Component<Rigidbody> {
   float angularDrag = kDefaultAngularDrag;
   glm::vec3 velocity{0.f};         // units per second, world space
   glm::vec3 angularVelocity{0.f};  // radians per second, world space
+  // A body that only moves a look (a jewel knocked loose, its volume off):
+  // a world where nothing is drawn (World::NothingDrawn) does not move it
+  // while none of its volumes takes part. Nothing the game reads may follow
+  // it. PhysicsWorld::AddBody clears it.
+  bool cosmetic = false;
 
   void AddForce(const glm::vec3& force) { pendingForce_ += force; }
   void AddTorque(const glm::vec3& torque) { pendingTorque_ += torque; }

@@ -1,6 +1,9 @@
 // Free and kinematic bodies: gravity, a push and a spin applied at the next
-// step, bodies added and taken away at run time.
+// step, bodies added and taken away at run time, cosmetic bodies.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "physics_fixture.h"
 
@@ -123,6 +126,50 @@ TEST_F(BodyTest, DestroyedAndUnloadedBodiesAreForgotten) {
   world.LoadScene(0);
   EXPECT_EQ(Physics().ColliderCount(), 1u);
   world.StepFrames(2);
+}
+
+// A cosmetic body moves only a look: a world where nothing is drawn holds it
+// still while none of its volumes takes part, and moves it as soon as one does.
+struct CosmeticCase {
+  const char* name;
+  bool cosmetic;
+  bool nothingDrawn;
+  bool volumeOn;
+  bool falls;
+};
+void PrintTo(const CosmeticCase& c, std::ostream* os) { *os << c.name; }
+
+class CosmeticBody : public PhysicsTest, public ::testing::WithParamInterface<CosmeticCase> {};
+
+TEST_P(CosmeticBody, FallsOnlyWhereSomeoneCouldTell) {
+  const CosmeticCase& c = GetParam();
+  world.SetNothingDrawn(c.nothingDrawn);
+  GameObject* jewel = Sphere("jewel", {0, 10, 0}, 0.1f, true);
+  VolumeOf(jewel).SetEnabled(c.volumeOn);
+  Rigidbody& body = Physics().AddBody(*jewel);
+  body.cosmetic = c.cosmetic;
+  world.StepFrames(10);
+  EXPECT_EQ(jewel->Position().y < 10.f, c.falls);
+}
+
+const CosmeticCase kCosmeticCases[] = {
+    {"HeldWhereNothingIsDrawn", true, true, false, false},
+    {"FallsWhereItIsDrawn", true, false, false, true},
+    {"FallsWithAVolumeTakingPart", true, true, true, true},
+    {"APlainBodyAlwaysFalls", false, true, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(Physics, CosmeticBody, ::testing::ValuesIn(kCosmeticCases),
+                         [](const ::testing::TestParamInfo<CosmeticCase>& i) { return std::string(i.param.name); });
+
+TEST_F(BodyTest, AddingABodyAgainMakesItAPlainOne) {
+  world.SetNothingDrawn(true);
+  GameObject* jewel = Object("jewel", {0, 10, 0});
+  Physics().AddBody(*jewel).cosmetic = true;
+  world.StepFrames(5);
+  EXPECT_FLOAT_EQ(jewel->Position().y, 10.f);
+  EXPECT_FALSE(Physics().AddBody(*jewel).cosmetic);
+  world.StepFrames(5);
+  EXPECT_LT(jewel->Position().y, 10.f);
 }
 
 }  // namespace
