@@ -44,6 +44,17 @@ foreach(target glm::glm nlohmann_json::nlohmann_json)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/web-include)
 endforeach()
 
+# stb's two headers that hold the zlib codec (src/platform/core/zlib_codec.cpp).
+find_path(GEMSPIRE_WEB_STB_CORE stb_image_write.h PATHS /usr/include/stb NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT GEMSPIRE_WEB_STB_CORE)
+  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev (./scripts/deps)")
+endif()
+set(GEMSPIRE_STB_DIR ${CMAKE_BINARY_DIR}/web-include-zlib)
+file(MAKE_DIRECTORY ${GEMSPIRE_STB_DIR})
+foreach(header stb_image.h stb_image_write.h)
+  file(CREATE_LINK ${GEMSPIRE_WEB_STB_CORE}/${header} ${GEMSPIRE_STB_DIR}/${header} SYMBOLIC)
+endforeach()
+
 # --- Compiling. Loading reports bad data by exceptions, so catching them is on
 # (Emscripten's default throws but never catches).
 add_compile_options(-fexceptions)

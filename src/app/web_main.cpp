@@ -17,6 +17,13 @@
 // for the window: the built-in player, the level summaries (on the console),
 // the state dump.
 //
+// The player's level in play is kept in the data folder and synced with the
+// saves; SHARE hands the run's link to the page. An address whose fragment
+// holds a run ("#run=...", run_link.h) is a shared run to watch: it plays on
+// a store in memory, on the screen it was played on, never touching the
+// visitor's own game (nor taking the tab's turn at it), and ends on the
+// page's screen back to that game.
+//
 // Read-only hooks serve tests and bug reports, as window.gemspire.state(),
 // widget(name) and saved() (src/platform/backend/web/web_library.js).
 #include <emscripten/emscripten.h>
@@ -28,12 +35,14 @@
 
 #include "game/runner/run_hooks.h"
 #include "game/runner/session_driver.h"
+#include "game/runner/session_record.h"
 #include "game/runner/url_options.h"
 #include "game/ui/pref_keys.h"
 #include "platform/backend/web/run_web.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"
 #include "platform/backend/web/web_tab_owner.h"
+#include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widget_on_screen.h"
@@ -56,7 +65,8 @@ constexpr const char* kLinkOver = "The game from the link is over.";
 struct Page {
   RunnerOptions options;
   std::vector<std::string> ignored;
-  bool link = false;  // a game from a link, on a store in memory
+  bool link = false;      // a game from a link, on a store in memory
+  bool watching = false;  // a shared run, watched on a store in memory
   std::unique_ptr<SessionDriver> driver;
   bool askedToPersist = false;
   std::string state;                                 // the last state() answer, alive until the next
@@ -92,8 +102,12 @@ void Start() {
   page.driver = std::make_unique<SessionDriver>(page.options, FrontEnd::kShown, std::cout, std::cerr);
   SessionDriver& driver = *page.driver;
   if (!driver.Ok()) {
-    // The words the console has too: which file, which field.
-    web::ShowPageMessage("The game cannot start here: " + driver.Refusal());
+    if (page.watching && driver.ReplayRefusal() == SessionDriver::ReplayProblem::kOtherVersion)
+      web::ShowOwnGameScreen("This run was played on another version of the game, so it cannot be replayed here.");
+    else if (page.watching)
+      web::ShowOwnGameScreen("This link does not hold a whole run: it may have been cut short when it was sent.");
+    else  // the words the console has too: which file, which field
+      web::ShowPageMessage("The game cannot start here: " + driver.Refusal());
     return;
   }
   Log& log = driver.GetWorld().GetLog();
@@ -103,12 +117,19 @@ void Start() {
     log.Write("A game from a link: played on a store in memory, the player's own progress untouched");
   else if (WebStorage::Kept())
     log.Write(std::string("Progress is kept in this browser's storage (") + kDataFolder + ")");
-  if (!page.link) WatchStore(driver);
+  if (!page.link && !page.watching) WatchStore(driver);
 
   WebOptions web;
   SetRunHooks(driver, web);
   // A phone's dense screen on a slow GPU: the scene's resolution follows the frame rate.
   web.adaptiveResolution = true;
+  if (const std::optional<RecordedScreen> screen = driver.ReplayScreen()) {
+    web::ShowReplay(screen->size.x, screen->size.y);
+  } else {
+    driver.SetAfterLevelSave([](const std::string& path) { WebStorage::SaveMade(path); });
+    driver.GetWorld().System<Sharing>().SetDevice([](const std::string& link) { web::Share(link); });
+    driver.SetSharePage(web::PageAddress());
+  }
   web.finished = [&driver, finished = std::move(web.finished)](World& world) {
     const bool over = finished(world);
     AfterStep(driver);
@@ -122,11 +143,14 @@ void Start() {
       web::ShowOwnGameScreen(kLinkOver);  // its levels are played, or its time is up
     }
     driver.Finish(status);
+    if (ThePage().watching && error.empty())
+      web::ShowOwnGameScreen(driver.ReplayMatched() ? "That was the whole run."
+                                                    : "That was the run, though it ended differently here.");
   };
   gemspire_web_install_hooks();
   switch (RunWeb(driver.GetWorld(), web)) {
     case WebStart::kRunning:
-      if (!page.link && !WebTabOwner::Owns()) HoldWeb(true);  // taken over while it loaded
+      if (!page.link && !page.watching && !WebTabOwner::Owns()) HoldWeb(true);  // taken over while it loaded
       return;
     case WebStart::kNoWebGl2:
       web::ShowPageMessage(kNoWebGl2);
@@ -202,6 +226,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE int gemspire_saved() { return gs::WebStorage::Du
 int main() {
   gs::Page& page = gs::ThePage();
   gs::UrlOptions url = gs::ParseUrlOptions(gs::web::PageQuery());
+  if (const std::string fragment = gs::web::PageFragment(); fragment.find("run=") != std::string::npos) {
+    // A shared run: nothing of the visitor's own game is read or written.
+    page.options = gs::ParseRunnerOptions({"--replay", fragment}).options;
+    page.watching = true;
+    gs::Start();
+    return 0;
+  }
   // Read once: a reload or a bookmark of this page is the player's own game.
   if (url.Link()) gs::web::RemoveQueryParameters(url.taken);
   if (!url.parsed.error.empty()) {

@@ -95,6 +95,36 @@ async function until(page, what, test, arg, ms = 30000) {
   }
 }
 
+// Writes files ({name: bytes or text}) into the game's stored folder of a
+// browser context, as the game keeps it there (Emscripten's IDBFS database
+// "/data"), from a page of the site that does not run the game.
+async function seedStore(context, url, files) {
+  const page = await context.newPage();
+  await page.goto(url + 'manifest.webmanifest');
+  const given = Object.fromEntries(Object.entries(files).map(([name, bytes]) => [name, [...Buffer.from(bytes)]]));
+  await page.evaluate(async (given) => {
+    const db = await new Promise((ok, fail) => {
+      const open = indexedDB.open('/data', 21);
+      open.onupgradeneeded = () => {
+        open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+      };
+      open.onsuccess = () => ok(open.result);
+      open.onerror = () => fail(open.error);
+    });
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const store = tx.objectStore('FILE_DATA');
+    store.put({timestamp: new Date(), mode: 0o40755}, '/data');
+    for (const [name, bytes] of Object.entries(given))
+      store.put({timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes)}, '/data/' + name);
+    await new Promise((ok, fail) => {
+      tx.oncomplete = ok;
+      tx.onerror = () => fail(tx.error);
+    });
+    db.close();
+  }, given);
+  await page.close();
+}
+
 // Resolves once the named widget has stood still for `frames` simulation
 // frames (its slide-in over) and returns its rectangle in CSS pixels.
 function settledWidget(page, name, frames = 10) {
@@ -141,4 +171,5 @@ function nextFrame(page) {
   return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, screenIs, serve, settledWidget, state, until};
+module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state,
+                  until};

@@ -31,6 +31,7 @@ class Case(typing.NamedTuple):
     args: list
     ends: str = None  # how the last level must end, where the case's name promises it
     env: dict = None  # the environment, when not this one
+    tolerance: float = None  # for numbers, when not TOLERANCE
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,12 +50,20 @@ PLAYS = [
      LEVEL_30 + ["--input", os.path.join(HERE, "press_play.jsonl"), "--until-end", "--seed", "7"], "lost"),
     ("two levels, their touches recorded",
      ["--autoplay", "--levels", "2", "--seed", "9", "--record", "{out}/touches.jsonl"]),
+    ("level 12 played and kept as a run", ["--skip-tutorial", "--level", "12", "--autoplay", "--frames", "900",
+                                           "--seed", "4", "--save-run", "{out}/level.run"]),
 ]
-# Replays the touches the Node build recorded above ("{recorded}").
+# Replays the touches the Node build recorded above ("{recorded}"), and the
+# run it kept ("{saved}"), which a replay plays on a store in memory. The
+# native replay of the Node build's run turns the camera by the same touches
+# through its own sin and cos: its angles drift from Node's by a few times
+# the last bits' difference over the level.
 REPLAYS = [
     ("the touches recorded under Node, replayed", ["--input", "{recorded}", "--levels", "2", "--seed", "9"]),
+    ("the run kept under Node, replayed", ["--replay", "{saved}", "--seed", "1"], 1e-3),
 ]
 RECORDING_CASE = "two levels, their touches recorded"
+SAVING_CASE = "level 12 played and kept as a run"
 # (what is wrong, command line, tuning file to break and how). The broken
 # tuning files are read from a copy of assets/ named by GEMSPIRE_ASSETS_DIR.
 FAILURES = [
@@ -73,7 +82,8 @@ def run(executable, args, out, env=None):
     args = [a.replace("{out}", out) for a in args]
     data = os.path.join(out, "data")
     dump = os.path.join(out, "state.json")
-    command = [executable, "--headless", "--data-dir", data, *args, "--dump-state", dump]
+    folder = [] if "--replay" in args else ["--data-dir", data]  # a replay keeps nothing
+    command = [executable, "--headless", *folder, *args, "--dump-state", dump]
     done = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
     result = {"command": " ".join(command), "code": done.returncode, "stderr": done.stderr, "summaries": None,
               "dump": None}
@@ -88,27 +98,27 @@ def run(executable, args, out, env=None):
     return result
 
 
-def differences(native, node, path="", found=None):
-    """Paths where two dumps differ; numbers within TOLERANCE count as equal."""
+def differences(native, node, path="", found=None, tolerance=TOLERANCE):
+    """Paths where two dumps differ; numbers within `tolerance` count as equal."""
     found = [] if found is None else found
     if isinstance(native, bool) or isinstance(node, bool) or isinstance(native, str) or native is None:
         if native != node:
             found.append(f"{path}: {native!r} vs {node!r}")
     elif isinstance(native, (int, float)):
-        if not isinstance(node, (int, float)) or not math.isclose(native, node, rel_tol=0, abs_tol=TOLERANCE):
+        if not isinstance(node, (int, float)) or not math.isclose(native, node, rel_tol=0, abs_tol=tolerance):
             found.append(f"{path}: {native!r} vs {node!r}")
     elif isinstance(native, dict):
         if not isinstance(node, dict) or native.keys() != node.keys():
             found.append(f"{path}: fields {sorted(native)} vs {sorted(node) if isinstance(node, dict) else node!r}")
         else:
             for key in native:
-                differences(native[key], node[key], f"{path}.{key}", found)
+                differences(native[key], node[key], f"{path}.{key}", found, tolerance)
     elif isinstance(native, list):
         if not isinstance(node, list) or len(native) != len(node):
             found.append(f"{path}: {len(native)} entries vs {len(node) if isinstance(node, list) else node!r}")
         else:
             for i, (a, b) in enumerate(zip(native, node)):
-                differences(a, b, f"{path}[{i}]", found)
+                differences(a, b, f"{path}[{i}]", found, tolerance)
     return found
 
 
@@ -126,7 +136,7 @@ def compare(native, node, case):
     if native["summaries"] != node["summaries"]:
         problems.append("summaries differ:\n  native " + "\n         ".join(map(json.dumps, native["summaries"]))
                         + "\n  node   " + "\n         ".join(map(json.dumps, node["summaries"])))
-    diff = differences(native["dump"], node["dump"])
+    diff = differences(native["dump"], node["dump"], tolerance=case.tolerance or TOLERANCE)
     if diff:
         problems.append(f"state dumps differ in {len(diff)} places:\n  " + "\n  ".join(diff[:12]))
     return problems
@@ -193,7 +203,10 @@ def main():
             concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         results, failed = run_pairs([Case(*play) for play in PLAYS], executables, root, pool)
         recorded = os.path.join(results[(RECORDING_CASE, "node")][0], "touches.jsonl")
-        replays = [Case(name, [a.replace("{recorded}", recorded) for a in args]) for name, args in REPLAYS]
+        saved = os.path.join(results[(SAVING_CASE, "node")][0], "level.run")
+        replays = [Case(name, [a.replace("{recorded}", recorded).replace("{saved}", saved) for a in args],
+                        tolerance=tolerance[0] if tolerance else None)
+                   for name, args, *tolerance in REPLAYS]
         _, replay_failed = run_pairs(replays, executables, root, pool)
         _, failure_failed = run_pairs(failures(root), executables, root, pool, compare_failure)
     if failed or replay_failed or failure_failed:

@@ -95,6 +95,7 @@ void ControllerScript::CreateLevel() {
 void ControllerScript::StartLevel() {
   if (started_) return;
   started_ = true;
+  world().System<PlayStats>().started = true;
   const int level = PlayedLevel(world());
   world().System<Analytics>().ProgressionEvent(ProgressionStatus::Start, std::to_string(level));
   isGame = true;

@@ -19,6 +19,7 @@ class PlayStats : public WorldSystem {
   bool finished = false;  // ShowFinishUI ran in this scene
   bool gameOver = false;  // ShowGameOverUI ran in this scene
   int level = 0;          // the level this scene built
+  bool started = false;   // the level began to play in this scene (StartLevel)
   int bonusesTaken = 0;   // bonus pickups struck (laser, pause, pointer, transparent, bomb)
   std::string lostTo;     // the tag of what touched the camera and lost the level ("Ball", "Ring")
 

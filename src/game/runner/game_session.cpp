@@ -88,7 +88,7 @@ std::string GameSession::TakeDataFolder(bool named) {
 #endif
 }
 
-bool GameSession::Start() {
+bool GameSession::Start(const std::function<void(World&)>& load) {
   // Nothing touches the data folder before this, so a run refused over a bad
   // option or input file leaves no trace there. Without a usable folder
   // nothing is persisted; the store says so once.
@@ -103,7 +103,10 @@ bool GameSession::Start() {
   }
   RegisterGame(*world_);
   try {
-    world_->LoadScene(0);
+    if (load)
+      load(*world_);
+    else
+      world_->LoadScene(0);
   } catch (const TuningError& e) {
     error_ = e.what();
     return false;

@@ -3,6 +3,7 @@
 // to the preferences, analytics and log, and the game scene registered and
 // loaded. Every front end starts the game through here, by the session driver.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,10 @@ class GameSession {
   World& GetWorld() { return *world_; }
   uint32_t Seed() const { return seed_; }
   const std::string& DataDir() const { return dataDir_; }
-  // Prepares the preferences as the options ask and loads the first scene.
-  // Returns false, with the reason in Error(), when the scene data is wrong.
-  bool Start();
+  // Prepares the preferences as the options ask and loads the first scene,
+  // by `load` when given (a saved level continued). Returns false, with the
+  // reason in Error(), when the scene data is wrong.
+  bool Start(const std::function<void(World&)>& load = {});
   const std::string& Error() const { return error_; }
 
   // Takes the data folder for this run (data_folder_lock.h), before anything

@@ -1,6 +1,9 @@
 #include "game/runner/run_hooks.h"
 
+#include <optional>
+
 #include "game/runner/session_driver.h"
+#include "game/runner/session_record.h"
 
 namespace gs {
 
@@ -18,6 +21,18 @@ void SetRunHooks(SessionDriver& driver, BackendOptions& backend) {
   backend.beforeStep = [&driver](World&) { driver.BeforeStep(); };
   backend.finished = [&driver](World&) { return driver.AfterStep(); };
   backend.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
+  // The level in play is kept as the player leaves (nothing is kept of a run
+  // watched).
+  backend.leaving = [&driver](World&) { driver.SaveLevelNow(); };
+  if (const std::optional<RecordedScreen> screen = driver.ReplayScreen()) {
+    // A shared run is watched, laid out on the screen it was played on; a tap
+    // or a click skips to its end.
+    backend.screenSize = screen->size;
+    backend.pixelRatio = screen->pixelRatio;
+    backend.safeArea = screen->insets;
+    backend.watchOnly = true;
+    backend.watchTap = [&driver] { driver.SkipToEnd(); };
+  }
 }
 
 }  // namespace gs

@@ -5,8 +5,9 @@
 // scene started once the screen is known, the built-in player's input before
 // each step, the stop conditions after it, the screenshots of screen states
 // after each draw), the pause when the player leaves (not in a scripted run:
-// nobody plays it by hand), and the command line's stand-ins for another
-// device's screen and its screenshots of chosen frames.
+// nobody plays it by hand), the level in play kept as the player leaves, the
+// command line's stand-ins for another device's screen and its screenshots of
+// chosen frames, and a shared run watched on the screen it was played on.
 #include "platform/backend/backend_options.h"
 
 namespace gs {

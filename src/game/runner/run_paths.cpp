@@ -82,6 +82,7 @@ std::string CheckRunPaths(const RunnerOptions& o, const std::string& dataDir,
                           const std::vector<std::string>& dataFolders) {
   std::vector<std::pair<std::string, const char*>> files;
   if (!o.recordFile.empty()) files.emplace_back(o.recordFile, "write the record file");
+  if (!o.saveRun.empty()) files.emplace_back(o.saveRun, "write the run");
   if (!o.dumpState.empty() && o.dumpState != "-") files.emplace_back(o.dumpState, "write the state dump");
   if (!o.screenshot.empty()) files.emplace_back(o.screenshot, "write the screenshot");
   for (const ScreenshotAt& s : o.screenshotsAt) files.emplace_back(s.path, "write the screenshot");

@@ -2,7 +2,7 @@
 // The paths a run is given, checked before its first frame: a path that
 // cannot be used stops the run with one line naming it (exit status 2), and
 // nothing has been written anywhere by then, the data folder included.
-//   - outputs: --record, --dump-state, --screenshot, --screenshot-at,
+//   - outputs: --record, --save-run, --dump-state, --screenshot, --screenshot-at,
 //     --screenshot-on (a file in a folder that exists and can be written, not
 //     a folder) and the balancing --report (a folder that exists or can be
 //     made);

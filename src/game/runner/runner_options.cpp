@@ -90,6 +90,10 @@ std::string RunnerUsage() {
   --levels K              play K levels in a row, retrying a lost level
   --input FILE            replay touch input from a JSON-lines file
   --record FILE           write the run's input as JSON lines
+  --replay LINK-OR-FILE   play a shared run again (its link, or a file holding the
+                          link or the run), on a store in memory, to its end
+  --save-run FILE         at the end, write the last level's run to FILE (what a
+                          shared link holds; --replay plays it)
   --autoplay              let the built-in player play
   --dump-state FILE       write the final state as JSON ('-' for standard output)
   --window WxH            window size in points (default 540x960); headless, the
@@ -141,6 +145,10 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       if (!value(o.inputFile)) return fail("--input needs a file");
     } else if (a == "--record") {
       if (!value(o.recordFile)) return fail("--record needs a file");
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return fail("--replay needs a link or a file");
+    } else if (a == "--save-run") {
+      if (!value(o.saveRun)) return fail("--save-run needs a file");
     } else if (a == "--dump-state") {
       if (!value(o.dumpState)) return fail("--dump-state needs a file or '-'");
     } else if (a == "--screenshot") {
@@ -197,6 +205,15 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.autoplay && !o.inputFile.empty()) return fail("--autoplay and --input cannot be used together");
+  if (!o.replay.empty()) {
+    // A replay brings its own level, store and input.
+    for (const auto& [given, name] :
+         {std::pair{o.autoplay, "--autoplay"}, std::pair{!o.inputFile.empty(), "--input"},
+          std::pair{o.level.has_value(), "--level"}, std::pair{o.skipTutorial, "--skip-tutorial"},
+          std::pair{o.levels > 0, "--levels"}, std::pair{!o.dataDir.empty(), "--data-dir"}})
+      if (given) return fail(std::string("--replay plays the run as it was recorded; ") + name + " cannot go with it");
+    o.noDataDir = true;
+  }
   if (std::string e = CheckBalanceOptions(o); !e.empty()) return fail(e);
   return r;
 }

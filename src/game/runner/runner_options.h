@@ -36,6 +36,11 @@ struct RunnerOptions {
   bool untilEnd = false;
   std::string inputFile;
   std::string recordFile;
+  // A run to watch again (a shared link, or a file holding one or a
+  // session record): played on a store in memory, on the screen it was
+  // played on, to its last frame.
+  std::string replay;
+  std::string saveRun;  // where to write the last scene's run as a session record, at the end
   bool autoplay = false;
   std::string dumpState;  // "-" for standard output
   int levels = 0;         // play this many levels in a row (0: not asked)

@@ -32,7 +32,19 @@
 // one held while they fail, said once, and cleared when a save lands again.
 // A run whose last save did not land ends with kNotSaved. Runs that keep
 // nothing by design (--balance's) say neither.
+//
+// The level in play is kept for later (level_save.h) while a person plays
+// with a data folder that saves: written on pause, every couple of seconds
+// of play, as the chest opens, on the finish and game-over screens, when the
+// front end says the player leaves (SaveLevelNow) and as the run ends;
+// removed when the scene is left the normal way. Start() continues a kept
+// level from the build that wrote it: replayed with nothing drawn and
+// nobody hearing or counting it (World::SetQuiet), checked against its
+// checksum, and shown paused; one it cannot continue is moved aside, said
+// once (Notice()), and the game starts as usual. --replay watches a shared
+// run through the same replay (record_replay.h), on a store in memory.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -48,7 +60,12 @@
 namespace gs {
 
 class AutoPlayer;
+class LevelSave;
 class Prefs;
+class RecordReplay;
+class SessionRecorder;
+struct RecordedScreen;
+struct SessionRecord;
 struct TouchEvent;
 
 enum class FrontEnd {
@@ -69,6 +86,8 @@ class SessionDriver {
   // over) before pressing on, where a person watches. Longer than kSettled, so
   // every screen it passes can be photographed.
   static constexpr int64_t kLinger = 90;
+  // While a level plays, its record is written again after this many frames.
+  static constexpr int64_t kLevelSaveEvery = 120;
 
   // `out` gets the state dump when it is asked for on '-', and the summary
   // lines unless the dump took it (they then go to `err`); `err` gets errors.
@@ -86,7 +105,7 @@ class SessionDriver {
   const RunnerOptions& Options() const { return options_; }
   // Set by --autoplay or --input: no person plays, and the window runs one
   // step per drawn frame.
-  bool Scripted() const { return options_.autoplay || !options_.inputFile.empty(); }
+  bool Scripted() const { return options_.autoplay || !options_.inputFile.empty() || !options_.replay.empty(); }
   // Steps after which AfterStep() ends the run; 0 for none (a person playing
   // in a shown front end, with no --frames).
   int64_t FrameBound() const { return bound_; }
@@ -117,6 +136,33 @@ class SessionDriver {
   int Finish(int frontEndStatus = 0);
   // The levels played, complete once Finish() has run.
   const std::vector<LevelSummary>& Levels() const;
+
+  // The player is leaving (focus lost, page hidden, window closing): the
+  // level in play is written now.
+  void SaveLevelNow();
+  // Called after each write or removal of the kept level (a browser syncs
+  // its folder there). Before Start().
+  void SetAfterLevelSave(std::function<void(const std::string& path)> afterSave);
+  // What the player must be told as the run starts (a kept level that could
+  // not be continued), or empty. Set by Start().
+  const std::string& Notice() const { return notice_; }
+  bool Resumed() const { return resumed_; }
+  // The screen a --replay lays its scene out on first (the front end shows
+  // it at that shape), or none.
+  std::optional<RecordedScreen> ReplayScreen() const;
+  // A --replay watched: the rest of it at once, nothing drawn.
+  void SkipToEnd();
+  // Whether a --replay ended in the state its run recorded, once over.
+  bool ReplayMatched() const { return replayMatched_; }
+  // The live scene's run as a link on `page`, or empty when it cannot be
+  // shared (a replay, a scene that cannot be recorded, a run too long).
+  std::string RunLink(const std::string& page);
+  // The address a shared run's link opens (a page's own): SHARE pressed
+  // sends the live scene's link there through the device (platform Sharing).
+  void SetSharePage(std::string page) { sharePage_ = std::move(page); }
+  // Why a --replay was refused, for a page to say it plainly.
+  enum class ReplayProblem { kNone, kDamaged, kOtherVersion };
+  ReplayProblem ReplayRefusal() const { return replayProblem_; }
   // The state dump Finish() wrote, when one was asked for.
   const std::string& FinalDump() const { return finalDump_; }
 
@@ -128,6 +174,14 @@ class SessionDriver {
   void FollowSaves();
   void WriteResults();  // the state dump and the summary lines
   void FollowRecord();
+  bool LoadReplay();
+  bool ResumeAllowed() const;
+  bool TryResume();
+  void Unresumable(const std::string& why);
+  void FollowLevelSave();
+  void WriteLevel();
+  void EndReplay();
+  void FollowShare();
 
   RunnerOptions options_;
   FrontEnd frontEnd_;
@@ -154,6 +208,22 @@ class SessionDriver {
   std::string finalDump_;
   Prefs* prefs_ = nullptr;  // once started; null for a run that keeps nothing by design
   bool recordFailed_ = false;
+
+  SessionRecorder* recorder_ = nullptr;   // every run but a replay
+  std::unique_ptr<LevelSave> levelSave_;  // runs a person plays on a folder
+  std::function<void(const std::string&)> afterLevelSave_;
+  bool levelWritten_ = false;  // the live scene's record is in the file
+  int64_t levelWrittenAt_ = 0;
+  bool wasGame_ = false;
+  std::string levelSaveError_;  // said once
+  std::string notice_;
+  std::string noticeDetail_;
+  bool resumed_ = false;
+  std::unique_ptr<SessionRecord> replayRecord_;  // --replay, read as the run is checked
+  std::unique_ptr<RecordReplay> replay_;
+  bool replayMatched_ = false;
+  ReplayProblem replayProblem_ = ReplayProblem::kNone;
+  std::string sharePage_;
 };
 
 }  // namespace gs

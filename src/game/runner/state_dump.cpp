@@ -43,7 +43,9 @@ const char* CpsName(ControlPanelState s) {
 
 }  // namespace
 
-std::string DumpState(World& world) {
+std::string DumpState(World& world) { return StateJson(world).dump(2); }
+
+nlohmann::ordered_json StateJson(World& world) {
   Json j;
   const PlayStats& stats = world.System<PlayStats>();
   ControllerScript* c = ControllerScript::Instance;
@@ -151,7 +153,7 @@ std::string DumpState(World& world) {
   // What the level label shows, for checks of the screens.
   const Text* label = ui && ui->levelText ? ui->levelText->GetComponent<Text>() : nullptr;
   j["levelText"] = label ? Json(label->text) : Json(nullptr);
-  return j.dump(2);
+  return j;
 }
 
 }  // namespace gs

@@ -63,6 +63,7 @@ constexpr WidgetKey kWidgets[] = {
     {"gameOverPanel"},
     {"gameOverButton", kLabel},
     {"gameOverTitle", kLabel},
+    {"shareButton", kLabel},
     {"moneyPanel"},
     {"coinIcon"},
     {"moneyText"},

@@ -370,6 +370,11 @@ MenuUIScript* BuildInterface(World& world, const InterfaceLayout& layout) {
   b.AddLabel(b.Widget(gameOverButton, "gameOverTitle"), b.Label("gameOverTitle"), s.title);
   fields.gameOverPanel = gameOverPanel;
   fields.gameOverButton = gameOverButton;
+  // SHARE rides above each end screen's button, sliding in and out with it.
+  fields.finishShareButton = b.MakeButton(fields.finishButton.get(), "finishShareButton", s.button,
+                                          b.Label("shareButton"), Call(ui, &MenuUIScript::ShareClick), "shareButton");
+  fields.gameOverShareButton = b.MakeButton(gameOverButton, "gameOverShareButton", s.button, b.Label("shareButton"),
+                                            Call(ui, &MenuUIScript::ShareClick), "shareButton");
 
   // Coin panel, after the end screens: their dimming overlays lie under it, so
   // the coin just earned shows bright on the finish screen.

@@ -17,6 +17,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/screen_wake.h"
+#include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
@@ -110,6 +111,9 @@ void MenuUIScript::Start() {
   SetActive(settingButton, true);
   SetActive(playButton, true);
   SetActive(playPanel, false);
+  const bool sharing = world().System<Sharing>().Available();
+  SetActive(finishShareButton, sharing);
+  SetActive(gameOverShareButton, sharing);
 
   isMovementEnabled = true;
   maxWidth = camera_rules::QuarterWidth(world().System<UiSystem>().ScreenWidth());
@@ -297,4 +301,5 @@ void MenuUIScript::Restart() {
 
 void MenuUIScript::LoadNextScene() { world().LoadSceneAsync(0); }
 
+void MenuUIScript::ShareClick() { world().System<Sharing>().Request(); }
 }  // namespace gs

@@ -42,6 +42,9 @@ class MenuUIScript : public Component<MenuUIScript> {
   ObjectRef finishText;  // labelled
   ObjectRef gameOverPanel;
   ObjectRef gameOverButton;
+  // SHARE on the finish and game-over screens, shown where the device can share.
+  ObjectRef finishShareButton;
+  ObjectRef gameOverShareButton;
   ObjectRef settingPanel;
   ObjectRef soundCircle;
   ObjectRef vibrateCircle;
@@ -140,6 +143,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void GameOverButton();
   void GoToMenu();
   void Restart();
+  void ShareClick();  // the run so far, as a link
   void ControllerStartGame();
   void LoadNextScene();
 
@@ -174,6 +178,9 @@ class MenuUIScript : public Component<MenuUIScript> {
 
   // Every button's press, before its handler runs (bound with the buttons).
   void PlayButtonSound();
+
+  // A way out of the scene has been taken (continue, try again, restart, menu).
+  bool Leaving() const { return leaving_; }
 
   // Tutorial.
   void StartEducationMode();

@@ -23,6 +23,7 @@ void AudioMixer::PlayOneShot(const AudioClipRef& clip, float volume) {
     warnedNullClip_ = true;
     return;
   }
+  if (world_.Quiet()) return;                                            // frames the player has already heard
   if (backend_->PlaysSamples()) world_.System<SoundBank>().Make(*clip);  // a clip asked for before it was made
   backend_->Play(clip, std::clamp(volume, 0.f, 1.f), world_.FrameCount());
 }

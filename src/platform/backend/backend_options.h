@@ -30,6 +30,9 @@ struct BackendOptions : ScreenControls {
   // surface's own).
   std::optional<SafeAreaInsets> safeArea;
   float pixelRatio = 0.f;
+  // And the screen's size in pixels (a replay laid out on the screen it was
+  // played on): the picture is drawn over the whole surface all the same.
+  std::optional<glm::ivec2> screenSize;
 
   // Step the simulation exactly once per drawn frame, as fast as the renderer
   // goes, instead of following the wall clock. Runs without a person watching
@@ -63,6 +66,10 @@ struct BackendOptions : ScreenControls {
   // PNG (screenshots of moments known only by the game's state: the tutorial
   // up, the next level's menu, the finish screen). May be empty.
   std::function<std::string(World&)> screenshotNow;
+  // Called when the player leaves (focus lost, the page hidden or left, the
+  // window minimised) before anything else is done about it: the app's
+  // moment to keep what it must. May be empty.
+  std::function<void(World&)> leaving;
 };
 
 }  // namespace gs

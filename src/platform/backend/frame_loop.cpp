@@ -18,7 +18,7 @@ FrameLoop::FrameLoop(World& world, const BackendOptions& options, Surface& surfa
       taken_(options.screenshotsAt.size(), false) {}
 
 void FrameLoop::FollowSurface() {
-  const glm::ivec2 size = surface_.PixelSize();
+  const glm::ivec2 size = options_.screenSize ? *options_.screenSize : surface_.PixelSize();
   const float ratio = options_.pixelRatio > 0.f ? options_.pixelRatio : surface_.PixelRatio();
   const SafeAreaInsets insets = options_.safeArea ? *options_.safeArea : surface_.SafeArea();
   if (size == size_ && ratio == pixelRatio_ && insets == insets_) return;

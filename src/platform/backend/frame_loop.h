@@ -60,7 +60,7 @@ class FrameLoop {
   Surface& surface_;
   Renderer& renderer_;
   FramePacer pacer_;
-  glm::ivec2 size_{0};
+  glm::ivec2 size_{0};   // the screen the scene is laid out on
   glm::ivec2 drawn_{0};  // the surface's drawing size at the last frame
   float pixelRatio_ = 0.f;
   SafeAreaInsets insets_;

@@ -21,6 +21,13 @@ void Random::SetSeed(uint32_t seed) {
   if (!(s_[0] | s_[1] | s_[2] | s_[3])) s_[0] = 1;
 }
 
+bool Random::SetState(const State& state) {
+  const uint32_t* w = state.words;
+  if (!(w[0] | w[1] | w[2] | w[3])) return false;
+  for (int i = 0; i < 4; ++i) s_[i] = w[i];
+  return true;
+}
+
 uint32_t Random::NextU32() {
   const uint32_t result = Rotl(s_[1] * 5, 7) * 9;
   const uint32_t t = s_[1] << 9;

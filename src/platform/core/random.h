@@ -20,6 +20,16 @@ class Random {
   // Uniform in volume inside the unit sphere.
   glm::vec3 InsideUnitSphere();
 
+  // The generator's whole state, to continue the same draws elsewhere (a
+  // saved level replayed in a new process). An all-zero state, which the
+  // generator cannot leave, is refused: false, nothing changes.
+  struct State {
+    uint32_t words[4];
+    bool operator==(const State&) const = default;
+  };
+  State GetState() const { return {{s_[0], s_[1], s_[2], s_[3]}}; }
+  bool SetState(const State& state);
+
  private:
   uint32_t s_[4];
   uint32_t seed_ = 1;

@@ -18,6 +18,7 @@ size_t World::NextSystemId() {
   return next++;
 }
 
+// RestartClock seeds the two sources the same way.
 World::World(uint32_t seed) : random_(seed), visualRandom_(seed ^ 0x5bd1e995u), tasks_(nowTick_) {
   log_.SetSaveFirst(&saveFirst_);
   previousCurrent_ = g_current;
@@ -308,6 +309,8 @@ void World::UnloadScene() {
 
 void World::BuildScene(int index) {
   if (index < 0 || static_cast<size_t>(index) >= scenes_.size()) return;
+  lastStart_ = {phase_, frame_};
+  ForEachSystem([this](WorldSystem& s) { s.OnSceneBuild(*this); });
   activeScene_ = index;
   ++scenesLoaded_;
   scenes_[static_cast<size_t>(index)].builder(*this);
@@ -413,9 +416,17 @@ void World::FreeSlot(GameObject* obj) {
 }
 
 void World::Step() {
-  g_current = this;
   ++nowTick_;  // frame F runs with the clock at (F + 1) / 60
+  RunFrame();
+}
+
+void World::RunFrame() {
+  using Way = SceneStart::Way;
+  g_current = this;
+  stepped_ = true;
+  phase_ = Way::kDuringInput;
   ForEachSystem([this](WorldSystem& s) { s.OnInput(*this); });
+  phase_ = Way::kElsewhere;
   RunPendingStarts();
   RunUpdates(false);
   tasks_.RunDue();
@@ -426,11 +437,64 @@ void World::Step() {
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
     pendingScene_ = -1;
+    phase_ = Way::kAtFrameEnd;
     LoadScene(index);
   }
+  phase_ = Way::kElsewhere;
   ForEachSystem([this](WorldSystem& s) { s.OnFrameEnd(*this); });
   corpses_.clear();
   ++frame_;
+  phase_ = Way::kBetweenFrames;
+}
+
+bool World::LoadSceneAs(int buildIndex, const SceneStart& start) {
+  using Way = SceneStart::Way;
+  if (stepped_ || start.way == Way::kElsewhere || start.frame < 0) return false;
+  g_current = this;
+  frame_ = start.frame;
+  nowTick_ = start.frame;
+  if (start.way == Way::kBetweenFrames) {
+    LoadScene(buildIndex);
+    return true;
+  }
+  ++nowTick_;  // inside frame F, as the load was
+  phase_ = start.way;
+  LoadScene(buildIndex);
+  if (start.way == Way::kDuringInput) {
+    // The frame goes on as it went on there: the rest of its input, then its steps.
+    RunFrame();
+    return true;
+  }
+  phase_ = Way::kElsewhere;
+  ForEachSystem([this](WorldSystem& s) { s.OnFrameEnd(*this); });
+  corpses_.clear();
+  ++frame_;
+  stepped_ = true;
+  phase_ = Way::kBetweenFrames;
+  return true;
+}
+
+void World::RestartClock(uint32_t seed) {
+  UnloadScene();
+  corpses_.clear();
+  activeScene_ = -1;
+  pendingScene_ = -1;
+  nowTick_ = 0;
+  frame_ = 0;
+  stepped_ = false;
+  phase_ = SceneStart::Way::kBetweenFrames;
+  lastStart_ = {};
+  random_.SetSeed(seed);
+  visualRandom_.SetSeed(seed ^ 0x5bd1e995u);
+}
+
+std::vector<int64_t> World::PendingTimers() const {
+  std::vector<int64_t> ticks;
+  for (const DelayedCall& d : delayed_)
+    if (d.call && d.object) ticks.push_back(d.dueTick);
+  for (const DelayedDestroy& d : delayedDestroy_)
+    if (d.object) ticks.push_back(d.dueTick);
+  return ticks;
 }
 
 }  // namespace gs

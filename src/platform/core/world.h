@@ -33,6 +33,8 @@ class WorldSystem {
   virtual void OnPhysics(World&) {}   // after the late steps
   virtual void OnFrameEnd(World&) {}  // after destruction
   virtual void OnSceneUnload(World&) {}
+  // A new scene is about to be built, the old one gone: what it starts from is final.
+  virtual void OnSceneBuild(World&) {}
   virtual void OnObjectDestroyed(GameObject&) {}
 };
 
@@ -77,6 +79,9 @@ class World {
   // Frame tasks and delayed calls.
   TaskScheduler& Tasks() { return tasks_; }
   void ScheduleInvoke(Behaviour& target, std::string_view method, float delaySeconds);
+  // The ticks at which pending delayed calls and delayed destructions fall
+  // due, in the order they were scheduled (for checksums of the game state).
+  std::vector<int64_t> PendingTimers() const;
 
   // Scenes, registered in build order.
   int RegisterScene(std::string name, SceneBuilder builder);
@@ -87,6 +92,30 @@ class World {
   std::string_view ActiveSceneName() const;
   bool SceneLoadPending() const { return pendingScene_ >= 0; }
   int ScenesLoaded() const { return scenesLoaded_; }
+
+  // Where in the frames the live scene was loaded, so that another process
+  // can start that scene in the same way (a saved level continued, a shared
+  // run replayed): before any step, from an input handler (a button that
+  // loads at once), or at the end of a frame (LoadSceneAsync). A load from
+  // anywhere else is kElsewhere, which LoadSceneAs cannot repeat.
+  struct SceneStart {
+    enum class Way : uint8_t { kBetweenFrames, kDuringInput, kAtFrameEnd, kElsewhere };
+    Way way = Way::kBetweenFrames;
+    int64_t frame = 0;  // FrameCount() as it was loaded
+    bool operator==(const SceneStart&) const = default;
+  };
+  const SceneStart& LastSceneStart() const { return lastStart_; }
+  // In a world that has run no frame: sets the clock to `start.frame` and
+  // loads the scene as it was loaded there, finishing that frame as it went
+  // on there (for kDuringInput, the frame's input still queued for it and
+  // all its steps; for kAtFrameEnd, the frame's end), so that the same input
+  // from then on gives the same game. False, doing nothing, for kElsewhere or
+  // a world that has stepped.
+  bool LoadSceneAs(int buildIndex, const SceneStart& start);
+  // Ends the live scene and sets the clock and both random sources back to
+  // those of a new world with this seed (a replay that went wrong, undone).
+  // The systems keep what they hold.
+  void RestartClock(uint32_t seed);
 
   // One frame of the simulation.
   void Step();
@@ -100,6 +129,12 @@ class World {
   // the visual source, so the game plays out the same either way.
   void SetNothingDrawn(bool nothingDrawn);
   bool NothingDrawn() const { return nothingDrawn_; }
+  // The world is going again through frames the player has already had (a
+  // saved level replayed before it is shown): nobody must hear, feel or
+  // count them again. Sounds and haptic impacts are dropped and analytics
+  // events are kept in memory but not sent; the game itself plays the same.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool Quiet() const { return quiet_; }
 
   // Engine services.
   Random& GameRandom() { return random_; }
@@ -169,6 +204,7 @@ class World {
   void FreeSlot(GameObject* obj);
   void UnloadScene();
   void BuildScene(int index);
+  void RunFrame();  // a frame's work once the clock has moved on
   // By index: a hook may attach a new system (first use of System<T>()).
   template <class F>
   void ForEachSystem(F&& f) {
@@ -185,6 +221,10 @@ class World {
   int64_t frame_ = 0;
   int targetFrameRate_ = 60;
   bool nothingDrawn_ = false;
+  bool quiet_ = false;
+  bool stepped_ = false;
+  SceneStart::Way phase_ = SceneStart::Way::kBetweenFrames;  // where in the frame the world is
+  SceneStart lastStart_;
   Random random_;
   Random visualRandom_;
   SaveFirst saveFirst_;

@@ -6,6 +6,10 @@
 namespace gs {
 
 void ScreenInput::Push(int type, glm::vec2 px, int finger) {
+  if (controls_.watchOnly) {
+    if (type == static_cast<int>(TouchEvent::Type::Up) && controls_.watchTap) controls_.watchTap();
+    return;
+  }
   TouchEvent e;
   e.type = static_cast<TouchEvent::Type>(type);
   e.frame = world_.FrameCount();
@@ -66,6 +70,7 @@ void ScreenInput::FingerCancel(int64_t id, glm::vec2 px) {
 }
 
 void ScreenInput::Back(std::string source) {
+  if (controls_.watchOnly) return;
   world_.System<InputSystem>().Queue().Push(TouchEvent::BackKey(world_.FrameCount(), std::move(source)));
 }
 

@@ -11,6 +11,7 @@
 // SDL events in backend/sdl/sdl_input.h), dropping any mouse events the
 // device makes up from touches, so a tap never counts twice.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct ScreenControls {
   // The player's absence pauses (as a phone game pauses when the player
   // leaves it); off for --autoplay and --input runs, which nobody watches.
   bool pauseOnFocusLoss = true;
+  // A run being watched (a replay of a shared run): the screen's touches and
+  // keys never reach the game; a finger or button lifted calls watchTap.
+  bool watchOnly = false;
+  std::function<void()> watchTap;
 };
 
 class ScreenInput {

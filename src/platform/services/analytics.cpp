@@ -62,7 +62,8 @@ void Analytics::ProgressionEvent(ProgressionStatus status, std::string_view labe
   // cost of one move per event.
   if (sent_.size() >= 2 * kKeptEvents) sent_.erase(sent_.begin(), sent_.begin() + kKeptEvents);
   sent_.push_back({frame, status, std::string(label)});
-  if (!writing_) return;
+  // A replay of frames already played sends nothing: the event went out then.
+  if (!writing_ || world_.Quiet()) return;
   nlohmann::ordered_json line;
   line["time"] = WallClockUtc();
   line["frame"] = frame;

@@ -55,6 +55,10 @@ class Analytics : public WorldSystem {
   // The events this run sent, oldest first: all of them, or at least the
   // latest kKeptEvents of a long run.
   const std::vector<AnalyticsEvent>& Sent() const { return sent_; }
+  // Forgets the events after the first `count` (a replay that went wrong).
+  void ForgetAfter(size_t count) {
+    if (count < sent_.size()) sent_.resize(count);
+  }
   // Whether events are reaching the file.
   bool Writing() const { return writing_; }
 

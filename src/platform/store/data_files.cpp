@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace gs {
 
@@ -96,6 +98,29 @@ bool WriteAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+std::string MoveFileAside(const std::string& path, std::string_view label, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path + "." + std::string(label) + "-" + stamp;
+  std::string target;
+  error.clear();
+  for (int n = 1; n <= kAsideNameTries && target.empty() && error.empty(); ++n) {
+    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0) continue;
+    if (errno == ENOENT)
+      target = name;
+    else
+      error = std::strerror(errno);
+  }
+  if (target.empty() && error.empty()) error = "no free name";
+  if (error.empty() && std::rename(path.c_str(), target.c_str()) != 0) error = std::strerror(errno);
+  return error.empty() ? target : std::string();
 }
 
 }  // namespace gs

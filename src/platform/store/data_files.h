@@ -34,4 +34,12 @@ int OpenDataFileForAppend(const std::string& path, std::string& error);
 // false (errno set) when a write fails.
 bool WriteAll(int fd, std::string_view data);
 
+// Keeps a file that will not be read again where a person can still look at
+// it: renames `path` to the first free "<path>.<label>-YYYYMMDD-HHMMSS" (local
+// time; "-2", "-3"... after it within one second, up to kAsideNameTries).
+// Returns the new name, or empty with the reason in `error` (no free name,
+// or any answer but "no such file" while looking: the file then stays).
+inline constexpr int kAsideNameTries = 100;
+std::string MoveFileAside(const std::string& path, std::string_view label, std::string& error);
+
 }  // namespace gs

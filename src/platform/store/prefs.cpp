@@ -23,19 +23,7 @@ namespace {
 
 constexpr const char* kLogPrefix = "Preferences: ";
 
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return buffer;
-}
-
 constexpr const char* kCannotRead = "Your saved game cannot be read; this run plays without saving";
-
-// Names tried for a copy kept aside within one second.
-constexpr int kAsideNameTries = 100;
 
 // Whether the process that named a temporary file "<pid>-<n>" still runs.
 bool WriterAlive(const std::string& suffix) {
@@ -186,24 +174,8 @@ void Prefs::LeaveAlone(const std::string& why, const char* text) {
 }
 
 std::string Prefs::MoveAside(const std::string& what) {
-  const std::string path = FilePath();
-  const std::string base = path + ".damaged-" + TimeStamp();
-  // The first free name; any answer but "no such file" (a name too long for
-  // the folder's path, no permission, a loop of links) stops the search, and
-  // the file stays where it is.
-  std::string target, error;
-  for (int n = 1; n <= kAsideNameTries && target.empty() && error.empty(); ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0) continue;
-    if (errno == ENOENT) {
-      target = name;
-    } else {
-      error = std::strerror(errno);
-    }
-  }
-  if (target.empty() && error.empty()) error = "no free name";
-  if (error.empty() && ::rename(path.c_str(), target.c_str()) != 0) error = std::strerror(errno);
+  std::string error;
+  const std::string target = MoveFileAside(FilePath(), "damaged", error);
   if (!error.empty()) {
     // Saving now would write over the file before anyone has seen it.
     LeaveAlone(what + " and could not be moved aside (" + error + ")", kCannotRead);
@@ -347,6 +319,46 @@ bool Prefs::DeleteAll() {
   return Save();
 }
 
+std::vector<Prefs::Entry> Prefs::Entries() {
+  EnsureLoaded();
+  std::vector<Entry> out;
+  auto i = contents_.ints.begin();
+  auto f = contents_.floats.begin();
+  while (i != contents_.ints.end() || f != contents_.floats.end()) {
+    if (f == contents_.floats.end() || (i != contents_.ints.end() && i->first < f->first)) {
+      out.push_back({i->first, i->second});
+      ++i;
+    } else {
+      out.push_back({f->first, f->second});
+      ++f;
+    }
+  }
+  return out;
+}
+
+bool Prefs::ReplaceAll(const std::vector<Entry>& entries) {
+  EnsureLoaded();
+  for (const Entry& e : entries)
+    if (const float* f = std::get_if<float>(&e.value); f && !std::isfinite(*f)) return false;
+  PrefsContents next = contents_;
+  next.ints.clear();
+  next.floats.clear();
+  for (const Entry& e : entries) {
+    if (const int* i = std::get_if<int>(&e.value))
+      next.ints[e.key] = *i;
+    else
+      next.floats[e.key] = std::get<float>(e.value);
+  }
+  if (next.ints == contents_.ints && next.floats == contents_.floats && !dirty_) return true;
+  contents_ = std::move(next);
+  return Save();
+}
+
+bool Prefs::ReleaseSaves() {
+  held_ = false;
+  return dirty_ ? Save() : true;
+}
+
 void Prefs::OnFrameEnd(World&) {
   TakeWrites();
   if (!dirty_ || saving_ != Saving::Yes || !failureLogged_ || inFlight_) return;
@@ -420,6 +432,7 @@ bool Prefs::Refresh() {
 bool Prefs::Save(bool retry) {
   dirty_ = true;
   framesSinceTry_ = 0;
+  if (held_) return true;
   if (saving_ != Saving::Yes) {
     ++failedSaves_;  // said once, when loading
     return false;

@@ -94,6 +94,16 @@ class Prefs : public WorldSystem {
   bool SetAll(const std::vector<Entry>& entries);
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
+  // Every integer and float key with its value, in key order.
+  std::vector<Entry> Entries();
+  // Makes the store hold exactly `entries` (keys not among them go), in one write.
+  bool ReplaceAll(const std::vector<Entry>& entries);
+
+  // While held, changes stay in memory and nothing is written (a replay of
+  // what the file already holds); letting go writes what changed, once.
+  // Returns the write's result, true when nothing changed.
+  void HoldSaves() { held_ = true; }
+  bool ReleaseSaves();
 
   // Whether the memory and the file agree (false after a failed write, and
   // while nothing can be saved: no folder, or a file left alone).
@@ -165,6 +175,7 @@ class Prefs : public WorldSystem {
   bool loaded_ = false;
   bool dirty_ = false;
   bool failureLogged_ = false;
+  bool held_ = false;
   int framesSinceTry_ = 0;
   Saving saving_ = Saving::Yes;
   int failedSaves_ = 0;

@@ -99,6 +99,19 @@ class UiSystem : public WorldSystem {
   // Pointer, in screen pixels (origin top left, y down).
   glm::vec2 PointerPosition() const { return pointer_; }
   bool IsPointerDown() const { return fingerDown_; }
+  // The followed finger, which outlives a scene: what a scene started in
+  // another process must start from to see the same touches the same way.
+  struct Pointer {
+    glm::vec2 position{0.f};
+    bool down = false;
+    int finger = 0;
+  };
+  Pointer GetPointer() const { return {pointer_, fingerDown_, finger_}; }
+  void SetPointer(const Pointer& p) {
+    pointer_ = p.position;
+    fingerDown_ = p.down;
+    finger_ = p.finger;
+  }
 
   // Input, delivered by the input system at the start of the frame.
   void HandleTouch(const TouchEvent& e);

@@ -30,9 +30,15 @@ bool IsClose(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+// The player leaves the window: focus gone to another, or minimised.
+bool IsLeaving(const SDL_Event& event) {
+  return event.type == SDL_WINDOWEVENT &&
+         (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED);
+}
+
 // Runs the frames until the loop or the player ends the run; `shown` once
 // the first frame is on screen.
-void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options,
+void Play(World& world, FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options,
           const std::function<void()>& shown) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frameCap = 1.0 / static_cast<double>(std::max(window.RefreshRate(), 30));
@@ -41,10 +47,12 @@ void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopO
   while (loop.Running()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (IsClose(event))
+      if (IsClose(event)) {
         loop.Stop();
-      else
-        FeedSdlEvent(event, input, window.PointScale(), glm::vec2(window.DrawableSize()));
+        continue;
+      }
+      if (IsLeaving(event) && options.leaving) options.leaving(world);
+      FeedSdlEvent(event, input, window.PointScale(), glm::vec2(window.DrawableSize()));
     }
     if (!loop.Running()) break;
 
@@ -93,7 +101,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     FrameLoop loop(world, options, *window, *renderer);
     if (!loop.Start()) return 1;
     ScreenInput input(world, options);
-    Play(loop, *window, input, options, [&] {
+    Play(world, loop, *window, input, options, [&] {
       InstallSound(world, options.sound, "No sound device: the game plays silently");
       haptics.SetDevice(SdlHapticDevice::Open());
     });

@@ -130,7 +130,11 @@ WebStart RunWeb(World& world, const WebOptions& options) {
   if (!run->loop->Start()) return WebStart::kStartFailed;
   run->input = std::make_unique<ScreenInput>(world, run->options);
   run->events = std::make_unique<WebInput>(
-      *run->input, *run->canvas, run->options.canvas, [] { WebStorage::Flush(true); },
+      *run->input, *run->canvas, run->options.canvas,
+      [run] {
+        if (run->options.leaving) run->options.leaving(run->world);
+        WebStorage::Flush(true);
+      },
       [](bool taken) { gemspire_web_back_answered(taken ? 1 : 0); });
   world.System<InputSystem>().SetBackAnswered([](const TouchEvent& e, bool taken) {
     if (e.name == WebInput::kHistoryBack) gemspire_web_back_answered(taken ? 1 : 0);

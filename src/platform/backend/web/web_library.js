@@ -11,6 +11,41 @@ mergeInto(LibraryManager.library, {
   gemspire_web_query: function () {
     return allocateUTF8(window.location.search || '');
   },
+  // The fragment ('#run=...'), and the page's address without search or
+  // fragment, the same way.
+  gemspire_web_fragment: function () {
+    return allocateUTF8(window.location.hash || '');
+  },
+  gemspire_web_page_address: function () {
+    return allocateUTF8(window.location.origin + window.location.pathname);
+  },
+
+  // A shared run's link: the share sheet where the phone has one, else the
+  // clipboard with a line saying so. Called in the frame after the tap, well
+  // inside the gesture's activation.
+  gemspire_web_share: function (link) {
+    var url = UTF8ToString(link);
+    function copied(ok) {
+      if (Module['showConfirmation'])
+        Module['showConfirmation'](ok ? 'Link copied: paste it anywhere to share this run'
+                                      : 'The link could not be copied here');
+    }
+    if (navigator.share) {
+      navigator.share({title: 'Gemspire', text: 'Watch my run', url: url}).catch(function (e) {
+        if (e && e.name !== 'AbortError' && navigator.clipboard) navigator.clipboard.writeText(url).then(
+            function () { copied(true); }, function () { copied(false); });
+      });
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(url).then(function () { copied(true); }, function () { copied(false); });
+    } else {
+      copied(false);
+    }
+  },
+
+  // A shared run being watched (web/index.html): the canvas in its shape, the label.
+  gemspire_web_replay: function (width, height) {
+    if (Module['showReplay']) Module['showReplay'](width, height);
+  },
 
   // The player's stored files (web_storage.h): each file of the data folder
   // that the game saves is one record of IndexedDB, in the database and the

@@ -5,6 +5,10 @@
 
 extern "C" {
 char* gemspire_web_query();
+char* gemspire_web_fragment();
+char* gemspire_web_page_address();
+void gemspire_web_share(const char* link);
+void gemspire_web_replay(int width, int height);
 void gemspire_web_remove_query(const char* names);
 void gemspire_web_page_screen(const char* text, const char* button, void (*pressed)(void*), void* userData);
 void gemspire_web_open_own_game();
@@ -43,14 +47,19 @@ void OnPressed(void*) {
   if (auto pressed = std::move(Pressed())) pressed();
 }
 
+std::string Taken(char* text) {
+  std::string s = text ? text : "";
+  std::free(text);
+  return s;
+}
+
 }  // namespace
 
-std::string PageQuery() {
-  char* query = gemspire_web_query();
-  std::string text = query ? query : "";
-  std::free(query);
-  return text;
-}
+std::string PageQuery() { return Taken(gemspire_web_query()); }
+std::string PageFragment() { return Taken(gemspire_web_fragment()); }
+std::string PageAddress() { return Taken(gemspire_web_page_address()); }
+void Share(const std::string& link) { gemspire_web_share(link.c_str()); }
+void ShowReplay(int width, int height) { gemspire_web_replay(width, height); }
 
 void RemoveQueryParameters(const std::vector<std::string>& names) {
   std::string lines;

@@ -38,4 +38,16 @@ void AskPersistentStorage();
 // The first frame is on the canvas: the page takes its loading bar away.
 void FirstFrameDrawn();
 
+// The address's fragment ("#run=..."), or empty; and the page's own address
+// without its search and fragment, for links that open it.
+std::string PageFragment();
+std::string PageAddress();
+// Hands a link to the phone's share sheet (navigator.share), else copies it
+// to the clipboard and says so in one line.
+void Share(const std::string& link);
+// A shared run is watched: the canvas takes the shape of the screen it was
+// played on (width x height), with a "replay" label over it (its end is
+// ShowOwnGameScreen's).
+void ShowReplay(int width, int height);
+
 }  // namespace gs::web
