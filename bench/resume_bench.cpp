@@ -66,15 +66,15 @@ Kept Play(bool stretch) {
   constexpr int64_t kFrames = 11000, kPlay = 180, kPaused = 520;
   int64_t playing = 0, paused = 0;
   while (world.FrameCount() < kFrames) {
-    const std::string& s = driver.State();
-    if (s == "finished" || s == "gameOver") break;
-    if (stretch && s == "playing" && ++playing % kPlay == 0) {
+    const gs::ScreenState s = driver.State();
+    if (s == gs::ScreenState::kFinished || s == gs::ScreenState::kGameOver) break;
+    if (stretch && s == gs::ScreenState::kPlaying && ++playing % kPlay == 0) {
       press("pauseButton");
       paused = 0;
-    } else if (stretch && s == "paused" && ++paused == kPaused) {
+    } else if (stretch && s == gs::ScreenState::kPaused && ++paused == kPaused) {
       press("resumeButton");
     }
-    if (s != "paused") hand.Think();
+    if (s != gs::ScreenState::kPaused) hand.Think();
     driver.Step();
   }
   driver.SaveLevelNow();

@@ -8,6 +8,7 @@
 #include "app/balance_main.h"
 #include "game/runner/headless_runner.h"
 #include "game/runner/runner_options.h"
+#include "game/runner/session_driver.h"
 
 #ifdef GEMSPIRE_HAS_DESKTOP
 #include "app/desktop_main.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   gs::ParseResult parsed = gs::ParseRunnerOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "gemspire: " << parsed.error << '\n';
-    return 2;
+    return gs::SessionDriver::kRefused;
   }
   const gs::RunnerOptions& options = parsed.options;
   if (options.help) {

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "game/runner/run_hooks.h"
 #include "game/runner/session_driver.h"
 #include "game/runner/session_record.h"
 #include "game/runner/url_options.h"
@@ -80,7 +81,7 @@ Page& ThePage() {
 // A won level is worth keeping: the browser is asked not to evict the store.
 void AfterStep(SessionDriver& driver) {
   Page& page = ThePage();
-  if (page.link || page.askedToPersist || driver.State() != "finished") return;
+  if (page.link || page.askedToPersist || driver.State() != ScreenState::kFinished) return;
   page.askedToPersist = true;
   web::AskPersistentStorage();
 }
@@ -119,30 +120,21 @@ void Start() {
   if (!page.link && !page.watching) WatchStore(driver);
 
   WebOptions web;
-  web.pauseOnFocusLoss = !driver.Scripted();
+  SetRunHooks(driver, web);
   // A phone's dense screen on a slow GPU: the scene's resolution follows the frame rate.
   web.adaptiveResolution = true;
   if (const std::optional<RecordedScreen> screen = driver.ReplayScreen()) {
     web::ShowReplay(screen->size.x, screen->size.y);
-    web.screenSize = screen->size;
-    web.pixelRatio = screen->pixelRatio;
-    web.safeArea = screen->insets;
-    web.watchOnly = true;
-    web.watchTap = [&driver] { driver.SkipToEnd(); };
   } else {
     driver.SetAfterLevelSave([](const std::string& path) { WebStorage::SaveMade(path); });
-    web.leaving = [&driver](World&) { driver.SaveLevelNow(); };
     driver.GetWorld().System<Sharing>().SetDevice([](const std::string& link) { web::Share(link); });
     driver.SetSharePage(web::PageAddress());
   }
-  web.startScene = [&driver](World&) { return driver.Start(); };
-  web.beforeStep = [&driver](World&) { driver.BeforeStep(); };
-  web.finished = [&driver](World&) {
-    const bool over = driver.AfterStep();
+  web.finished = [&driver, finished = std::move(web.finished)](World& world) {
+    const bool over = finished(world);
     AfterStep(driver);
     return over;
   };
-  web.screenshotNow = [&driver](World&) { return driver.ScreenshotDue(); };
   web.ended = [&driver](int status, const std::string& error) {
     if (!error.empty()) {
       driver.Fail(error, SessionDriver::kRefused);  // a later level's scene data is wrong

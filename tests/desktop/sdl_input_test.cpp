@@ -7,7 +7,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "../platform/input/screen_input_fixture.h"
+#include "support/screen_input_fixture.h"
 
 namespace gs::test {
 namespace {

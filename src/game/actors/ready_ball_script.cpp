@@ -5,7 +5,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "game/level/controller_script.h"
-#include "game/scene/level_templates.h"
+#include "game/rules/jewel_layout.h"
 #include "game/scene/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -46,9 +46,8 @@ void ReadyBallScript::SetDrawnScale(GameObject& ball, float scale) {
 
 GameObject* ReadyBallScript::JewelMesh(const GameObject& ball) {
   if (ball.tag != tags::kThrownBall) return nullptr;
-  for (int c = 0; c < ModelCount(ball); ++c)
-    if (const GameObject* model = ball.GetChild(c); model && model->ActiveSelf()) return model->GetChild(0);
-  return nullptr;
+  const int c = ActiveColourModel(ball);
+  return c >= 0 ? ball.GetChild(c)->GetChild(0) : nullptr;
 }
 
 // Turns the mesh, in the ball's frame, so that its table faces the view; the

@@ -14,6 +14,7 @@
 #include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
+#include "game/rules/jewel_layout.h"
 #include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/animator.h"
@@ -47,14 +48,11 @@ void SpawnScript::AddJewelToList(const std::string& name, GameObject* addingJewe
   GameObject* newJewel = w.Instantiate(*addingJewel);
   newJewel->tag = tags::kBall;
 
-  int k = 0;
-  for (int c = 0; c < colorCount && c < addingJewel->ChildCount(); ++c) {
-    if (addingJewel->GetChild(c)->ActiveSelf()) {
-      k = c;
-      DebugLog("Номер цвета вставляемого шара по палитре: " + std::to_string(k + 1));
-      break;
-    }
-  }
+  int k = ActiveColourModel(*addingJewel);
+  if (k >= 0 && k < colorCount)
+    DebugLog("Номер цвета вставляемого шара по палитре: " + std::to_string(k + 1));
+  else
+    k = 0;
   if (k < static_cast<int>(colorStatistics.size())) colorStatistics[static_cast<size_t>(k)] += 1;
 
   RemoveBody(*newJewel);

@@ -6,6 +6,7 @@
 #include "game/level/angles.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/rules/camera_rules.h"
 #include "game/scene/tags.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/level_choice.h"
@@ -73,7 +74,7 @@ void CameraScript::SaveStartCameraAngle() { startY = gameObject().EulerAngles().
 
 void CameraScript::MoveCamera(float d) {
   GameObject& node = gameObject();
-  newAngle = startY + static_cast<float>(powerOfRotation) * d;
+  newAngle = startY + camera_rules::TurnOfDrag(d, powerOfRotation);
   const glm::vec3 euler = node.EulerAngles();
   node.SetEulerAngles(glm::vec3(euler.x, newAngle, euler.z));
   const float a = newAngle * kDegToRad;

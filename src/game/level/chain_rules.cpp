@@ -39,8 +39,8 @@ float SlotYaw(int k, int perCoil) { return (90.f - SlotAngle(k, perCoil)) + 180.
 
 glm::vec3 SlotPosition(const Helix& h, int k) {
   const float rad = SlotAngle(k, h.perCoil) * kDegToRad;
-  const float x = h.columnRadius * 0.5f * std::cos(rad);
-  const float z = h.columnRadius * 0.5f * std::sin(rad);
+  const float x = JewelLine(h.columnRadius) * std::cos(rad);
+  const float z = JewelLine(h.columnRadius) * std::sin(rad);
   const float y = h.columnHeight - h.columnHeight * (static_cast<float>(k) / static_cast<float>(h.slotCount)) * 2.f;
   return glm::vec3(x, y, z);
 }

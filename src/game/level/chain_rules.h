@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the chain and the helix as pure functions, with the numbers
 // they stand on: which stretch a run, a fireball or a transparent ball
-// removes, which rings a removal drops, where each helix slot stands. The
+// removes, what a throw does to the runs in a row, which rings a removal
+// drops, where each helix slot stands. The
 // level controller and the builder apply them to the scene; the built-in
 // player applies the same functions to its picture of the chain, so what it
 // expects a throw to do is what the game does.
@@ -59,6 +60,27 @@ std::optional<Stretch> FireballStretch(int size, int struck);
 // The same for a transparent ball, four entries or three.
 std::optional<Stretch> TransparentStretch(int size, int struck);
 
+// Runs in a row. A run counts one, and the run that makes maxComboCounter in a
+// row brings a fireball and starts the count again; a jewel that joins
+// without a run, and every strike of a fireball or a transparent ball, ends
+// the count; a bonus struck leaves it as it was.
+enum class ComboStep { kRun, kBreak, kKeep };
+struct Combo {
+  int count = 0;
+  bool fireball = false;  // this step brings a fireball
+};
+constexpr Combo ComboAfter(int count, int maxComboCounter, ComboStep step) {
+  switch (step) {
+    case ComboStep::kRun:
+      return count + 1 >= maxComboCounter ? Combo{0, true} : Combo{count + 1, false};
+    case ComboStep::kBreak:
+      return Combo{0, false};
+    case ComboStep::kKeep:
+      break;
+  }
+  return Combo{count, false};
+}
+
 // A removal drops every standing ring lower than the removed stretch's top.
 constexpr bool RingDrops(float ringY, float removedTopY) { return ringY < removedTopY; }
 // The same in slot terms, for a ring known by the first slot not above it:
@@ -79,7 +101,11 @@ struct Helix {
 // Half the helix's height for a starting count: the slots run from
 // +ColumnHeight down to -ColumnHeight.
 float ColumnHeight(int jewels);
+// The jewel line: the slots' distance from the axis, half the column's radius.
+inline float JewelLine(float columnRadius) { return columnRadius * 0.5f; }
 float SlotAngle(int k, int perCoil);  // degrees about the axis
+// Degrees about the axis between two neighbouring slots.
+inline float SlotTurn(int perCoil) { return 360.f / static_cast<float>(perCoil); }
 // The turn about the vertical axis that faces an object in slot k outward.
 float SlotYaw(int k, int perCoil);
 glm::vec3 SlotPosition(const Helix& helix, int k);

@@ -9,6 +9,7 @@
 #include "game/build/spawn_script.h"
 #include "game/level/difficulty_curve.h"
 #include "game/level/play_stats.h"
+#include "game/rules/camera_rules.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
@@ -109,7 +110,7 @@ void ControllerScript::Update() {
   if (!isGame || !cameraTransform) return;
   GameObject& node = *cameraTransform;
   const glm::vec3 p = node.Position();
-  const float y = std::fabs(lastBallY - p.y) > maxDistanceFromBalls ? p.y + 0.06f : p.y + speed;
+  const float y = p.y + camera_rules::ClimbPerFrame(speed, lastBallY - p.y, maxDistanceFromBalls);
   node.SetPosition(glm::vec3(p.x, y, p.z));
 }
 

@@ -91,7 +91,7 @@ void ControllerScript::CheckMatchFireball(const std::string& s) {
       DeleteLineOfBalls(stretch->start, stretch->finish);
     }
   }
-  comboCounter = 0;
+  comboCounter = chain_rules::ComboAfter(comboCounter, maxComboCounter, chain_rules::ComboStep::kBreak).count;
 }
 
 void ControllerScript::CheckMatchTransparentBall(const std::string& s) {
@@ -105,7 +105,7 @@ void ControllerScript::CheckMatchTransparentBall(const std::string& s) {
       DeleteLineOfBalls(stretch->start, stretch->finish);
     }
   }
-  comboCounter = 0;
+  comboCounter = chain_rules::ComboAfter(comboCounter, maxComboCounter, chain_rules::ComboStep::kBreak).count;
 }
 
 void ControllerScript::HitTransparent() {

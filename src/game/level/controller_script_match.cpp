@@ -42,15 +42,15 @@ void ControllerScript::CheckMatchingOfNewBall(int n) {
     for (size_t q = 0; q < 2 && q < thrownBallsList.size(); ++q)
       if (GameObject* ball = thrownBallsList[q].get())
         if (ball->tag == tags::kThrownBall) SetComboIndicator(*ball, false);
-    comboCounter = 0;
+    comboCounter = chain_rules::ComboAfter(comboCounter, maxComboCounter, chain_rules::ComboStep::kBreak).count;
     return;
   }
   DeleteLineOfBalls(run->start, run->finish);
   PlayRandom(combo, 0.3f);
-  comboCounter += 1;
-  if (comboCounter >= maxComboCounter) {
+  const chain_rules::Combo next = chain_rules::ComboAfter(comboCounter, maxComboCounter, chain_rules::ComboStep::kRun);
+  comboCounter = next.count;
+  if (next.fireball) {
     isSpawnFireball = true;
-    comboCounter = 0;
     countOfFireball = 1;
   }
   if (run->Length() >= kBonusRun && world().GameRandom().Range(0, 10) < kBonusChanceInTen &&

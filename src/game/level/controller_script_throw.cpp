@@ -17,6 +17,7 @@
 #include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/rules/jewel_layout.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/colour_marks_script.h"
 #include "platform/anim/animator.h"
@@ -93,15 +94,9 @@ void ControllerScript::ThrowJewel() {
   thrownBallsList.erase(thrownBallsList.begin());
   if (GameObject* ball = item.get()) {
     ++world().System<PlayStats>().throws;
-    // The active colour model; the last child (the burst) is never looked at.
-    GameObject* model = nullptr;
-    for (int c = 0; c < ball->ChildCount() - 1; ++c)
-      if (ball->GetChild(c)->ActiveSelf()) {
-        model = ball->GetChild(c);
-        break;
-      }
-    if (!model) model = ball->GetChild(0);
-    if (model)
+    // A jewel's colour model; a special ball's one model.
+    const int colour = ActiveColourModel(*ball);
+    if (GameObject* model = ball->GetChild(colour >= 0 ? colour : 0))
       if (auto* anim = model->GetComponent<Animator>()) anim->Play("Running");
     LeaveQueue(*ball);
     const glm::vec3 p = ball->Position();

@@ -26,6 +26,34 @@ bool ColliderEnabled(const GameObject& obj) {
   return c && c->Enabled();
 }
 
+float VolumeRadius(const GameObject& obj) {
+  const auto* c = obj.GetComponent<Collider>();
+  if (!c) return 0.f;
+  switch (c->Shape()) {
+    case ColliderShape::kSphere:
+      return static_cast<const SphereCollider*>(c)->radius;
+    case ColliderShape::kCapsule:
+      return static_cast<const CapsuleCollider*>(c)->radius;
+    case ColliderShape::kBox:
+      break;
+  }
+  return 0.f;
+}
+
+float VolumeHalfHeight(const GameObject& obj) {
+  const auto* c = obj.GetComponent<Collider>();
+  if (!c) return 0.f;
+  switch (c->Shape()) {
+    case ColliderShape::kSphere:
+      return static_cast<const SphereCollider*>(c)->radius;
+    case ColliderShape::kCapsule:
+      return static_cast<const CapsuleCollider*>(c)->height * 0.5f;
+    case ColliderShape::kBox:
+      return static_cast<const BoxCollider*>(c)->size.y * 0.5f;
+  }
+  return 0.f;
+}
+
 void AddFreeBody(GameObject& obj) {
   Rigidbody& body = obj.GetWorld().System<PhysicsWorld>().AddBody(obj);
   body.isKinematic = false;

@@ -12,6 +12,12 @@ class GameObject;
 void SetColliderEnabled(GameObject& obj, bool enabled);
 void SetColliderEnabled(GameObject& obj, bool enabled, bool trigger);
 bool ColliderEnabled(const GameObject& obj);
+// The sizes of that volume, as the scene data made it (before the object's
+// scale): its radius across (a sphere's or a capsule's; 0 for a box or none)
+// and its half height (a box's or a capsule's half its height, a sphere's
+// radius; 0 for none).
+float VolumeRadius(const GameObject& obj);
+float VolumeHalfHeight(const GameObject& obj);
 // A body that falls under gravity from now on (added when the object has none).
 // What the game knocks loose is a look only, its volume switched off: a world
 // where nothing is drawn does not move it (Rigidbody::cosmetic).

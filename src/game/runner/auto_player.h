@@ -3,18 +3,22 @@
 // script gives (presses, drags, releases, button presses), and only reads the
 // game's state to decide.
 //
-// Each throw has two halves:
-//   - geometry (auto_player.cpp): predict where every low jewel, bonus and ring
-//     will stand when a ball released now reaches its height (the helix keeps
-//     turning while the ball rises), and so which object each aim would strike
-//     first, or that it would strike nothing the chain cares about (a ring, or
-//     the air above a short chain): a throw wasted on purpose;
-//   - planning (auto_player_plan.cpp): on a plain picture of the chain (a
-//     Board), play each of those strikes and then the waiting ball's best reply,
-//     and score what is left: jewels removed, rings dropped, bonuses taken, the
-//     chances a further ball has, and the height to spare above the camera. A
-//     chain with no jewel left below its lowest standing ring can never make a
-//     run that drops it, so it scores as a lost level.
+// Each throw has two halves, and the hand that makes it:
+//   - geometry (auto_player_view.cpp, what the player sees): predict where
+//     every low jewel, bonus and ring will stand when a ball released now
+//     reaches its height (the helix keeps turning while the ball rises), and
+//     so which object each aim would strike first, or that it would strike
+//     nothing the chain cares about (a ring, or the air above a short chain):
+//     a throw wasted on purpose;
+//   - planning (auto_player_plan.cpp; the novice's in auto_player_sight.cpp):
+//     on a plain picture of the chain (a Board), play each of those strikes
+//     and then the waiting ball's best reply, and score what is left: jewels
+//     removed, rings dropped, bonuses taken, the chances a further ball has,
+//     and the height to spare above the camera. A chain with no jewel left
+//     below its lowest standing ring can never make a run that drops it, so it
+//     scores as a lost level;
+//   - acting (auto_player.cpp): the screens' buttons, the drag and the release
+//     a hand makes, and what each throw turned out to do.
 // While the laser runs, releases do not throw: the player drags the beam onto
 // the jewel whose loss leaves the best board, one jewel at a time.
 //
@@ -57,9 +61,13 @@ class AutoPlayer {
       Kind kind = kJewel;
     };
     std::vector<Entry> chain;
-    std::vector<int> rings;    // for each standing ring: the first index whose slot is not above it
-    std::vector<float> slotY;  // local height of each helix slot, for the bomb's reach
-    float jewelRadius = 0.f;   // the jewels' volume radius, from the jewel template
+    std::vector<int> rings;      // for each standing ring: the first index whose slot is not above it
+    std::vector<float> slotY;    // local height of each helix slot, for the bomb's reach
+    float jewelRadius = 0.f;     // the jewels' volume radius, from the jewel template
+    float ballRadius = 0.f;      // the ready ball's volume radius
+    float bombRadius = 0.f;      // the bomb's volume radius, from its template
+    float ringHalfHeight = 0.f;  // half a ring's volume height, from the ring template
+    float jewelLine = 0.f;       // the slots' distance from the column's axis
     int colours = 0;
     int perCoil = 18;
     int combo = 0;            // runs in a row so far
@@ -142,6 +150,13 @@ class AutoPlayer {
   int CountedCombo() const { return combo_; }
   bool Judging() const { return judging_; }
 
+  // Each throw's expected strike held against what the throw did (the first
+  // chain entry it changed): the throws checked so far, and those that struck
+  // elsewhere than expected. Checked from the call on, and always while traced.
+  void CheckStrikes() { checkStrikes_ = true; }
+  int StrikesChecked() const { return traceThrows_; }
+  int StrikesMissed() const { return traceMisses_; }
+
   // What a strike does to the runs in a row, `combo` of `maxCombo` so far.
   static int ComboAfter(int combo, int maxCombo, const Gain& g);
 
@@ -174,6 +189,13 @@ class AutoPlayer {
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
   void PredictPositions() const;
+  // The strikes the geometry allows the ready ball now, into options_.
+  void FindStrikeOptions() const;
+  // What the laser's beam would knock off from each aim, `ahead` seconds from
+  // now, into laserTargets_ and laserAims_ (-1: an aim onto nothing it harms).
+  void FindLaserTargets(float ahead);
+  // Seconds from a release until a ball thrown from height fromY gets to toY.
+  static float FlightTime(float fromY, float toY);
   void TraceStrike();
 
   World& world_;
@@ -201,7 +223,7 @@ class AutoPlayer {
   std::vector<ObjectRef> thrownChain_;
 
   mutable std::vector<Predicted> predicted_;
-  mutable std::vector<float> ringHeights_;  // world heights of standing rings
+  mutable std::vector<float> ringUndersides_;  // where a ball's centre meets each standing ring, in world height
   mutable float launchY_ = 0.f;
   mutable float launchRadius_ = 0.5f;
   mutable std::vector<Option> options_;
@@ -210,8 +232,9 @@ class AutoPlayer {
   std::vector<float> laserAims_;
   int64_t settleSince_ = -1;
 
-  // Debug trace of expected against actual strikes.
+  // Expected against actual strikes: checked, and traced on standard error.
   bool trace_ = false;
+  bool checkStrikes_ = false;
   std::vector<ObjectRef> traceChain_;
   int traceExpected_ = -1;
   int traceThrows_ = 0;

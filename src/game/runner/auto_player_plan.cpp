@@ -32,8 +32,6 @@ constexpr float kCaught = -600.f;      // the camera touches the lowest jewel
 constexpr float kWon = 200.f;          // the chain is empty
 constexpr float kNextWeight = 0.9f;    // the waiting ball's reply
 constexpr float kChanceWeight = 0.6f;  // what an unknown further ball may do
-constexpr float kRingHalfHeight = 0.04f;
-constexpr float kJewelLine = 0.5f;
 
 float PickupValue(Board::Kind kind, float margin) {
   switch (kind) {
@@ -71,10 +69,12 @@ void RemoveFrom(Board& b, int s, Gain& g) {
 
 void BombBlast(Board& b, int k, Gain& g) {
   // The blast is centred where the ball touched the bomb, just below it.
-  const float y0 = SlotYOf(b, k) - 0.17f;
+  const float y0 = SlotYOf(b, k) - (b.bombRadius + b.ballRadius);
+  // Slots i and k stand this far apart across the helix.
+  const float halfTurn = 0.5f * chain_rules::SlotTurn(b.perCoil);
   for (int i = static_cast<int>(b.chain.size()) - 1; i >= 0; --i) {
     const float dy = SlotYOf(b, i) - y0;
-    const float chord = 2.f * kJewelLine * std::sin(std::abs(static_cast<float>(i - k)) * 10.f * kDegToRad);
+    const float chord = 2.f * b.jewelLine * std::sin(std::abs(static_cast<float>(i - k)) * halfTurn * kDegToRad);
     const float reach = chain_rules::kBombRadius + b.jewelRadius;
     if (dy * dy + chord * chord < reach * reach) {
       b.chain.erase(b.chain.begin() + i);
@@ -83,7 +83,7 @@ void BombBlast(Board& b, int k, Gain& g) {
     }
   }
   const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [&](int r) {
-    return std::abs(SlotYOf(b, r) - y0) < chain_rules::kBombRadius + kRingHalfHeight;
+    return std::abs(SlotYOf(b, r) - y0) < chain_rules::kBombRadius + b.ringHalfHeight;
   });
   g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
   b.rings.erase(dropped, b.rings.end());
@@ -265,14 +265,41 @@ void Advance(const Board& before, const Gain& g, Board& after) {
   after.combo = AutoPlayer::ComboAfter(before.combo, before.maxCombo, g);
 }
 
+// The best reply of `ball` on board `b1`: of the strikes it could make there,
+// the best scored with what a further ball may then do (`chancesAfter(i, b2,
+// g)` after the i-th strike, which left b2). Where a reply must be played it
+// is the best strike alone; else no better than `unplayed`, what b1 is worth
+// as it stands, which is also the answer where there is no strike at all.
+template <class ChancesAfter>
+float BestReply(const Board& b1, Ball ball, float unplayed, bool mustPlay, ChancesAfter&& chancesAfter) {
+  thread_local Board b2;
+  thread_local std::vector<int> reach;
+  bool waste = false;
+  AutoPlayer::Reachable(b1, reach, waste);
+  if (waste) reach.push_back(-1);
+  float reply = mustPlay && !reach.empty() ? -1e30f : unplayed;
+  for (size_t i = 0; i < reach.size(); ++i) {
+    if (SameAsAbove(b1, reach, i, ball)) continue;
+    b2 = b1;
+    const Gain g = AutoPlayer::Strike(b2, ball, reach[i]);
+    Advance(b1, g, b2);
+    float s = AutoPlayer::Score(b1, g, b2);
+    if (!b2.chain.empty() && s > kStranded * 0.5f) s += kChanceWeight * chancesAfter(static_cast<int>(i), b2, g);
+    reply = std::max(reply, s);
+  }
+  return reply;
+}
+
 }  // namespace
 
 int AutoPlayer::ComboAfter(int combo, int maxCombo, const Gain& g) {
   // A run counts; a jewel that stays, or a fireball's or transparent ball's
   // stretch, ends the count; a bonus struck leaves it as it was.
-  if (g.run) return combo + 1 >= maxCombo ? 0 : combo + 1;
-  if ((g.grew || g.removed > 0) && g.pickup == Board::kJewel) return 0;
-  return combo;
+  using chain_rules::ComboStep;
+  const ComboStep step = g.run                                                    ? ComboStep::kRun
+                         : (g.grew || g.removed > 0) && g.pickup == Board::kJewel ? ComboStep::kBreak
+                                                                                  : ComboStep::kKeep;
+  return chain_rules::ComboAfter(combo, maxCombo, step).count;
 }
 
 int AutoPlayer::Board::LowestRing() const {
@@ -336,7 +363,8 @@ float AutoPlayer::Score(const Board& before, const Gain& g, const Board& after) 
   s += PickupValue(g.pickup, before.margin);
   if (g.run) {
     s += 1.5f;
-    if (before.combo + 1 >= before.maxCombo) s += 6.f;  // a fireball comes
+    // A fireball comes.
+    if (chain_rules::ComboAfter(before.combo, before.maxCombo, chain_rules::ComboStep::kRun).fireball) s += 6.f;
   }
   if (g.grew) s -= 1.f;
   // A chain emptied by taking a bonus never starts the chest phase.
@@ -347,8 +375,7 @@ float AutoPlayer::Score(const Board& before, const Gain& g, const Board& after) 
 }
 
 int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& options, Ball ready, Ball next) {
-  thread_local Board b1, b2;
-  thread_local std::vector<int> reach;
+  thread_local Board b1;
   thread_local std::vector<std::array<int, 16>> counts;
   KnownCounts::Of(board, counts);
   int best = -1;
@@ -361,22 +388,10 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
     if (!options[o].robust) total -= 3.f;
     if (!b1.chain.empty() && total > kStranded * 0.5f) {
       float reply = kChanceWeight * Chances(b1, {&counts, g1.firstChanged});
-      if (next.kind != Ball::kNone) {
-        bool waste = false;
-        Reachable(b1, reach, waste);
-        if (waste) reach.push_back(-1);
-        if (!reach.empty()) reply = -1e30f;
-        for (size_t i = 0; i < reach.size(); ++i) {
-          if (SameAsAbove(b1, reach, i, next)) continue;
-          b2 = b1;
-          const Gain g2 = Strike(b2, next, reach[i]);
-          Advance(b1, g2, b2);
-          float s2 = Score(b1, g2, b2);
-          if (!b2.chain.empty() && s2 > kStranded * 0.5f)
-            s2 += kChanceWeight * Chances(b2, {&counts, std::min(g1.firstChanged, g2.firstChanged)});
-          reply = std::max(reply, s2);
-        }
-      }
+      if (next.kind != Ball::kNone)
+        reply = BestReply(b1, next, reply, /*mustPlay=*/true, [&](int, const Board& b2, const Gain& g2) {
+          return Chances(b2, {&counts, std::min(g1.firstChanged, g2.firstChanged)});
+        });
       total += kNextWeight * reply;
     }
     if (total > bestScore) {
@@ -388,8 +403,7 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
 }
 
 int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready) {
-  thread_local Board b1, b2;
-  thread_local std::vector<int> reach;
+  thread_local Board b1;
   thread_local LaserChances chances;
   chances.For(board, ready);
   int best = -1;
@@ -413,21 +427,10 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
       // Set the board up for the ball that waits for the laser to end.
       const int kept = k >= 0 && k < n ? k : n;
       float reply = kChanceWeight * chances.Get(k, -1, b1, kept);
-      if (ready.kind != Ball::kNone) {
-        bool waste = false;
-        Reachable(b1, reach, waste);
-        if (waste) reach.push_back(-1);
-        for (size_t i = 0; i < reach.size(); ++i) {
-          if (SameAsAbove(b1, reach, i, ready)) continue;
-          b2 = b1;
-          const Gain g = Strike(b2, ready, reach[i]);
-          Advance(b1, g, b2);
-          float s2 = Score(b1, g, b2);
-          if (!b2.chain.empty() && s2 > kStranded * 0.5f)
-            s2 += kChanceWeight * chances.Get(k, static_cast<int>(i), b2, std::min(kept, g.firstChanged));
-          reply = std::max(reply, s2);
-        }
-      }
+      if (ready.kind != Ball::kNone)
+        reply = BestReply(b1, ready, reply, /*mustPlay=*/false, [&](int i, const Board& b2, const Gain& g) {
+          return chances.Get(k, i, b2, std::min(kept, g.firstChanged));
+        });
       score += kNextWeight * reply;
     }
     if (score > bestScore) {

@@ -19,7 +19,8 @@ std::string ScreenshotAsked(const RunnerOptions& o) {
   if (!o.screenshot.empty()) return "--screenshot " + o.screenshot;
   if (!o.screenshotsAt.empty())
     return "--screenshot-at " + std::to_string(o.screenshotsAt[0].frame) + ":" + o.screenshotsAt[0].path;
-  if (!o.screenshotsOn.empty()) return "--screenshot-on " + o.screenshotsOn[0].state + ":" + o.screenshotsOn[0].path;
+  if (!o.screenshotsOn.empty())
+    return "--screenshot-on " + std::string(ScreenStateName(o.screenshotsOn[0].state)) + ":" + o.screenshotsOn[0].path;
   return {};
 }
 

@@ -191,13 +191,11 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
       s.path = v.substr(colon + 1);
       o.screenshotsAt.push_back(s);
     } else if (a == "--screenshot-on") {
-      static const char* kStates[] = {"menu",   "settings",   "levels",      "tutorial", "playing",
-                                      "paused", "chestPhase", "chestOpened", "finished", "gameOver"};
       const auto colon = value(v) ? v.find(':') : std::string::npos;
-      const std::string state = colon == std::string::npos ? std::string() : v.substr(0, colon);
-      const bool known = std::find(std::begin(kStates), std::end(kStates), state) != std::end(kStates);
-      if (!known || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
-      o.screenshotsOn.push_back({state, v.substr(colon + 1)});
+      const std::optional<ScreenState> state =
+          colon == std::string::npos ? std::nullopt : ScreenStateNamed(std::string_view(v).substr(0, colon));
+      if (!state || colon + 1 >= v.size()) return fail("--screenshot-on needs STATE:FILE, like menu:menu.png");
+      o.screenshotsOn.push_back({*state, v.substr(colon + 1)});
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (ParseBalanceOption(args, i, o.balance, r.error)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/runner/balance_options.h"
+#include "game/runner/screen_state.h"
 #include "platform/ui/safe_area.h"
 
 namespace gs {
@@ -20,7 +21,7 @@ struct ScreenshotAt {
 // A screenshot taken the first time the screen has shown STATE (menu,
 // tutorial, playing, ...) long enough for its slides to settle.
 struct ScreenshotOn {
-  std::string state;
+  ScreenState state;
   std::string path;
 };
 

@@ -98,14 +98,15 @@ glm::vec2 ScreenOf(World& world) {
 }
 
 // The screens a person reads before going on; play has no pause of its own.
-bool IsScreen(const std::string& state) {
-  return state == "menu" || state == "tutorial" || state == "finished" || state == "gameOver";
+bool IsScreen(ScreenState state) {
+  return state == ScreenState::kMenu || state == ScreenState::kTutorial || state == ScreenState::kFinished ||
+         state == ScreenState::kGameOver;
 }
 
 // The screen states in which the level in play is written as it enters them.
-bool WrittenOnEntry(const std::string& state) {
-  return state == "paused" || state == "chestPhase" || state == "chestOpened" || state == "finished" ||
-         state == "gameOver";
+bool WrittenOnEntry(ScreenState state) {
+  return state == ScreenState::kPaused || state == ScreenState::kChestPhase || state == ScreenState::kChestOpened ||
+         state == ScreenState::kFinished || state == ScreenState::kGameOver;
 }
 
 int StoredInt(const std::vector<Prefs::Entry>& entries, std::string_view key, int otherwise) {
@@ -276,7 +277,7 @@ bool SessionDriver::Start() {
   if (options_.autoplay)
     player_ = std::make_unique<AutoPlayer>(world, options_.balance.skills.front(), session_.Seed());
   tracker_.emplace(world, session_.Seed());
-  state_ = ScreenState(world);
+  state_ = ScreenStateOf(world);
   stateFrames_ = 0;
   return true;
 }
@@ -445,9 +446,9 @@ void SessionDriver::FollowSaves() {
 }
 
 void SessionDriver::FollowState() {
-  std::string now = ScreenState(GetWorld());
+  const ScreenState now = ScreenStateOf(GetWorld());
   stateFrames_ = now == state_ ? stateFrames_ + 1 : 0;
-  state_ = std::move(now);
+  state_ = now;
 }
 
 // ---------------------------------------------------------------------------

@@ -55,6 +55,7 @@
 #include "game/runner/input_script.h"
 #include "game/runner/level_tracker.h"
 #include "game/runner/runner_options.h"
+#include "game/runner/screen_state.h"
 
 namespace gs {
 
@@ -101,6 +102,7 @@ class SessionDriver {
   // file), for a front end that shows it on screen too.
   const std::string& Refusal() const { return refusal_; }
   World& GetWorld() { return session_.GetWorld(); }
+  const RunnerOptions& Options() const { return options_; }
   // Set by --autoplay or --input: no person plays, and the window runs one
   // step per drawn frame.
   bool Scripted() const { return options_.autoplay || !options_.inputFile.empty() || !options_.replay.empty(); }
@@ -126,7 +128,7 @@ class SessionDriver {
   // The state dump's JSON, the same text --dump-state writes.
   std::string StateDump();
   // The screen state now, and for how many steps it has been showing.
-  const std::string& State() const { return state_; }
+  ScreenState State() const { return state_; }
   int64_t StateFrames() const { return stateFrames_; }
 
   // Writes the state dump and the summary lines; returns the run's exit
@@ -199,7 +201,7 @@ class SessionDriver {
   int64_t steps_ = 0;
   std::unique_ptr<AutoPlayer> player_;
   std::optional<LevelTracker> tracker_;
-  std::string state_;
+  ScreenState state_ = ScreenState::kMenu;
   int64_t stateFrames_ = 0;
   std::vector<bool> taken_;  // per --screenshot-on
   size_t takenCount_ = 0;

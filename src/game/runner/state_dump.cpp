@@ -7,6 +7,8 @@
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/rules/jewel_layout.h"
+#include "game/runner/screen_state.h"
 #include "game/scene/tags.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/pref_keys.h"
@@ -25,13 +27,6 @@ using Json = nlohmann::ordered_json;
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 Json Vec(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 
-// The number of the ball's active colour model, or -1 (bonus objects, specials).
-int ActiveColour(const GameObject& ball) {
-  for (int i = 0; i + 2 < ball.ChildCount(); ++i)
-    if (ball.GetChild(i)->ActiveSelf() && ball.tag != tags::kFireball && ball.tag != tags::kTransparent) return i;
-  return -1;
-}
-
 const char* CpsName(ControlPanelState s) {
   switch (s) {
     case ControlPanelState::Ball:
@@ -48,26 +43,6 @@ const char* CpsName(ControlPanelState s) {
 
 }  // namespace
 
-std::string ScreenState(World& world) {
-  const PlayStats& stats = world.System<PlayStats>();
-  ControllerScript* c = ControllerScript::Instance;
-  MenuUIScript* ui = MenuUIScript::Instance;
-  SpawnScript* s = SpawnScript::Instance;
-  if (stats.gameOver) return "gameOver";
-  if (stats.finished) return "finished";
-  if (s && s->chest && c && !c->isGame && s->openChestCounter >= SpawnScript::kChestKnocks) return "chestOpened";
-  if (s && s->chest) return "chestPhase";
-  if (ui && ui->cps == ControlPanelState::Education) return "tutorial";
-  // The pause menu always exists; it is showing when it stands at its home position.
-  if (ui && ui->pauseMenu && ui->pauseMenu->ActiveInHierarchy() && c && !c->isGame &&
-      glm::distance(ui->pauseMenu->LocalPosition(), ui->pauseMenuPos) < 1.f)
-    return "paused";
-  if (c && c->isGame) return "playing";
-  if (ui && ui->inLevels) return "levels";
-  if (ui && ui->inSettings) return "settings";
-  return "menu";
-}
-
 std::string DumpState(World& world) { return StateJson(world).dump(2); }
 
 nlohmann::ordered_json StateJson(World& world) {
@@ -82,7 +57,7 @@ nlohmann::ordered_json StateJson(World& world) {
   j["level"] = stats.level;
   j["isGame"] = c ? c->isGame : false;
   j["cps"] = ui ? CpsName(ui->cps) : "Ball";
-  j["state"] = ScreenState(world);
+  j["state"] = std::string(ScreenStateName(ScreenStateOf(world)));
   j["result"] = stats.finished ? "won" : stats.gameOver ? "lost" : "running";
   j["throws"] = stats.throws;
   j["runsRemoved"] = stats.runsRemoved;
@@ -117,7 +92,7 @@ nlohmann::ordered_json StateJson(World& world) {
         b["myColor"] = nullptr;
       } else {
         b["tag"] = q->tag;
-        b["colour"] = ActiveColour(*q);
+        b["colour"] = ActiveColourModel(*q);
         auto* t = q->GetComponent<ThrownJewelScript>();
         b["myColor"] = t ? Vec(t->myColor) : Json(nullptr);
       }

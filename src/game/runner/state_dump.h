@@ -11,9 +11,5 @@ class World;
 
 std::string DumpState(World& world);
 nlohmann::ordered_json StateJson(World& world);  // the same, unformatted
-// The screen state the dump reports: menu (with settings and levels for its
-// two panels), tutorial, playing, paused, chestPhase, chestOpened, finished,
-// gameOver.
-std::string ScreenState(World& world);
 
 }  // namespace gs

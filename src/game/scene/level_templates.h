@@ -3,13 +3,12 @@
 // column, the jewel on the column and the throwable jewel. The bonus objects,
 // the special balls, the ring, the destroyer, the chest and the key are in
 // bonus_templates.h. Object layouts the game relies on:
-//   jewel, thrown jewel: children 0..5 the colour models (all off, child k shows
-//     colour k; each has an animator and, as its own child 0, the jewel mesh
-//     whose "_Color" is overridden per copy and whose "_Mark" is colour k's
-//     mark, kColourMarks[k]), child 6 the combo indicator,
-//     child 7 the burst effect (the last child). Capsule volume on the root.
+//   jewel, thrown jewel: the children rules/jewel_layout.h lists; colour
+//     model k's mesh has its "_Color" overridden per copy and carries colour
+//     k's mark, kColourMarks[k], as its "_Mark". Capsule volume on the root.
 //   column: children 0, 1, 2 particle emitters (top, middle, foot), child 3 the
 //     column's body with the mesh renderer.
+#include "game/rules/jewel_layout.h"
 #include "platform/core/world.h"
 #include "platform/render/marks.h"
 
@@ -22,10 +21,6 @@ struct LevelTemplates {
   GameObject* jewel = nullptr;
   GameObject* thrownJewel = nullptr;
 };
-
-inline constexpr int kJewelColourModels = 6;
-inline constexpr int kComboIndicatorChild = 6;
-inline constexpr int kBurstChild = 7;
 
 // The engraved mark of each colour, shown while "ColorMarks" is 1. Colours a
 // colour-blind player confuses most (red, green, orange; blue and purple)

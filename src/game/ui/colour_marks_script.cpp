@@ -1,5 +1,6 @@
 #include "game/ui/colour_marks_script.h"
 
+#include "game/rules/jewel_layout.h"
 #include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -22,15 +23,11 @@ void ColourMarksScript::Refresh() {
 }
 
 int ColourMarksScript::MarkOf(const GameObject& ball) {
-  // The colour models come first; the last child (the burst) is never one.
-  for (int c = 0; c + 1 < ball.ChildCount(); ++c) {
-    const GameObject* model = ball.GetChild(c);
-    if (!model || !model->ActiveSelf()) continue;
-    const GameObject* skin = model->GetChild(0);
-    const auto* renderer = skin ? skin->GetComponent<MeshRenderer>() : nullptr;
-    return renderer ? renderer->Mark() : 0;
-  }
-  return 0;
+  const int c = ActiveColourModel(ball);
+  if (c < 0) return 0;  // a special ball, a bonus: no mark
+  const GameObject* skin = ball.GetChild(c)->GetChild(0);
+  const auto* renderer = skin ? skin->GetComponent<MeshRenderer>() : nullptr;
+  return renderer ? renderer->Mark() : 0;
 }
 
 }  // namespace gs

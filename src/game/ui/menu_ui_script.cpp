@@ -1,10 +1,10 @@
 #include "game/ui/menu_ui_script.h"
 
-#include <cmath>
 #include <string>
 
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/rules/camera_rules.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/education_script.h"
 #include "game/ui/first_run_keys.h"
@@ -16,12 +16,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
-#include "platform/services/haptics.h"
 #include "platform/services/screen_wake.h"
 #include "platform/services/sharing.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
-#include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
 
@@ -118,7 +116,7 @@ void MenuUIScript::Start() {
   SetActive(gameOverShareButton, sharing);
 
   isMovementEnabled = true;
-  maxWidth = static_cast<float>(world().System<UiSystem>().ScreenWidth() / 4);
+  maxWidth = camera_rules::QuarterWidth(world().System<UiSystem>().ScreenWidth());
   if (IsReplay(world())) {
     // An earlier level chosen on the levels screen plays at once: its scene
     // has no menu of its own.
@@ -133,18 +131,7 @@ void MenuUIScript::Start() {
 void MenuUIScript::Update() {
   // The screen stays on while a level is played, and only then.
   world().System<ScreenWake>().KeepOn(ControllerScript::Instance && ControllerScript::Instance->isGame);
-  // A drag lives only on a touch surface that still takes touches: a pause or
-  // a game over that switches it off under the finger ends the drag there,
-  // and the release then reaches nothing (the widget system sends no release
-  // to a surface switched off since its press).
-  if (onClick && !SurfaceHeld()) onClick = false;
-  if (!onClick || !isMovementEnabled) return;
-  currentPos = world().System<UiSystem>().PointerPosition();
-  deltaX = startPos.x - currentPos.x;
-  // A screen narrower than 4 pixels would give a quarter width of 0; count it
-  // as 1 rather than turn the camera by an infinite angle.
-  const float quarter = maxWidth >= 1.f ? maxWidth : 1.f;
-  if (CameraScript::Instance) CameraScript::Instance->MoveCamera(-deltaX / quarter);
+  FollowDrag();
 }
 
 // ---------------------------------------------------------------------------
@@ -315,96 +302,4 @@ void MenuUIScript::Restart() {
 void MenuUIScript::LoadNextScene() { world().LoadSceneAsync(0); }
 
 void MenuUIScript::ShareClick() { world().System<Sharing>().Request(); }
-
-// ---------------------------------------------------------------------------
-// Touch control
-
-void MenuUIScript::ClickDown() {
-  switch (cps) {
-    case ControlPanelState::Ball:
-    case ControlPanelState::Laser:
-      if (!isMovementEnabled) return;
-      StartPress();
-      return;
-    case ControlPanelState::Pause:
-      if (ControllerScript::Instance) ControllerScript::Instance->TryToSkipFinish();
-      return;
-    case ControlPanelState::Education:
-      if (educationStep == 1) {
-        StartPress();
-      } else {
-        onClick = true;
-      }
-      return;
-  }
-}
-
-// An accepted press starts a drag where the finger is. The current position
-// starts there too: a press and release in one frame (a quick click, whose
-// events reach the same frame) is a tap, not a drag from wherever the last
-// drag ended.
-void MenuUIScript::StartPress() {
-  onClick = true;
-  if (CameraScript::Instance) CameraScript::Instance->SaveStartCameraAngle();
-  startPos = world().System<UiSystem>().PointerPosition();
-  currentPos = startPos;
-  deltaX = 0.f;
-}
-
-// The surface holds the press: it still takes touches, and the system has
-// not cancelled the touch (a cancelled drag ends without a throw).
-bool MenuUIScript::SurfaceHeld() const {
-  const TouchSurface* surface = playPanel ? playPanel->GetComponent<TouchSurface>() : nullptr;
-  return surface && surface->IsPressable() && world().System<UiSystem>().PressedWidget() == playPanel.get();
-}
-
-void MenuUIScript::ClickUp() {
-  if (onClick) {
-    switch (cps) {
-      case ControlPanelState::Ball:
-        if (!delayBwShots) {
-          Throw();
-          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
-        }
-        break;
-      case ControlPanelState::Laser:
-      case ControlPanelState::Pause:
-        break;
-      case ControlPanelState::Education:
-        if (educationStep == 0) {
-          Throw();
-          educationStep = 1;
-          if (EducationScript::Instance) EducationScript::Instance->SecondLesson();
-          isMovementEnabled = true;
-          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
-        } else if (std::fabs(startPos.x - currentPos.x) > 5.f) {
-          Throw();
-          cps = ControlPanelState::Ball;
-          world().System<Prefs>().SetInt(pref_keys::kEducation, 1);
-          if (EducationScript::Instance) EducationScript::Instance->Disable();
-          ShowGameUI();
-          if (VibrateOn(world().System<Prefs>())) world().System<Haptics>().LightImpact();
-        }
-        break;
-    }
-  }
-  onClick = false;
-}
-
-void MenuUIScript::Throw() {
-  if (ControllerScript::Instance) ControllerScript::Instance->ThrowJewel();
-  delayBwShots = true;
-  Invoke("DisableDelay", kShotDelay);
-}
-
-void MenuUIScript::DisableDelay() { delayBwShots = false; }
-
-void MenuUIScript::EnableLaserMode() { cps = ControlPanelState::Laser; }
-
-void MenuUIScript::DisableLaserMode() {
-  delayBwShots = true;
-  Invoke("DisableDelay", kShotDelay);
-  cps = ControlPanelState::Ball;
-}
-
 }  // namespace gs

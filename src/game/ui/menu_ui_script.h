@@ -147,7 +147,7 @@ class MenuUIScript : public Component<MenuUIScript> {
   void ControllerStartGame();
   void LoadNextScene();
 
-  // Touch control.
+  // Touch control (menu_ui_script_touch.cpp).
   void ClickDown();
   void ClickUp();
   void DisableDelay();
@@ -199,6 +199,7 @@ class MenuUIScript : public Component<MenuUIScript> {
  private:
   void Throw();
   void StartPress();
+  void FollowDrag();
   void AnswerBackAndAbsence();
   bool SurfaceHeld() const;
   void Slide(const ObjectRef& widget, glm::vec3 target, float seconds);

@@ -1,11 +1,18 @@
 #pragma once
 // What a backend supplies to put the game on a device. Each backend is one
-// folder beside this file: sdl/ for the desktop, web/ for the browser, and
-// headless/ for tests and the runner (no surface: input comes from scripts). A
+// folder beside this file: sdl/ for the desktop, web/ for the browser. A
 // backend opens its device, hands the platform the pieces below, and then
 // calls FrameLoop::Frame() once per display frame. We never block in a loop of
 // our own: the desktop backend calls Frame() from its `while`, the browser's
 // from requestAnimationFrame.
+//
+// A headless run (the runner, the balancing runs, the tests) has no backend
+// and no frame loop: it steps the world itself, draws nothing, and keeps the
+// world's own stand-ins, which record the sound played (HeadlessAudioBackend)
+// and the haptics. Its touches come from the session driver (an input
+// script's, the built-in player's), pushed on the input queue. headless/
+// holds HeadlessInput, which does the same for the platform's tests: lists of
+// touches, taps and drags fed to a world.
 //
 //  1. The drawing surface: a Surface (below), with a current GL 3.3 core,
 //     GLES 3.0 or WebGL2 context, and a GlRenderer (render/gl/gl_renderer.h)
@@ -18,9 +25,9 @@
 //     (input/input_queue.h) for the next frame. Mouse events the device makes
 //     up from touches are dropped; a back key is ScreenInput::Escape().
 //  3. The sound: an AudioBackend (audio/audio_backend.h) for
-//     AudioMixer::SetBackend, before the first scene starts:
-//     OpenAlAudioBackend (audio/openal/) where OpenAL is linked,
-//     SilentAudioBackend where there is no device or the run wants none.
+//     AudioMixer::SetBackend, before the first scene starts. InstallSound
+//     (audio/openal/install_sound.h) gives OpenAlAudioBackend where a device
+//     opens, and SilentAudioBackend where there is none or the run wants none.
 //  4. Haptics: a HapticDevice (services/haptic_device.h) for
 //     Haptics::SetDevice, or none: impacts are then only recorded.
 //  5. The data folder: DataDir::Use(folder) before anything reads it

@@ -7,10 +7,10 @@
 #include "game/actors/destroyer_script.h"
 #include "game/actors/player_script.h"
 #include "game/actors/ring_script.h"
-#include "game/level/level_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/physics/rigidbody.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

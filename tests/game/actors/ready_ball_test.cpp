@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/actors/ready_ball_script.h"
-#include "game/ui/game_scene_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {

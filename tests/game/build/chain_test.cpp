@@ -2,9 +2,9 @@
 // hand-made chains; after each operation the chain's invariants hold.
 #include <gtest/gtest.h>
 
-#include "game/level/level_fixture.h"
 #include "game/level/physics_calls.h"
 #include "platform/physics/rigidbody.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

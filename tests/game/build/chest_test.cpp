@@ -7,10 +7,10 @@
 
 #include "game/actors/destroyer_script.h"
 #include "game/level/angles.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/play_stats.h"
 #include "platform/anim/particle_system.h"
 #include "platform/services/haptics.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "game/level/angles.h"
-#include "game/level/level_fixture.h"
 #include "platform/anim/particle_system.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/tween/lerp_functions.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

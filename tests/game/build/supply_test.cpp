@@ -1,7 +1,7 @@
 // The ball supply: colours weighted by the chain, the special balls.
 #include <gtest/gtest.h>
 
-#include "game/level/level_fixture.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

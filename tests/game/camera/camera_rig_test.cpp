@@ -9,11 +9,11 @@
 #include <cmath>
 #include <fstream>
 
-#include "../ui/game_scene_fixture.h"
 #include "game/build/spawn_script.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/physics/rigidbody.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

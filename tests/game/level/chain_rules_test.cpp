@@ -1,6 +1,6 @@
 // The rules of the chain on plain chains of colours: the stretch a thrown
-// jewel's run, a fireball or a transparent ball removes, and the rings that
-// removal drops. The level controller and the built-in player both apply
+// jewel's run, a fireball or a transparent ball removes, the rings that
+// removal drops, and the runs in a row. The level controller and the built-in player both apply
 // these functions, so one table shows what either does.
 #include "game/level/chain_rules.h"
 
@@ -114,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(Strikes, ChainRules,
                              RuleCase{"TransparentChainOfTwo", "01", Ball::kTransparent, -1, 1, -1, -1, 0},
                              RuleCase{"TransparentPastTheEnd", "0123", Ball::kTransparent, -1, 4, -1, -1, 0}),
                          [](const ::testing::TestParamInfo<RuleCase>& i) { return std::string(i.param.name); });
+
+// Runs in a row, throw by throw: 'r' a run, 'b' a jewel that stays or a
+// special ball's strike, 'k' a bonus struck. The counts after each throw, and
+// the throws that bring a fireball, for the game's four in a row.
+TEST(ChainRules, RunsInARowBringAFireballAtTheFourthAndEndWithAThrowThatMakesNone) {
+  struct Case {
+    const char* steps;
+    const char* counts;
+    const char* fireballs;  // '*' under each throw that brings one
+  };
+  const Case cases[] = {
+      {"rrrr", "1230", "   *"},
+      {"rrbrrrr", "1201230", "      *"},
+      {"rkrkr", "11223", "     "},
+      {"rrrrrrrr", "12301230", "   *   *"},
+  };
+  for (const Case& c : cases) {
+    int count = 0;
+    for (size_t i = 0; c.steps[i]; ++i) {
+      const ComboStep step = c.steps[i] == 'r'   ? ComboStep::kRun
+                             : c.steps[i] == 'b' ? ComboStep::kBreak
+                                                 : ComboStep::kKeep;
+      const Combo next = ComboAfter(count, 4, step);
+      count = next.count;
+      EXPECT_EQ(count, c.counts[i] - '0') << c.steps << " throw " << i;
+      EXPECT_EQ(next.fireball, c.fireballs[i] == '*') << c.steps << " throw " << i;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace gs::chain_rules

@@ -5,7 +5,7 @@
 #include <climits>
 #include <functional>
 
-#include "game/level/level_fixture.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

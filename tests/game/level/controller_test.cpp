@@ -1,9 +1,9 @@
 // The controller's frame loop: the climb, pause, game over and the singleton.
 #include <gtest/gtest.h>
 
-#include "game/level/level_fixture.h"
 #include "platform/anim/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "game/level/level_fixture.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/anim/particle_system.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "game/camera/camera_script.h"
-#include "game/level/level_fixture.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/particle_system.h"
 #include "platform/physics/collider.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

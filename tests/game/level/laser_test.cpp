@@ -8,10 +8,10 @@
 #include <string>
 
 #include "game/actors/laser_script.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/physics_calls.h"
-#include "game/ui/game_scene_fixture.h"
 #include "platform/render/line_renderer.h"
+#include "support/bonus_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

@@ -9,9 +9,9 @@
 #include "game/actors/destroyer_script.h"
 #include "game/actors/laser_script.h"
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
 #include "game/level/play_stats.h"
 #include "game/scene/bonus_templates.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {

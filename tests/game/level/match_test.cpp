@@ -5,10 +5,10 @@
 // with it.
 #include <gtest/gtest.h>
 
-#include "game/level/level_fixture.h"
 #include "game/level/physics_calls.h"
 #include "platform/anim/particle_system.h"
 #include "platform/physics/rigidbody.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {

@@ -2,8 +2,9 @@
 // for jewels, fireballs and transparent balls.
 #include <gtest/gtest.h>
 
-#include "game/level/level_fixture.h"
+#include "game/rules/jewel_layout.h"
 #include "platform/services/analytics.h"
+#include "support/level_fixture.h"
 
 namespace gs {
 namespace {
@@ -61,8 +62,8 @@ TEST_F(Queue, ThrowLaunchesTheReadyBallAndMovesTheQueueOn) {
   EXPECT_EQ(Entry(control, 0), waiting);
   GameObject* fresh = Entry(control, 1);
   EXPECT_NEAR(fresh->LocalEulerAngles().x, 70.f, 1e-3f);
-  int model = 0;
-  while (!ready->GetChild(model)->ActiveSelf()) ++model;
+  const int model = ActiveColourModel(*ready);
+  ASSERT_GE(model, 0);
   EXPECT_TRUE(ready->GetChild(model)->GetComponent<Animator>()->IsPlaying("Running"));
   world.StepFrames(6);
   EXPECT_LT(glm::length(waiting->LocalPosition() - control->firstBallPos), 1e-5f);

@@ -5,18 +5,12 @@
 #include <string>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/level/bonus_fixture.h"
+#include "game/rules/jewel_layout.h"
 #include "game/scene/level_templates.h"
+#include "support/bonus_fixture.h"
 
 namespace gs {
 namespace {
-
-// A queued jewel's colour number: its active colour model.
-int ColourOf(const ObjectRef& ball) {
-  for (int c = 0; c < kJewelColourModels; ++c)
-    if (ball->GetChild(c)->ActiveSelf()) return c;
-  return 0;
-}
 
 enum class Kind { Pause, Pointer };
 
@@ -142,14 +136,14 @@ TEST_F(TimedBonuses, ThePointerShowsTheReadyBallsColour) {
   const glm::vec4 ready = control->thrownBallsList[0]->GetComponent<ThrownJewelScript>()->myColor;
   auto* colour = control->pointerObject->GetComponent<SpriteRenderer>();
   EXPECT_EQ(glm::vec3(colour->color), glm::vec3(ready));
-  EXPECT_EQ(colour->mark, kColourMarks[ColourOf(control->thrownBallsList[0])]);
+  EXPECT_EQ(colour->mark, kColourMarks[ActiveColourModel(*control->thrownBallsList[0])]);
   StepSeconds(0.1f);
   EXPECT_FLOAT_EQ(colour->color.a, 1.f);
   EXPECT_FLOAT_EQ(Alpha(control->defaultPointer), 0.f);
   control->ThrowJewel();
   const glm::vec4 next = control->thrownBallsList[0]->GetComponent<ThrownJewelScript>()->myColor;
   EXPECT_EQ(colour->color, next);
-  EXPECT_EQ(colour->mark, kColourMarks[ColourOf(control->thrownBallsList[0])]);
+  EXPECT_EQ(colour->mark, kColourMarks[ActiveColourModel(*control->thrownBallsList[0])]);
   StepSeconds(7.f);
   EXPECT_FALSE(control->pointerObject->ActiveSelf());
   StepSeconds(0.3f);

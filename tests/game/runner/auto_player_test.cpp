@@ -27,7 +27,14 @@ using Option = AutoPlayer::Option;
 Board MakeBoard(const std::string& chain, std::vector<int> rings = {}) {
   Board b;
   b.colours = 4;
-  b.jewelRadius = 0.09f;  // the jewels' volume radius in level.json
+  // The sizes the game's own scene gives: the jewels' and the thrown ball's
+  // volume radii in level.json, the bomb's and the ring's volumes in the
+  // bonus templates, the jewel line half the column's radius.
+  b.jewelRadius = 0.09f;
+  b.ballRadius = 0.07f;
+  b.bombRadius = 0.1f;
+  b.ringHalfHeight = 0.04f;
+  b.jewelLine = 0.5f;
   for (char ch : chain) {
     if (ch == ' ') continue;
     Board::Entry e;

@@ -101,17 +101,18 @@ struct Play {
   if (p.entry == Entry::kAfterContinue) {
     stepUntil([&] { return world.ScenesLoaded() > scenes; }, 40000);  // won, and CONTINUE pressed
   } else if (p.entry == Entry::kAfterRestart) {
-    stepUntil([&] { return driver.State() == "playing" && driver.StateFrames() > 200; }, 2000);
+    stepUntil([&] { return driver.State() == ScreenState::kPlaying && driver.StateFrames() > 200; }, 2000);
     Press(world, "pauseButton");
-    stepUntil([&] { return driver.State() == "paused"; }, 200);
+    stepUntil([&] { return driver.State() == ScreenState::kPaused; }, 200);
     Press(world, "restartButton");
     stepUntil([&] { return world.ScenesLoaded() > scenes; }, 10);
   }
   const int64_t from = world.FrameCount();
   // Up to the frames asked for, or the level's end if it comes first.
   const auto ended = [&] {
-    const std::string& s = driver.State();
-    return s == "chestPhase" || s == "chestOpened" || s == "finished" || s == "gameOver";
+    const ScreenState s = driver.State();
+    return s == ScreenState::kChestPhase || s == ScreenState::kChestOpened || s == ScreenState::kFinished ||
+           s == ScreenState::kGameOver;
   };
   stepUntil([&] { return world.FrameCount() - from >= p.frames || ended(); }, p.frames + 1);
   const std::string save = SavePath(dir);
@@ -125,7 +126,7 @@ struct Play {
       break;
     }
     case Kill::kOnTheFinishScreen:
-      stepUntil([&] { return driver.State() == "finished"; }, 40000);
+      stepUntil([&] { return driver.State() == ScreenState::kFinished; }, 40000);
       break;
   }
   test::WriteFile(dir + "/expected.json", GameState(world));
@@ -171,7 +172,7 @@ TEST_P(LevelResume, AKilledLevelComesBackAsItWasKept) {
 
   if (p.kill == Kill::kOnTheFinishScreen) {
     // CONTINUE moves "Level" on once, and nothing is left to come back to.
-    ASSERT_EQ(driver.State(), "finished");
+    ASSERT_EQ(driver.State(), ScreenState::kFinished);
     for (int i = 0; i < 60; ++i) driver.Step();
     Press(world, "finishButton");
     const int scenes = world.ScenesLoaded();
@@ -184,18 +185,18 @@ TEST_P(LevelResume, AKilledLevelComesBackAsItWasKept) {
     SessionDriver again(Options({}, d), FrontEnd::kHeadless, out2, err2);
     ASSERT_TRUE(again.Ok() && again.Start());
     EXPECT_FALSE(again.Resumed());
-    EXPECT_EQ(again.State(), "menu");
+    EXPECT_EQ(again.State(), ScreenState::kMenu);
     EXPECT_EQ(again.GetWorld().System<Prefs>().GetInt("Level"), p.level + 1);
     return;
   }
   // Shown paused; RESUME plays on from there.
-  const bool playing = driver.State() == "playing";
+  const bool playing = driver.State() == ScreenState::kPlaying;
   for (int i = 0; i < 60; ++i) driver.Step();
   if (!playing) return;
-  EXPECT_EQ(driver.State(), "paused");
+  EXPECT_EQ(driver.State(), ScreenState::kPaused);
   Press(world, "resumeButton");
   for (int i = 0; i < 70; ++i) driver.Step();
-  EXPECT_EQ(driver.State(), "playing");
+  EXPECT_EQ(driver.State(), ScreenState::kPlaying);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -300,7 +301,7 @@ TEST(LevelResume, ARecordLeftBehindByContinueIsDroppedWithoutAWord) {
   EXPECT_FALSE(driver.Resumed());
   EXPECT_EQ(driver.Notice(), "");
   EXPECT_FALSE(fs::exists(SavePath(d)));
-  EXPECT_EQ(driver.State(), "menu");
+  EXPECT_EQ(driver.State(), ScreenState::kMenu);
   EXPECT_EQ(driver.GetWorld().System<Prefs>().GetInt("Level"), 4);
 }
 

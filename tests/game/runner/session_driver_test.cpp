@@ -72,11 +72,12 @@ Drive DriveRun(const std::vector<std::string>& args, FrontEnd frontEnd, glm::ive
         } else {
           over = driver.Step();
         }
-        if (d.leftMenuAt < 0 && driver.State() != "menu") d.leftMenuAt = world.FrameCount();
+        if (d.leftMenuAt < 0 && driver.State() != ScreenState::kMenu) d.leftMenuAt = world.FrameCount();
         const std::string path = driver.ScreenshotDue();
-        if (!path.empty()) d.shots.push_back({path, driver.State(), driver.StateFrames()});
+        if (!path.empty())
+          d.shots.push_back({path, std::string(ScreenStateName(driver.State())), driver.StateFrames()});
       }
-      d.endState = driver.State();
+      d.endState = ScreenStateName(driver.State());
       d.endStateFrames = driver.StateFrames();
       d.level = world.System<Prefs>().GetInt("Level");
       d.dump = driver.StateDump();

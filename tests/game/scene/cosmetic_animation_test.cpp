@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "../ui/game_scene_fixture.h"
 #include "game/build/spawn_script.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

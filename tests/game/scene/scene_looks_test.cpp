@@ -9,12 +9,12 @@
 
 #include <set>
 
-#include "../ui/game_scene_fixture.h"
 #include "game/build/spawn_script.h"
 #include "platform/render/look_registry.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/scene_collector.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "support/case_name.h"
+
 namespace gs {
 namespace {
 
@@ -136,12 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "v\" must be an array of three numbers"},
                       ValueCase{"null for a number", R"({"v": null})", [](auto& t) { t.Float("v"); },
                                 "v\" must be a number"}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 }  // namespace
 }  // namespace gs

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "game/runner/state_dump.h"
-#include "game_scene_fixture.h"
+#include "game/runner/screen_state.h"
 #include "platform/input/screen_input.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {
@@ -30,7 +30,7 @@ class BackTest : public GameSceneFixture {
     input_.FocusGained();
     input_.FocusLost();
   }
-  std::string Screen() { return ScreenState(world); }
+  ScreenState Screen() { return ScreenStateOf(world); }
   ScreenControls controls_;
   ScreenInput input_;
   std::vector<bool> answers_;
@@ -45,9 +45,9 @@ void InPlay(World& w) {
 struct BackCase {
   const char* name;
   void (*reach)(World&);  // from the menu at level 7, slid in
-  const char* before;
+  ScreenState before;
   bool taken;
-  const char* after;  // a second after the back key
+  ScreenState after;  // a second after the back key
   int levelAfter;
 };
 
@@ -68,37 +68,38 @@ TEST_P(BackScreensTest, GoesOneScreenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, BackScreensTest,
-    ::testing::Values(
-        BackCase{"menuLeavesThePage", [](World&) {}, "menu", false, "menu", 7},
-        BackCase{"settingsClose", [](World&) { MenuUIScript::Instance->SettingButtonClick(); }, "settings", true,
-                 "menu", 7},
-        BackCase{"levelsClose", [](World&) { MenuUIScript::Instance->LevelsButtonClick(); }, "levels", true, "menu", 7},
-        BackCase{"playPauses", [](World&) { MenuUIScript::Instance->StartGame(); }, "playing", true, "paused", 7},
-        BackCase{"pauseMenuResumes",
-                 [](World& w) {
-                   InPlay(w);
-                   ControllerScript::Instance->PauseMode();
-                 },
-                 "paused", true, "playing", 7},
-        BackCase{"chestPhaseStays",
-                 [](World& w) {
-                   InPlay(w);
-                   ControllerScript::Instance->FinishChest();
-                 },
-                 "chestPhase", true, "chestPhase", 7},
-        // An end screen goes on as its button does: to the menu, at the next level or the same.
-        BackCase{"finishContinues",
-                 [](World& w) {
-                   InPlay(w);
-                   ControllerScript::Instance->ShowFinishUI();
-                 },
-                 "finished", true, "menu", 8},
-        BackCase{"gameOverRetries",
-                 [](World& w) {
-                   InPlay(w);
-                   ControllerScript::Instance->ShowGameOverUI();
-                 },
-                 "gameOver", true, "menu", 7}),
+    ::testing::Values(BackCase{"menuLeavesThePage", [](World&) {}, ScreenState::kMenu, false, ScreenState::kMenu, 7},
+                      BackCase{"settingsClose", [](World&) { MenuUIScript::Instance->SettingButtonClick(); },
+                               ScreenState::kSettings, true, ScreenState::kMenu, 7},
+                      BackCase{"levelsClose", [](World&) { MenuUIScript::Instance->LevelsButtonClick(); },
+                               ScreenState::kLevels, true, ScreenState::kMenu, 7},
+                      BackCase{"playPauses", [](World&) { MenuUIScript::Instance->StartGame(); }, ScreenState::kPlaying,
+                               true, ScreenState::kPaused, 7},
+                      BackCase{"pauseMenuResumes",
+                               [](World& w) {
+                                 InPlay(w);
+                                 ControllerScript::Instance->PauseMode();
+                               },
+                               ScreenState::kPaused, true, ScreenState::kPlaying, 7},
+                      BackCase{"chestPhaseStays",
+                               [](World& w) {
+                                 InPlay(w);
+                                 ControllerScript::Instance->FinishChest();
+                               },
+                               ScreenState::kChestPhase, true, ScreenState::kChestPhase, 7},
+                      // An end screen goes on as its button does: to the menu, at the next level or the same.
+                      BackCase{"finishContinues",
+                               [](World& w) {
+                                 InPlay(w);
+                                 ControllerScript::Instance->ShowFinishUI();
+                               },
+                               ScreenState::kFinished, true, ScreenState::kMenu, 8},
+                      BackCase{"gameOverRetries",
+                               [](World& w) {
+                                 InPlay(w);
+                                 ControllerScript::Instance->ShowGameOverUI();
+                               },
+                               ScreenState::kGameOver, true, ScreenState::kMenu, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The pause menu comes and goes with every back key, even while it is still
@@ -126,17 +127,17 @@ TEST_P(AbsenceTest, PausesPlayWhateverTheWidgetsAreDoing) {
   StepSeconds(GetParam());
   Leave();
   StepSeconds(1.5f);
-  EXPECT_EQ(Screen(), "paused");
+  EXPECT_EQ(Screen(), ScreenState::kPaused);
   EXPECT_TRUE(controller().HasStarted());
   StepSeconds(2.f);
-  EXPECT_EQ(Screen(), "paused");
+  EXPECT_EQ(Screen(), ScreenState::kPaused);
   // Resumed, the level plays on as any other: back pauses it again.
   Press("resumeButton");
   StepSeconds(0.5f);
-  EXPECT_EQ(Screen(), "playing");
+  EXPECT_EQ(Screen(), ScreenState::kPlaying);
   EXPECT_TRUE(Back());
   StepSeconds(1.f);
-  EXPECT_EQ(Screen(), "paused");
+  EXPECT_EQ(Screen(), ScreenState::kPaused);
 }
 
 INSTANTIATE_TEST_SUITE_P(SecondsAfterPlay, AbsenceTest, ::testing::Values(0.f, 0.2f, 0.4f, 0.6f, 3.f));
@@ -147,18 +148,18 @@ TEST_F(BackTest, AbsenceOffPlayChangesNothing) {
   StepSeconds(1.f);
   Leave();
   StepSeconds(1.f);
-  EXPECT_EQ(Screen(), "menu");
+  EXPECT_EQ(Screen(), ScreenState::kMenu);
   ui().SettingButtonClick();
   StepSeconds(1.f);
   Leave();
   StepSeconds(1.f);
-  EXPECT_EQ(Screen(), "settings");
+  EXPECT_EQ(Screen(), ScreenState::kSettings);
   ui().CloseSettingsClick();
   Play();
   controller().FinishChest();
   Leave();
   StepSeconds(1.f);
-  EXPECT_EQ(Screen(), "chestPhase");
+  EXPECT_EQ(Screen(), ScreenState::kChestPhase);
   EXPECT_TRUE(controller().isGame);
 }
 
@@ -171,7 +172,7 @@ TEST_F(BackTest, BackTwiceBeforeTheLevelStartsLeavesItRunning) {
   EXPECT_TRUE(Back());
   EXPECT_TRUE(Back());
   StepSeconds(1.f);
-  EXPECT_EQ(Screen(), "playing");
+  EXPECT_EQ(Screen(), ScreenState::kPlaying);
 }
 
 }  // namespace

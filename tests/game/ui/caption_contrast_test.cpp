@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {

@@ -7,11 +7,12 @@
 #include <optional>
 
 #include "game/build/spawn_script.h"
+#include "game/rules/jewel_layout.h"
 #include "game/scene/level_templates.h"
 #include "game/ui/colour_marks_script.h"
-#include "game_scene_fixture.h"
 #include "platform/render/marks.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {
@@ -22,11 +23,6 @@ class ColourMarksTest : public GameSceneFixture {
 
   // The mark on a chain or queue object's active colour model (0 for none).
   static int ShownMark(const GameObject& ball) { return ColourMarksScript::MarkOf(ball); }
-  static int ColourOf(const GameObject& ball) {
-    for (int c = 0; c < kJewelColourModels; ++c)
-      if (ball.GetChild(c)->ActiveSelf()) return c;
-    return -1;
-  }
 };
 
 struct StoredCase {
@@ -75,7 +71,7 @@ class CarriedMarkTest : public ColourMarksTest, public ::testing::WithParamInter
     for (const ObjectRef& ball : controller().thrownBallsList) ExpectOwnMark(*ball);
   }
   static void ExpectOwnMark(const GameObject& ball) {
-    const int c = ColourOf(ball);
+    const int c = ActiveColourModel(ball);
     ASSERT_GE(c, 0) << ball.name;
     EXPECT_EQ(ShownMark(ball), kColourMarks[c]) << ball.name << " of colour " << c;
   }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game/ui/education_script.h"
-#include "game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

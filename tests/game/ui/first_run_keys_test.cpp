@@ -12,8 +12,9 @@
 #include <map>
 #include <random>
 
-#include "game_scene_fixture.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
+#include "support/game_scene_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
 
@@ -110,12 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                      kMeasured,
                      1,
                      1}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 using FirstRunScene = test::GameSceneFixture;
 

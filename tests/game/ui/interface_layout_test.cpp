@@ -10,9 +10,9 @@
 
 #include "game/scene/interface_scene.h"
 #include "game/scene/tuning_reader.h"
-#include "game_scene_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/touch_surface.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

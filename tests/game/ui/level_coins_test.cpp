@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -86,12 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // block 64: blocks 1 to 64, levels 8 to 449.
         RecordCase{"the first level of block 64 forgets block 0", {{7, 2}, {449, 1}}, 7, std::nullopt},
         RecordCase{"the first level of block 64 keeps block 1", {{8, 2}, {449, 1}}, 8, 2}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 // A player who wins every level up to far beyond the window keeps a fixed
 // number of keys, and the latest levels all read back.

@@ -9,13 +9,13 @@
 
 #include "game/level/difficulty_curve.h"
 #include "game/level/play_stats.h"
-#include "game/runner/state_dump.h"
+#include "game/runner/screen_state.h"
 #include "game/ui/level_coins.h"
-#include "game_scene_fixture.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
 #include "support/data_files.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {
@@ -31,14 +31,14 @@ class LevelsTest : public test::GameSceneFixture {
     StepSeconds(1.f);
     Press("levelsButton");
     StepSeconds(0.6f);
-    ASSERT_EQ(ScreenState(world), "levels");
+    ASSERT_EQ(ScreenStateOf(world), ScreenState::kLevels);
   }
   std::string Cell(int i) { return "levelCell" + std::to_string(i); }
   std::string Shown(const std::string& name) { return widget(name).GetComponent<Text>()->text; }
   float FontSize(const std::string& name) { return widget(name).GetComponent<Text>()->fontSize; }
   bool Interactable(const std::string& name) { return widget(name).GetComponent<Button>()->interactable; }
   bool OnMenu() {
-    return !controller().isGame && ScreenState(world) == "menu" &&
+    return !controller().isGame && ScreenStateOf(world) == ScreenState::kMenu &&
            widget("playButton").LocalPosition() == ui().playButtonPos;
   }
   // Presses a cell and lets the replay's scene start its level.
@@ -90,7 +90,7 @@ TEST_F(LevelsTest, OpensOnThePageOfTheLevelReachedWithItMarkedAndTheCoinsOfEachW
 
   Press("closeLevelsButton");
   StepSeconds(0.6f);
-  EXPECT_EQ(ScreenState(world), "menu");
+  EXPECT_EQ(ScreenStateOf(world), ScreenState::kMenu);
   EXPECT_EQ(widget("levelsPanel").LocalPosition(), ui().levelsPanelPos + glm::vec3(0.f, 2000.f, 0.f));
   EXPECT_FALSE(widget("levelsPanel").ActiveSelf()) << "switched off once away";
   EXPECT_EQ(widget("levelsButton").LocalPosition(), ui().levelsButtonPos);
@@ -103,7 +103,7 @@ TEST_F(LevelsTest, OpensOnThePageOfTheLevelReachedWithItMarkedAndTheCoinsOfEachW
   Press("levelsButton");
   StepSeconds(1.f);
   EXPECT_TRUE(widget("levelsPanel").ActiveSelf());
-  EXPECT_EQ(ScreenState(world), "levels");
+  EXPECT_EQ(ScreenStateOf(world), ScreenState::kLevels);
 }
 
 // The arrows turn a page, or go to the first or the last, and stop at the ends.
@@ -218,7 +218,7 @@ TEST_P(ReplayTest, NeverLowersTheLevelReached) {
     case End::Won:
       OpenChest();  // the chest's coin, as usual
       StepSeconds(3.1f);
-      ASSERT_EQ(ScreenState(world), "finished");
+      ASSERT_EQ(ScreenStateOf(world), ScreenState::kFinished);
       EXPECT_EQ(Shown("finishText"), "LEVEL 3 COMPLETE");
       EXPECT_EQ(prefs().GetInt("Money"), 5);
       EXPECT_EQ(level_coins::Paid(prefs(), 3), 1);

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "game_scene_fixture.h"
 #include "platform/core/notices.h"
 #include "platform/ui/widgets.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

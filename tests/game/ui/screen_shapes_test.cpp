@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
 #include "platform/ui/button.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

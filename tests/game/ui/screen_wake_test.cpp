@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs::test {
 namespace {

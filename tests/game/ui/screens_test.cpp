@@ -7,10 +7,10 @@
 
 #include "game/scene/tuning_reader.h"
 #include "game/ui/stored_level.h"
-#include "game_scene_fixture.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

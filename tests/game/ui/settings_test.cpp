@@ -7,12 +7,12 @@
 #include <string>
 
 #include "game/scene/game_scene.h"
-#include "game_scene_fixture.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/services/haptics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "game_scene_fixture.h"
 #include "platform/services/haptics.h"
+#include "support/game_scene_fixture.h"
 
 namespace gs {
 namespace {

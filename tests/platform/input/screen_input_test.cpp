@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen_input_fixture.h"
+#include "support/screen_input_fixture.h"
 
 namespace gs::test {
 namespace {

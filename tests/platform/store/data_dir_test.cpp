@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
+
+#include "support/case_name.h"
 
 namespace gs {
 namespace {
@@ -35,12 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DirCase{"relative XDG is ignored", "", nullptr, "rel/xdg", "/home/p",
                               "/home/p/.local/share/gemspire"},
                       DirCase{"nothing found", "", nullptr, nullptr, nullptr, ""}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 }  // namespace
 }  // namespace gs

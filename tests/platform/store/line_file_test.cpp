@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/store/save_first.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 
@@ -101,12 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"a FIFO",
                     [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
         RefusedCase{"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST(LineFile, TheLogWritesTheLinesThatCameBeforeItsFileOpened) {
   test::TempDir dir;

@@ -13,6 +13,7 @@
 #include "platform/store/atomic_file.h"
 #include "platform/store/prefs.h"
 #include "prefs_fixture.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -145,12 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeftAloneCase{"a FIFO",
                       [](const std::string& path, const std::string&) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
         LeftAloneCase{"a folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST_F(PrefsKeeping, AFileThatCannotBeReadIsLeftAsItIs) {
   const std::string kept = R"({"version": 1, "ints": {"Level": 9, "Money": 42}, "floats": {}})";

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "prefs_fixture.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 #include "support/test_world.h"
@@ -182,12 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "{\"x\": " + std::string(100, '[') + std::string(100, ']') + "}"},
                       // A 200 MB file is refused the same way without being loaded.
                       DamagedCase{"over the size cap", R"({"ints": {}})" + std::string(kMaxPrefsFileBytes, ' ')}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST_F(PrefsTest, TwoDamagedFilesInOneSecondAreBothKept) {
   WriteFile(FilePath(), "first");

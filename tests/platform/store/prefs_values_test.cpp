@@ -13,6 +13,7 @@
 
 #include "platform/store/prefs.h"
 #include "prefs_fixture.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/test_world.h"
 
@@ -90,12 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"twice in the flat form", R"({"Level": 6, "Level": 5})", 6, -1, false, kTwice},
         ReadCase{"the same name in a field the store keeps is not a duplicate",
                  R"({"ints": {"Level": 4}, "cloud": {"Level": 1, "Level": 2}})", 4, -1, false, ""}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST_F(PrefsValues, ManyFloatsComeBackBitForBitAndTheFileStaysUnderTheCap) {
   // 60,000 keys of 0.1 under the cap as written; widened to doubles they would

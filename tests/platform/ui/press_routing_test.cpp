@@ -2,7 +2,6 @@
 // events delivered at the start of the frame.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/ui/touch_surface.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/widgets.h"
+#include "support/case_name.h"
 #include "support/test_world.h"
 
 namespace gs {
@@ -81,16 +81,6 @@ class PressRoutingTest : public ::testing::Test {
 
 using Trace = std::vector<std::string>;
 
-// Test names from each case's description.
-struct CaseName {
-  template <class P>
-  std::string operator()(const ::testing::TestParamInfo<P>& info) const {
-    std::string name;
-    for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    return name;
-  }
-};
-
 struct TapCase {
   const char* what;
   glm::vec2 at;  // canvas units
@@ -116,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TapCase{"a button on the picture", {90, 540}, {"inner.click"}},
                       TapCase{"beyond the label and cover", {410, -500}, {"surface.press", "surface.release"}},
                       TapCase{"far corner of the screen", {-540, 960}, {"surface.press", "surface.release"}}),
-    CaseName());
+    test::CaseName());
 
 struct HiddenCase {
   const char* what;
@@ -142,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenCase{"an inactive parent hides its picture", "panel", {250, 700}, {"surface.press", "surface.release"}},
         HiddenCase{"an inactive touch surface takes nothing", "surface", {0, 0}, {}},
         HiddenCase{"an inactive canvas takes nothing", "Canvas", {-150, -500}, {}}),
-    CaseName());
+    test::CaseName());
 
 TEST_F(PressRoutingTest, ButtonThatIsNotInteractableSwallowsThePress) {
   play->GetComponent<Button>()->interactable = false;
@@ -184,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         GestureCase{"slide off play before lifting", {-150, -500}, {0, 0}, {}},
         GestureCase{"slide from play onto cover", {-150, -500}, {100, -500}, {}},
         GestureCase{"slide from the surface onto play", {0, 0}, {-150, -500}, {"surface.press", "surface.release"}}),
-    CaseName());
+    test::CaseName());
 
 TEST_F(PressRoutingTest, ButtonSwitchedOffWhileHeldDoesNotClick) {
   const int64_t f = world.FrameCount();
@@ -375,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Press of \"play\" refused: no handler"},
         NamedCase{"a picture", "panel", nullptr, false, {}, "Press of \"panel\" refused: takes no presses"},
         NamedCase{"no such widget", "nowhere", nullptr, false, {}, "Press of \"nowhere\" refused: no such widget"}),
-    CaseName());
+    test::CaseName());
 
 TEST_F(PressRoutingTest, NamedPressEventsArriveInOrderWithTouches) {
   const int64_t f = world.FrameCount();

@@ -1,8 +1,9 @@
 #pragma once
-// The headless input backend: touch events come from a list (an input script,
-// a test) instead of a screen. It sets the screen size the events were made
-// for and hands the events to the world's input queue, which delivers each at
-// the start of its frame.
+// Touches for the platform's tests, from a list instead of a screen: it sets
+// the screen size the events were made for and hands the events to the
+// world's input queue, which delivers each at the start of its frame. The
+// game's headless runs need none of it: the session driver queues an input
+// script's touches and the built-in player its own (backend.h).
 #include <glm/glm.hpp>
 #include <vector>
 

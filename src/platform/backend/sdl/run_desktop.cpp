@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/openal/openal_audio_backend.h"
+#include "platform/audio/openal/install_sound.h"
 #include "platform/audio/silent_audio_backend.h"
 #include "platform/backend/frame_loop.h"
 #include "platform/backend/sdl/sdl_haptic_device.h"
@@ -25,18 +25,6 @@
 
 namespace gs {
 namespace {
-
-void InstallSound(World& world, const DesktopOptions& options) {
-  AudioMixer& mixer = world.System<AudioMixer>();
-  if (options.sound) {
-    if (auto device = OpenAlAudioBackend::Open()) {
-      mixer.SetBackend(std::move(device));
-      return;
-    }
-    world.GetLog().Write("No sound device: the game plays silently");
-  }
-  mixer.SetBackend(std::make_unique<SilentAudioBackend>());
-}
 
 bool IsClose(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
@@ -114,7 +102,7 @@ int RunDesktop(World& world, const DesktopOptions& options) {
     if (!loop.Start()) return 1;
     ScreenInput input(world, options);
     Play(world, loop, *window, input, options, [&] {
-      InstallSound(world, options);
+      InstallSound(world, options.sound, "No sound device: the game plays silently");
       haptics.SetDevice(SdlHapticDevice::Open());
     });
     loop.Finish();

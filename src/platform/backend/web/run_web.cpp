@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/audio/openal/openal_audio_backend.h"
-#include "platform/audio/silent_audio_backend.h"
+#include "platform/audio/openal/install_sound.h"
 #include "platform/backend/frame_loop.h"
 #include "platform/backend/web/web_canvas.h"
 #include "platform/backend/web/web_haptic_device.h"
@@ -53,19 +52,6 @@ struct WebRun {
 };
 
 int SoundWanted(void* world) { return static_cast<World*>(world)->System<AudioMixer>().SoundWanted() ? 1 : 0; }
-
-void InstallSound(World& world, bool sound) {
-  AudioMixer& mixer = world.System<AudioMixer>();
-  if (sound) {
-    if (auto device = OpenAlAudioBackend::Open()) {
-      mixer.SetBackend(std::move(device));
-      gemspire_web_unlock_audio(&SoundWanted, &world);
-      return;
-    }
-    world.GetLog().Write("No sound in this browser: the game plays silently");
-  }
-  mixer.SetBackend(std::make_unique<SilentAudioBackend>());
-}
 
 WebRun*& TheRun() {
   static WebRun* run = nullptr;
@@ -131,7 +117,10 @@ WebStart RunWeb(World& world, const WebOptions& options) {
                 size.y, run->canvas->PixelRatio(), safe.left, safe.top, safe.right, safe.bottom);
   log.Write(std::string("Page: WebGL2 on ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + line);
 
-  InstallSound(world, run->options.sound);
+  // A browser starts (and, after an interruption, resumes) sound only from a
+  // touch or a key: the page does so on each while the game wants sound.
+  if (InstallSound(world, run->options.sound, "No sound in this browser: the game plays silently"))
+    gemspire_web_unlock_audio(&SoundWanted, &world);
   world.System<Haptics>().SetDevice(std::make_unique<WebHapticDevice>());
   world.System<Prefs>().SetAfterSave([](const std::string& path) { WebStorage::SaveMade(path); });
   world.System<Notices>().SetListener([](const std::string& text) { web::ShowGameNotice(text); });

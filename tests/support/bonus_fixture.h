@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "game/actors/laser_script.h"
-#include "game/level/level_fixture.h"
 #include "game/scene/bonus_templates.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"
+#include "support/level_fixture.h"
 
 namespace gs::test {
 
