@@ -7,10 +7,14 @@ Two panels against the level: the clear rate and the median seconds of play,
 one line per skill (each level's value faint, a running mean over nine levels
 bold). Dashed lines mark the levels where the number of colours changes, dotted
 ones where the number of bonus kinds does. `gemspire --balance ... --report DIR`
-runs this itself when python3 and matplotlib are there. Exits with 3 when
+runs this itself when python3 and matplotlib are there. The game writes
+balance.json last, so a folder without it holds no finished report (a slice
+still being played, or stopped): such a folder is refused, and so is a
+balance.csv whose rows are not those balance.json lists. Exits with 3 when
 matplotlib is missing (Debian: python3-matplotlib), 2 for a bad report.
 """
 import csv
+import json
 import sys
 
 SKILL_COLOURS = {"expert": "#1f6fb4", "casual": "#e08a1e", "novice": "#c0392b"}
@@ -26,11 +30,22 @@ def running_mean(values, window):
     return out
 
 
-def read_report(path):
+def read_report(folder):
+    path = folder + "/balance.csv"
+    try:
+        with open(folder + "/balance.json") as f:
+            listed = [(r["level"], r["skill"]) for r in json.load(f)["rows"]]
+    except FileNotFoundError:
+        raise ValueError(folder + " holds no finished balancing report (no balance.json: its runs are still being "
+                         "played, or were stopped)")
+    except (json.JSONDecodeError, KeyError, TypeError):
+        raise ValueError(folder + "/balance.json: not a balancing report")
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
     if not rows or "clear_rate" not in rows[0]:
         raise ValueError(path + ": not a balancing report's balance.csv")
+    if [(int(r["level"]), r["skill"]) for r in rows] != listed:
+        raise ValueError(path + ": its rows are not those of balance.json (cut short, or from another report)")
     skills, by_skill, params = [], {}, {}
     for r in rows:
         skill, level = r["skill"], int(r["level"])
@@ -61,7 +76,7 @@ def main(argv):
         print("plot_balance.py needs matplotlib (Debian: python3-matplotlib)", file=sys.stderr)
         return 3
     try:
-        skills, by_skill, params, runs = read_report(folder + "/balance.csv")
+        skills, by_skill, params, runs = read_report(folder)
     except (OSError, ValueError, KeyError) as e:
         print("plot_balance.py: %s" % e, file=sys.stderr)
         return 2

@@ -3,7 +3,11 @@
 // copies of this executable, each given a finer slice of it (the j-th of J
 // copies of slice I/N plays slice I + N * j of N * J), and their rows are
 // merged as --merge merges reports: by sorting the raw records and making
-// every figure from them.
+// every figure from them. Each row is added to the slice's runs.csv as its
+// run ends (balance_journal.h), so that a slice played again into its folder
+// plays only the runs it lacks; each copy skips the runs the folder holds.
+// Every copy says first which tuning files and build it plays with, and the
+// sweep stops if one is not the parent's: one sweep, one tuning.
 #include "app/balance_main.h"
 
 #include <unistd.h>
@@ -13,14 +17,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
-#include <thread>
+#include <unordered_set>
 
+#include "app/build_id.h"
 #include "app/child_process.h"
+#include "game/runner/balance_journal.h"
 #include "game/runner/balance_report.h"
 #include "game/runner/balance_run.h"
 #include "game/runner/game_session.h"
 #include "game/runner/run_paths.h"
 #include "game/runner/session_driver.h"
+#include "game/runner/usable_cpus.h"
+#include "game/scene/tuning_files.h"
 
 #ifndef GEMSPIRE_TOOLS_DIR
 #define GEMSPIRE_TOOLS_DIR "tools"
@@ -47,7 +55,8 @@ std::string Duration(double seconds) {
 // second at most; elsewhere (a log file, a batch system) a line every tenth.
 class ProgressBar {
  public:
-  ProgressBar(std::ostream& err, int64_t total) : err_(err), total_(total), tty_(::isatty(STDERR_FILENO) == 1) {}
+  ProgressBar(std::ostream& err, int64_t total, int64_t done)
+      : err_(err), total_(total), done_(done), first_(done), tty_(::isatty(STDERR_FILENO) == 1) {}
 
   void Add() {
     ++done_;
@@ -76,14 +85,16 @@ class ProgressBar {
     line += "balance [" + std::string(static_cast<size_t>(filled), '#') +
             std::string(static_cast<size_t>(kWidth - filled), ' ') + "] " + std::to_string(done_) + "/" +
             std::to_string(total_) + " runs";
-    if (done_ > 0 && done_ < total_)
-      line += ", " + Duration(elapsed / static_cast<double>(done_) * static_cast<double>(total_ - done_)) + " left  ";
+    if (done_ > first_ && done_ < total_)
+      line += ", " + Duration(elapsed / static_cast<double>(done_ - first_) * static_cast<double>(total_ - done_)) +
+              " left  ";
     err_ << line;
   }
 
   std::ostream& err_;
   int64_t total_;
-  int64_t done_ = 0;
+  int64_t done_;
+  int64_t first_;  // runs done before this process began
   int64_t tenth_ = 0;
   bool tty_;
   Clock::time_point start_ = Clock::now();
@@ -95,7 +106,10 @@ int64_t PairsIn(const BalanceSetup& setup, Shard shard) {
   return first < setup.Pairs() ? (setup.Pairs() - first + shard.count - 1) / shard.count : 0;
 }
 
-std::vector<std::string> WorkerArgs(const BalanceSetup& s, Shard shard) {
+// The line a worker prints first: what it plays with.
+std::string FingerprintLine(const BalanceReport& r) { return "# tuning=" + r.tuning + " build=" + r.build; }
+
+std::vector<std::string> WorkerArgs(const BalanceSetup& s, Shard shard, const std::string& report) {
   return {"--headless",
           "--balance",
           std::to_string(s.firstLevel) + "-" + std::to_string(s.lastLevel),
@@ -109,30 +123,49 @@ std::vector<std::string> WorkerArgs(const BalanceSetup& s, Shard shard) {
           std::to_string(s.frames),
           "--shard",
           std::to_string(shard.index) + "/" + std::to_string(shard.count),
+          "--report",
+          report,
           "--worker"};
 }
 
-// Plays the slice in `jobs` child processes; false with `error` when one fails.
-bool PlayInChildren(const BalanceSetup& setup, Shard shard, int jobs, const std::string& self, ProgressBar& bar,
-                    std::vector<RunRecord>& runs, std::string& error) {
+// Plays the slice of `report` in `jobs` child processes, adding each run to
+// `runs` and `journal`; false with `error` when one fails.
+bool PlayInChildren(const BalanceReport& report, const std::string& dir, int jobs, const std::string& self,
+                    BalanceJournal& journal, ProgressBar& bar, std::vector<RunRecord>& runs, std::string& error) {
+  const Shard shard = report.shard;
   std::vector<std::unique_ptr<ChildProcess>> owned;
   std::vector<ChildProcess*> children;
   for (int j = 0; j < jobs; ++j) {
     const Shard part{shard.index + shard.count * j, shard.count * jobs};
-    owned.push_back(ChildProcess::Start(self, WorkerArgs(setup, part), ChildProcess::Output::kRead, error));
+    owned.push_back(ChildProcess::Start(self, WorkerArgs(report.setup, part, dir), ChildProcess::Output::kRead, error));
     if (!owned.back()) return false;
     children.push_back(owned.back().get());
   }
+  const std::string fingerprints = FingerprintLine(report);
   std::vector<std::vector<std::string>> lines(children.size());
-  std::vector<bool> open(children.size(), true);
+  std::vector<bool> open(children.size(), true), introduced(children.size(), false);
   while (std::find(open.begin(), open.end(), true) != open.end()) {
     ChildProcess::ReadLines(children, lines, open);
     for (size_t j = 0; j < lines.size(); ++j) {
       for (const std::string& line : lines[j]) {
+        if (!introduced[j]) {
+          introduced[j] = true;
+          if (line != fingerprints) {
+            error = "worker " + std::to_string(j + 1) + " plays with " + line.substr(line.find(' ') + 1) +
+                    ", but the sweep began with " + fingerprints.substr(2) +
+                    ": the tuning files or the executable changed as it started (playing it again resumes it)";
+            return false;  // the others are stopped as `owned` goes
+          }
+          continue;
+        }
         RunRecord r;
         if (!ParseRunRow(line, r)) {
           error = "a worker printed what is not a run's row: " + line;
-          return false;  // the others are stopped as `owned` goes
+          return false;
+        }
+        if (std::string e = journal.Add(r); !e.empty()) {
+          error = e;
+          return false;
         }
         runs.push_back(r);
         bar.Add();
@@ -210,6 +243,24 @@ int Merge(const RunnerOptions& o, std::ostream& err) {
   return Write(o.balance.report, merged, o.balance.plot, err);
 }
 
+// A worker's part: its runs' rows on standard output, after the line saying
+// what it plays with, less the runs its report folder already holds.
+int PlayAsWorker(const BalanceReport& report, const std::string& dir, std::ostream& out, std::ostream& err) {
+  std::unordered_set<int64_t> skip;
+  if (!dir.empty()) {
+    std::vector<RunRecord> held;
+    BalanceJournal::ReadRows(dir + "/runs.csv", held);
+    for (const RunRecord& r : held)
+      if (IsRunOf(report.setup, report.shard, r)) skip.insert(RunNumber(report.setup, r));
+  }
+  out << FingerprintLine(report) << std::endl;
+  std::string error;
+  const bool ok = PlayShard(
+      report.setup, report.shard, skip, [&](const RunRecord& r) { out << FormatRunRow(r) << std::endl; }, error);
+  if (!ok) err << "gemspire: " << error << '\n';
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& out, std::ostream& err) {
@@ -228,30 +279,56 @@ int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& o
   BalanceReport report;
   report.setup = SetupOf(o);
   report.shard = o.balance.shard;
-  std::string error;
-  if (o.balance.worker) {
-    const bool ok = PlayShard(
-        report.setup, report.shard, [&](const RunRecord& r) { out << FormatRunRow(r) << std::endl; }, error);
-    if (!ok) err << "gemspire: " << error << '\n';
-    return ok ? 0 : 1;
+  report.build = BuildId();
+  try {
+    // Read once for the whole process: every run plays with these files.
+    report.tuning = TuningFiles::Fingerprint();
+  } catch (const TuningError& e) {
+    err << "gemspire: " << e.what() << '\n';
+    return o.balance.worker ? 1 : SessionDriver::kRefused;
   }
+  const std::string& dir = o.balance.report;
+  if (o.balance.worker) return PlayAsWorker(report, dir, out, err);
+
+  BalanceJournal journal;
+  std::string note;
+  if (std::string e = journal.Open(dir, report, report.runs, note); !e.empty()) {
+    err << "gemspire: " << e << '\n';
+    return 1;
+  }
+  if (!note.empty()) err << "balance: " << note << '\n';
   const int64_t pairs = PairsIn(report.setup, report.shard);
-  int64_t jobs = o.balance.jobs > 0 ? o.balance.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const int64_t total = pairs * static_cast<int64_t>(report.setup.skills.size());
+  const int64_t held = static_cast<int64_t>(report.runs.size());
+  if (held > 0) err << "balance: resuming " << dir << ": " << held << " of " << total << " runs played already\n";
+  int64_t jobs = o.balance.jobs > 0 ? o.balance.jobs : UsableCpus::Count();
   jobs = std::max<int64_t>(1, std::min(jobs, pairs));
-  ProgressBar bar(err, pairs * static_cast<int64_t>(report.setup.skills.size()));
-  bool ok = false;
-  if (jobs == 1) {
+  ProgressBar bar(err, total, held);
+  std::string error;
+  bool ok = true;
+  if (held == total) {
+    // Nothing left to play.
+  } else if (jobs == 1) {
+    std::unordered_set<int64_t> skip;
+    for (const RunRecord& r : report.runs) skip.insert(RunNumber(report.setup, r));
     ok = PlayShard(
-        report.setup, report.shard,
+        report.setup, report.shard, skip,
         [&](const RunRecord& r) {
+          if (!ok) return;
+          if (std::string e = journal.Add(r); !e.empty()) {
+            error = e;
+            ok = false;
+          }
           report.runs.push_back(r);
           bar.Add();
         },
         error);
+    ok = ok && error.empty();
   } else {
-    ok = PlayInChildren(report.setup, report.shard, static_cast<int>(jobs), ChildProcess::SelfPath(argv0), bar,
-                        report.runs, error);
+    ok = PlayInChildren(report, dir, static_cast<int>(jobs), ChildProcess::SelfPath(argv0), journal, bar, report.runs,
+                        error);
   }
+  journal.Close();
   if (!ok) {
     err << "gemspire: " << error << '\n';
     return 1;
@@ -263,7 +340,7 @@ int RunBalance(const RunnerOptions& o, const std::string& argv0, std::ostream& o
   }
   err << "balance: played in " << Duration(bar.Seconds()) << " with " << jobs
       << (jobs == 1 ? " process\n" : " processes\n");
-  return Write(o.balance.report, report, o.balance.plot, err);
+  return Write(dir, report, o.balance.plot, err);
 }
 
 }  // namespace gs

@@ -7,12 +7,16 @@
 #include "game/runner/session_driver.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/backend/sdl/run_desktop.h"
+#include "platform/store/prefs.h"
 
 namespace gs {
 
 int RunDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time_point launched) {
   SessionDriver driver(options, FrontEnd::kShown, std::cout, std::cerr);
   if (!driver.Ok()) return driver.Finish();
+  // A save's fsync must not hold a frame the player sees; Finish() waits for
+  // the last one.
+  driver.GetWorld().System<Prefs>().SaveInBackground();
   DesktopOptions d;
   d.windowWidth = options.windowWidth;
   d.windowHeight = options.windowHeight;

@@ -34,6 +34,9 @@ constexpr float kRingUnderside = 0.04f + 0.07f;  // half the ring's height plus 
 constexpr float kLead = 2.f / 60.f;              // the drag and the release take two frames
 constexpr float kRobustTurn = 4.f;               // degrees an aim may be off and still strike the same object
 constexpr float kWasteStep = 5.f;                // degrees between the aims tried for a throw that strikes nothing
+constexpr float kNominalWidth = 20.f;            // degrees: the jewels' spacing, the target of a beam or the chest
+constexpr float kStretchStep = 1.f;              // degrees between the aims tried for a strike's stretch
+constexpr float kWidestStretch = 40.f;           // degrees to either side
 constexpr int kButtonPatience = 45;              // frames between two presses of a screen's button
 constexpr int kSettlePatience = 12;              // frames to wait for the ready ball to reach its spot
 // Frames from a throw until a release throws again: the shot delay, then the next frame.
@@ -127,6 +130,20 @@ void AutoPlayer::TrackColumnTurn() {
   trackedAzimuth_ = az;
 }
 
+void AutoPlayer::ReadChain(std::vector<Board::Entry>& out) const {
+  out.clear();
+  const ControllerScript* c = ControllerScript::Instance;
+  if (!c) return;
+  out.reserve(c->ballsList.size() + 2);
+  for (const auto& e : c->ballsList) {
+    const GameObject* obj = e.ball.get();
+    Board::Entry entry;
+    entry.kind = obj ? KindOf(obj->tag) : Board::kOther;
+    entry.colour = entry.kind == Board::kJewel ? e.activeNum : -1;
+    out.push_back(entry);
+  }
+}
+
 void AutoPlayer::ReadBoard(Board& board) const {
   board = Board();
   ControllerScript* c = ControllerScript::Instance;
@@ -134,15 +151,8 @@ void AutoPlayer::ReadBoard(Board& board) const {
   if (!c) return;
   const auto& chain = c->ballsList;
   const int n = static_cast<int>(chain.size());
-  board.chain.reserve(chain.size() + 2);
-  for (const auto& e : chain) {
-    const GameObject* obj = e.ball.get();
-    Board::Entry entry;
-    entry.kind = obj ? KindOf(obj->tag) : Board::kOther;
-    entry.colour = entry.kind == Board::kJewel ? e.activeNum : -1;
-    board.chain.push_back(entry);
-  }
-  board.combo = c->comboCounter;
+  ReadChain(board.chain);
+  board.combo = combo_;
   board.maxCombo = c->maxComboCounter;
   if (!spawn) return;
   board.colours = spawn->colorCount;
@@ -154,11 +164,19 @@ void AutoPlayer::ReadBoard(Board& board) const {
   for (int i = 0; i < slots; ++i) board.slotY[static_cast<size_t>(i)] = spawn->SlotPosition(i).y;
   for (const ObjectRef& r : spawn->rings) {
     if (!r || !Standing(*r)) continue;
-    // The run that drops a ring must start in a slot strictly above it.
+    // The run that drops a ring must start in a slot strictly above it: the
+    // first slot not above it, found by halves (the slots descend the helix).
     const float y = r->LocalPosition().y;
-    int k = 0;
-    while (k < slots + 4 * board.perCoil && spawn->SlotPosition(k).y > y + 1e-4f) ++k;
-    board.rings.push_back(k);
+    int lo = 0, hi = slots + 4 * board.perCoil;
+    while (lo < hi) {
+      const int mid = lo + (hi - lo) / 2;
+      if (spawn->SlotPosition(mid).y > y + 1e-4f) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    board.rings.push_back(lo);
   }
   // Height to spare: the lowest jewel's underside over the top of the
   // camera's touch volume, where the camera will be once it has caught up.
@@ -270,8 +288,11 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
     StrikeAt(az, t);
     options_.push_back({-1, az, t, bestLength >= 3});
   }
-  Board board;
+  Board& board = aimBoard_;
   ReadBoard(board);
+  if (trace_ && combo_ != c->comboCounter)
+    std::fprintf(stderr, "autoplay frame %lld: counted %d runs in a row, the game %d\n",
+                 static_cast<long long>(world_.FrameCount()), combo_, c->comboCounter);
   const Ball ready = BallOf(c->thrownBallsList[0].get());
   const Ball next = c->thrownBallsList.size() > 1 ? BallOf(c->thrownBallsList[1].get()) : Ball();
   const SkillTraits& skill = hand_.Traits();
@@ -294,7 +315,42 @@ AutoPlayer::Aim AutoPlayer::ChooseAim() const {
   aim.struck = options_[static_cast<size_t>(o)].struck;
   aim.ballAzimuth = options_[static_cast<size_t>(o)].azimuth;
   aim.flightTime = options_[static_cast<size_t>(o)].flightTime;
+  aim.width = kNominalWidth;
+  // A person aims at the middle of what it sees it can strike.
+  if (!hand_.Exact()) StrikeStretch(aim.ballAzimuth, aim.width, aim.ballAzimuth);
   return aim;
+}
+
+void AutoPlayer::StrikeStretch(float azimuth, float& width, float& middle) const {
+  float t = 0.f;
+  const int k = StrikeAt(azimuth, t);
+  // A throw that strikes nothing is as good as any other that strikes nothing.
+  auto same = [&](float az) {
+    const int hit = StrikeAt(az, t);
+    return k < 0 ? hit < 0 : hit == k;
+  };
+  float left = 0.f, right = 0.f;
+  while (left < kWidestStretch && same(azimuth - left - kStretchStep)) left += kStretchStep;
+  while (right < kWidestStretch && same(azimuth + right + kStretchStep)) right += kStretchStep;
+  width = left + right + kStretchStep;
+  middle = azimuth + (right - left) * 0.5f;
+}
+
+int AutoPlayer::ColoursInSight() const {
+  ControllerScript* c = ControllerScript::Instance;
+  SpawnScript* spawn = SpawnScript::Instance;
+  if (!c) return 0;
+  const auto& chain = c->ballsList;
+  const int n = static_cast<int>(chain.size());
+  const int perCoil = spawn && spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
+  uint32_t seen = 0;
+  for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
+    const auto& e = chain[static_cast<size_t>(i)];
+    if (e.ball && e.ball->tag == tags::kBall && e.activeNum >= 0 && e.activeNum < 32) seen |= 1u << e.activeNum;
+  }
+  int colours = 0;
+  for (; seen; seen &= seen - 1) ++colours;
+  return colours;
 }
 
 void AutoPlayer::AimLaser() {
@@ -302,9 +358,9 @@ void AutoPlayer::AimLaser() {
   SpawnScript* spawn = SpawnScript::Instance;
   if (!c || !spawn) return;
   const int64_t f = world_.FrameCount();
+  const int reaim = hand_.LaserReaimFrames();
   if (spawn->chest) {  // the beam knocks on the chest too
-    DragAndRelease(AzimuthOf(spawn->chest->Position()), 0.f);
-    wakeFrame_ = f + hand_.Traits().laserReaim;
+    wakeFrame_ = f + reaim - 2 + DragAndRelease(AzimuthOf(spawn->chest->Position()), 0.f, kNominalWidth);
     return;
   }
   const auto& chain = c->ballsList;
@@ -313,7 +369,7 @@ void AutoPlayer::AimLaser() {
   const int perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
   // The beam is a line straight up: it meets the lowest object within a
   // jewel's radius of it, or a ring.
-  const float ahead = (1.f + static_cast<float>(hand_.Traits().laserReaim) * 0.5f) / 60.f;
+  const float ahead = (1.f + static_cast<float>(reaim) * 0.5f) / 60.f;
   predicted_.clear();
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
@@ -372,8 +428,7 @@ void AutoPlayer::AimLaser() {
     std::fprintf(stderr, " -> %d\n", k);
   }
   if (it == targets.end()) return;
-  DragAndRelease(aims[static_cast<size_t>(it - targets.begin())], 0.f);
-  wakeFrame_ = f + hand_.Traits().laserReaim;
+  wakeFrame_ = f + reaim - 2 + DragAndRelease(aims[static_cast<size_t>(it - targets.begin())], 0.f, kNominalWidth);
 }
 
 void AutoPlayer::Tap() {
@@ -384,6 +439,7 @@ void AutoPlayer::Tap() {
   q.Push(TouchEvent::Down(f, p));
   q.Push(TouchEvent::Up(f + 1, p));
   wakeFrame_ = f + 24;
+  releaseFrame_ = f + 1;  // a release in play throws, and starts the shot delay
 }
 
 void AutoPlayer::StartThrow(float minDrag) {
@@ -397,12 +453,80 @@ void AutoPlayer::StartThrow(float minDrag) {
     traceExpected_ = aim.struck;
   }
   flying_ = c->thrownBallsList[0];
-  DragAndRelease(aim.ballAzimuth, minDrag);
-  wakeFrame_ = f + 3;
+  JudgeThrow(true);  // an earlier throw that has shown nothing by now did nothing
+  thrownBoard_ = aimBoard_;
+  thrownBall_ = BallOf(flying_.get());
+  thrownAt_ = aim.struck;
+  thrownChain_.clear();
+  for (const auto& e : c->ballsList) thrownChain_.push_back(e.ball);
+  judging_ = true;
+  const int frames = DragAndRelease(aim.ballAzimuth, minDrag, aim.width);
+  hand_.Reset();
+  releaseFrame_ = f + frames;
+  wakeFrame_ = f + frames + 1;
   // Decide again once this ball has struck, when the chain is as it will be;
   // a throw that strikes nothing changes nothing and need not be waited for.
-  strikeFrame_ = aim.struck >= 0 ? f + 2 + static_cast<int64_t>(std::ceil(aim.flightTime * 60.f)) : f + 3;
-  releaseFrame_ = f + 2;
+  strikeFrame_ = aim.struck >= 0 ? f + frames + static_cast<int64_t>(std::ceil(aim.flightTime * 60.f)) : f + frames + 1;
+}
+
+void AutoPlayer::JudgeThrow(bool finished) {
+  if (!judging_) return;
+  ControllerScript* c = ControllerScript::Instance;
+  if (!c) {
+    judging_ = false;
+    return;
+  }
+  // Until it is gone or due to strike, the ball is seen flying.
+  if (!finished && flying_ && world_.FrameCount() < strikeFrame_) return;
+  const auto& chain = c->ballsList;
+  size_t first = 0;  // the first entry not as it stood at the throw
+  while (first < chain.size() && first < thrownChain_.size() && chain[first].ball == thrownChain_[first]) ++first;
+  if (first == chain.size() && first == thrownChain_.size()) {
+    // Still in flight, or gone into the air or a ring: nothing to count.
+    if (finished || !flying_) judging_ = false;
+    return;
+  }
+  // What the throw did is the strike, of those the ball could have made, that
+  // leaves the chain as it now stands (but for bonuses a long run has added at
+  // its end meanwhile): the one aimed at first, else one at or just below the
+  // first entry that changed (a run, a stretch or a bomb's blast starts at
+  // most a few entries above the entry struck).
+  thread_local std::vector<Board::Entry> seen;
+  ReadChain(seen);
+  auto same = [](const Board& b) {
+    if (b.chain.size() > seen.size()) return false;
+    for (size_t i = 0; i < b.chain.size(); ++i)
+      if (b.chain[i].kind != seen[i].kind || b.chain[i].colour != seen[i].colour) return false;
+    for (size_t i = b.chain.size(); i < seen.size(); ++i)
+      if (seen[i].kind == Board::kJewel) return false;
+    return true;
+  };
+  thread_local Board b;
+  auto explains = [&](int k) {
+    b = thrownBoard_;
+    const Gain g = Strike(b, thrownBall_, k);
+    if (!same(b)) return false;
+    combo_ = ComboAfter(combo_, thrownBoard_.maxCombo, g);
+    judging_ = false;
+    return true;
+  };
+  constexpr int kFurthestBelow = 12;  // entries between a bomb and the highest one its blast takes
+  const int n = static_cast<int>(thrownBoard_.chain.size());
+  if (thrownAt_ >= 0 && explains(thrownAt_)) return;
+  for (int k = static_cast<int>(first); k < n && k <= static_cast<int>(first) + kFurthestBelow; ++k)
+    if (k != thrownAt_ && explains(k)) return;
+  // Nothing the ball could strike explains it: the ball is judged on the
+  // chain as it now stands.
+  thrownBoard_.chain = seen;
+  thrownChain_.clear();
+  for (const auto& e : chain) thrownChain_.push_back(e.ball);
+  if (finished || !flying_) judging_ = false;
+}
+
+bool AutoPlayer::InShotDelay(int64_t frame) const {
+  // A release two frames from now (the quickest drag) is the next one.
+  const int64_t last = std::max(releaseFrame_, laserEnd_);
+  return last >= 0 && frame + 2 < last + kShotDelay;
 }
 
 void AutoPlayer::TraceStrike() {
@@ -435,15 +559,17 @@ void AutoPlayer::ThrowAtChest() {
   if (!spawn || !spawn->chest || !c || c->thrownBallsList.empty() || !c->thrownBallsList[0]) return;
   const glm::vec3 chest = spawn->chest->Position();
   const float rise = std::max(0.f, (chest.y - c->thrownBallsList[0]->Position().y) / kThrowSpeed) + kLead;
-  DragAndRelease(AzimuthOf(chest) + ColumnTurnPerSecond() * rise, 0.f);
-  wakeFrame_ = world_.FrameCount() + 24;
+  const int frames = DragAndRelease(AzimuthOf(chest) + ColumnTurnPerSecond() * rise, 0.f, kNominalWidth);
+  hand_.Reset();
+  releaseFrame_ = world_.FrameCount() + frames;
+  wakeFrame_ = world_.FrameCount() + 22 + frames;
 }
 
-void AutoPlayer::DragAndRelease(float azimuth, float minDrag) {
+int AutoPlayer::DragAndRelease(float azimuth, float minDrag, float width) {
   ControllerScript* c = ControllerScript::Instance;
-  if (!c) return;
+  if (!c) return 0;
   const float power = CameraScript::Instance ? static_cast<float>(CameraScript::Instance->powerOfRotation) : 0.f;
-  if (power <= 0.f) return;
+  if (power <= 0.f) return 0;
   // The ready ball and the beam both rise on the jewel line straight ahead of the camera.
   const GameObject* cam = c->cameraTransform.get();
   const GameObject* ready = !c->thrownBallsList.empty() ? c->thrownBallsList[0].get() : nullptr;
@@ -451,19 +577,34 @@ void AutoPlayer::DragAndRelease(float azimuth, float minDrag) {
   UiSystem& screen = world_.System<UiSystem>();
   const float w = static_cast<float>(screen.ScreenWidth());
   const float h = static_cast<float>(screen.ScreenHeight());
-  const float turn = WrapDegrees(azimuth + hand_.AimError() - from);
+  const float turn = WrapDegrees(azimuth - from);
   // The turn follows the finger: powerOfRotation degrees per quarter screen width.
   const float quarter = std::floor(w / 4.f);
-  float dx = turn / power * quarter;
+  const float pixelsPerDegree = quarter / power;
+  float dx = turn * pixelsPerDegree;
   if (std::abs(dx) < minDrag) dx = dx < 0.f ? -minDrag : minDrag;  // a lesson needs a real drag
+  const float widthPixels = width * pixelsPerDegree;
+  const int frames = hand_.DragFrames(dx, widthPixels, w);
+  // The column goes on turning while the finger moves: the aim is where the
+  // target will be at the lift (aims are chosen for the quickest drag).
+  dx += ColumnTurnPerSecond() * static_cast<float>(frames - 2) / 60.f * pixelsPerDegree;
+  dx += hand_.EndpointError(widthPixels, w);
+  dx *= hand_.DragMade();
   const float startX = std::clamp(w * 0.5f - dx * 0.5f, 0.f, w - 1.f);
   const float targetX = std::clamp(startX + dx, 0.f, w - 1.f);
   const int64_t f = world_.FrameCount();
   auto& q = world_.System<InputSystem>().Queue();
   const float y = h * 0.75f;
   q.Push(TouchEvent::Down(f, {startX, y}));
-  q.Push(TouchEvent::Move(f + 1, {targetX, y}));
-  q.Push(TouchEvent::Up(f + 2, {targetX, y}));
+  // The finger eases in and out as a hand does (a minimum-jerk path), and
+  // stands on the target in the frame before it lifts.
+  for (int i = 1; i < frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
+    const float s = t * t * t * (10.f - 15.f * t + 6.f * t * t);
+    q.Push(TouchEvent::Move(f + i, {startX + (targetX - startX) * s, y}));
+  }
+  q.Push(TouchEvent::Up(f + frames, {targetX, y}));
+  return frames;
 }
 
 void AutoPlayer::Think() {
@@ -475,16 +616,26 @@ void AutoPlayer::Think() {
     turnPerFrame_ = 0.f;
     flying_ = ObjectRef();
     releaseFrame_ = -1;
+    laserEnd_ = -1;
+    laserOn_ = false;
+    combo_ = 0;
+    judging_ = false;
     traceChain_.clear();
     traceExpected_ = -1;
   }
   TrackColumnTurn();
   if (trace_) TraceStrike();
   const int64_t f = world_.FrameCount();
-  if (f < wakeFrame_) return;
-  const std::string state = ScreenState(world_);
   MenuUIScript* ui = MenuUIScript::Instance;
   ControllerScript* c = ControllerScript::Instance;
+  // The beam's end is seen (it ended in the frame before this one); the shot
+  // delay runs from it.
+  const bool laser = ui && ui->cps == ControlPanelState::Laser;
+  if (laserOn_ && !laser) laserEnd_ = f - 1;
+  laserOn_ = laser;
+  JudgeThrow(false);
+  if (f < wakeFrame_) return;
+  const std::string state = ScreenState(world_);
   if (state == "menu") {
     PressButton("playButton");
   } else if (state == "gameOver") {
@@ -492,14 +643,17 @@ void AutoPlayer::Think() {
   } else if (state == "finished") {
     PressButton("finishButton");
   } else if (state == "playing" || state == "chestPhase") {
-    if (ui && ui->cps == ControlPanelState::Laser) {
+    if (laser) {
       AimLaser();
       return;
     }
     if (flying_ && f < strikeFrame_ + 1) return;
-    // The shot delay after a throw of ours ends at a known frame: the next
-    // drag may start before it, so that its release comes just after.
-    if (ui && ui->delayBwShots && (releaseFrame_ < 0 || f + 2 < releaseFrame_ + kShotDelay)) return;
+    // A person takes in the board once the last throw has struck, chooses and
+    // puts the finger down; meanwhile the ball settles and the delay passes.
+    if (!hand_.Reacted(f, state == "chestPhase" ? 1 : ColoursInSight())) return;
+    // The shot delay ends at a frame the player knows: the next drag may
+    // start before it, so that its release comes just after.
+    if (InShotDelay(f)) return;
     // A ready ball that was destroyed while it waited launches nothing when
     // released, and the release brings the next one up.
     if (c && !c->thrownBallsList.empty() && !c->thrownBallsList[0]) {
@@ -514,7 +668,6 @@ void AutoPlayer::Think() {
       if (f < settleSince_ + kSettlePatience) return;
     }
     settleSince_ = -1;
-    if (!hand_.Reacted(f)) return;  // a person's hand takes its time
     if (state == "chestPhase") {
       ThrowAtChest();
     } else {

@@ -18,8 +18,15 @@
 // While the laser runs, releases do not throw: the player drags the beam onto
 // the jewel whose loss leaves the best board, one jewel at a time.
 //
+// It reads only what a player can see: the jewels, bonuses and rings, the balls
+// at the launcher, the screen shown. It counts its own runs in a row from what
+// each throw did (the game's combo counter stays unread), and it keeps the
+// shot delay by its own clock: no release within the delay of its last one, or
+// of the laser's end.
+//
 // Its skill (player_skill.h) says how far it plans, what it looks at and how
-// its hand errs; the expert plans as above with an exact hand.
+// its hand errs and takes its time; the expert plans as above with an exact
+// hand.
 //
 // Set GEMSPIRE_AUTOPLAY_TRACE=1 to have every throw's expected strike and what
 // really happened written to standard error.
@@ -83,6 +90,7 @@ class AutoPlayer {
     bool run = false;                    // a run of jewels was removed
     bool grew = false;                   // a jewel joined without a run
     Board::Kind pickup = Board::kJewel;  // the bonus struck, if any
+    int firstChanged = 1 << 30;          // the first chain index the strike changed
   };
 
   // Plays `ball` striking entry `k` (or wasted, k = -1) on `board`.
@@ -123,10 +131,19 @@ class AutoPlayer {
     float ballAzimuth = 0.f;  // degrees, where the ready ball should rise
     int struck = -1;          // chain index expected to be struck (-1: nothing)
     float flightTime = 0.f;   // seconds until the ball strikes
+    float width = 0.f;        // degrees: the stretch of aims that strike the same
     bool valid = false;
   };
   // The best aim for the ready ball, from the current state.
   Aim ChooseAim() const;
+
+  // Runs in a row as the player has counted them, and whether a throw of its
+  // own has yet to show what it did.
+  int CountedCombo() const { return combo_; }
+  bool Judging() const { return judging_; }
+
+  // What a strike does to the runs in a row, `combo` of `maxCombo` so far.
+  static int ComboAfter(int combo, int maxCombo, const Gain& g);
 
  private:
   void PressButton(const char* name);
@@ -134,13 +151,25 @@ class AutoPlayer {
   void Tap();
   void ThrowAtChest();
   void AimLaser();
-  // Drags the view so the ready ball (or the beam) rises at `azimuth`; then
-  // releases, which throws unless the laser is on.
-  void DragAndRelease(float azimuth, float minDrag);
+  // Drags the view so the ready ball (or the beam) rises at `azimuth`, onto a
+  // target `width` degrees wide, as the hand drags; then releases, which
+  // throws unless the laser is on. Returns the frames from the press to the
+  // release.
+  int DragAndRelease(float azimuth, float minDrag, float width);
+  // The distinct colours of the jewels in sight, for the hand's choice.
+  int ColoursInSight() const;
+  // The stretch of aims around `azimuth` that strike what it strikes: its
+  // width and its middle, in degrees.
+  void StrikeStretch(float azimuth, float& width, float& middle) const;
+  // Once a throw of ours has shown what it did, counts it into `combo_`.
+  void JudgeThrow(bool finished);
+  // True when a release now would come within the shot delay.
+  bool InShotDelay(int64_t frame) const;
   float ColumnTurnPerSecond() const { return turnPerFrame_ * 60.f; }
   void TrackColumnTurn();
-  // The board of the current chain.
+  // The board of the current chain, and its entries alone.
   void ReadBoard(Board& board) const;
+  void ReadChain(std::vector<Board::Entry>& out) const;
   // The object a ball released now at `azimuth` meets first: a chain index,
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
@@ -160,12 +189,23 @@ class AutoPlayer {
   ObjectRef flying_;
   int64_t strikeFrame_ = 0;
   int64_t releaseFrame_ = -1;  // the frame of our last release in play
+  int64_t laserEnd_ = -1;      // the frame the laser was seen to end
+  bool laserOn_ = false;
+  // The runs in a row as counted, and the board and ball of the throw still
+  // to be judged, with the chain's objects as they stood at the throw.
+  int combo_ = 0;
+  bool judging_ = false;
+  Board thrownBoard_;
+  Ball thrownBall_;
+  int thrownAt_ = -1;
+  std::vector<ObjectRef> thrownChain_;
 
   mutable std::vector<Predicted> predicted_;
   mutable std::vector<float> ringHeights_;  // world heights of standing rings
   mutable float launchY_ = 0.f;
   mutable float launchRadius_ = 0.5f;
   mutable std::vector<Option> options_;
+  mutable Board aimBoard_;  // the board the last aim was chosen on
   std::vector<int> laserTargets_;
   std::vector<float> laserAims_;
   int64_t settleSince_ = -1;

@@ -10,6 +10,7 @@
 // much more for a ring, and a lost level for a chain stranded above a ring or
 // a camera with no height left to spare.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/level/angles.h"
@@ -60,6 +61,7 @@ float SlotYOf(const Board& b, int i) {
 void RemoveFrom(Board& b, int s, Gain& g) {
   const int n = static_cast<int>(b.chain.size());
   g.removed += n - s;
+  g.firstChanged = std::min(g.firstChanged, s);
   const auto dropped =
       std::remove_if(b.rings.begin(), b.rings.end(), [s](int r) { return chain_rules::RingDropsAtSlot(r, s); });
   g.ringsDropped += static_cast<int>(b.rings.end() - dropped);
@@ -77,6 +79,7 @@ void BombBlast(Board& b, int k, Gain& g) {
     if (dy * dy + chord * chord < reach * reach) {
       b.chain.erase(b.chain.begin() + i);
       ++g.removed;
+      g.firstChanged = i;  // the loop runs upward
     }
   }
   const auto dropped = std::remove_if(b.rings.begin(), b.rings.end(), [&](int r) {
@@ -105,9 +108,27 @@ bool Stranded(const Board& b) {
   return true;
 }
 
+// The colour counts of a board's first entries, known from the board a search
+// started from: the boards it meets keep that one's entries up to the first
+// a strike changed. counts[i] are those of entries 0 to i - 1.
+struct KnownCounts {
+  const std::vector<std::array<int, 16>>* counts = nullptr;
+  int unchanged = 0;  // entries as they were in the search's first board
+
+  static void Of(const Board& b, std::vector<std::array<int, 16>>& out) {
+    out.resize(b.chain.size() + 1);
+    out[0].fill(0);
+    for (size_t i = 0; i < b.chain.size(); ++i) {
+      out[i + 1] = out[i];
+      const int c = b.chain[i].colour;
+      if (c >= 0 && c < 16) ++out[i + 1][static_cast<size_t>(c)];
+    }
+  }
+};
+
 // What a further ball of unknown colour may be worth on this board: for each
 // colour, its share of the chain times the best strike it would have.
-float Chances(const Board& b) {
+float Chances(const Board& b, KnownCounts known = {}) {
   const int n = static_cast<int>(b.chain.size());
   if (n == 0) return 0.f;
   thread_local std::vector<int> reach;
@@ -120,32 +141,109 @@ float Chances(const Board& b) {
   // Colour shares, counted once (the ball supply draws by them).
   int counts[16] = {};
   const int colours = std::min(b.colours, 16);
-  for (const Board::Entry& e : b.chain)
-    if (e.colour >= 0 && e.colour < colours) ++counts[e.colour];
-  float total = 0.f;
-  for (int c = 0; c < colours; ++c) {
-    const int count = counts[c];
-    if (count == 0) continue;
-    float best = pickup;
-    for (int k : reach) {
-      if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
+  size_t from = 0;
+  if (known.counts) {
+    from = static_cast<size_t>(std::clamp(known.unchanged, 0, n));
+    for (int c = 0; c < colours; ++c) counts[c] = (*known.counts)[from][static_cast<size_t>(c)];
+  }
+  for (size_t i = from; i < b.chain.size(); ++i) {
+    const int c = b.chain[i].colour;
+    if (c >= 0 && c < colours) ++counts[c];
+  }
+  // The rings in order: those a run from s drops stand below it.
+  thread_local std::vector<int> rings;
+  rings.assign(b.rings.begin(), b.rings.end());
+  std::sort(rings.begin(), rings.end());
+  // A jewel of colour c joining at k makes a run only beside one of its
+  // colour, at k - 1 or at k (which moves down): only those two colours are
+  // tried at each k.
+  float best[16];
+  for (int c = 0; c < colours; ++c) best[c] = pickup;
+  for (int k : reach) {
+    if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
+    const int above = k > 0 ? b.chain[static_cast<size_t>(k - 1)].colour : -1;
+    const int here = b.chain[static_cast<size_t>(k)].colour;
+    const int tried[2] = {above, here == above ? -1 : here};
+    for (const int c : tried) {
+      if (c < 0 || c >= colours || counts[c] == 0) continue;
       const int s = RunStart(b, k, c);
       if (s < 0) continue;
-      int dropped = 0;
-      bool stranded = false;
-      for (int r : b.rings) {
-        if (chain_rules::RingDropsAtSlot(r, s))
-          ++dropped;
-        else if (r == s && s > 0)
-          stranded = true;
-      }
-      if (stranded) continue;
-      best = std::max(best, static_cast<float>(n + 1 - s) + kRingValue * static_cast<float>(dropped) + 1.5f);
+      // The rings a run from s drops are the last ones; a ring at s itself
+      // strands what stands above it.
+      const auto drops =
+          std::partition_point(rings.begin(), rings.end(), [s](int r) { return !chain_rules::RingDropsAtSlot(r, s); });
+      const int dropped = static_cast<int>(rings.end() - drops);
+      if (s > 0 && drops != rings.begin() && *(drops - 1) == s) continue;
+      best[c] = std::max(best[c], static_cast<float>(n + 1 - s) + kRingValue * static_cast<float>(dropped) + 1.5f);
     }
-    total += static_cast<float>(count) / static_cast<float>(n) * best;
   }
+  float total = 0.f;
+  for (int c = 0; c < colours; ++c)
+    if (counts[c] > 0) total += static_cast<float>(counts[c]) / static_cast<float>(n) * best[c];
   return total;
 }
+
+// The chances of the boards ChooseLaserTarget meets, by their place in its
+// search (the entry the beam takes, then the strike of the reply), kept while
+// it is asked about the same board again: the beam is re-aimed every few
+// frames, and the chain changes far less often. The same place then holds the
+// same board, whose chances differ only by the side of the pause's margin its
+// own margin stands on (PickupValue), so they are kept for each side.
+class LaserChances {
+ public:
+  void For(const Board& board, Ball ready) {
+    if (Same(board, ready)) return;
+    chain_ = board.chain;
+    rings_ = board.rings;
+    slotY_ = board.slotY;
+    colours_ = board.colours;
+    perCoil_ = board.perCoil;
+    jewelRadius_ = board.jewelRadius;
+    ready_ = ready;
+    stride_ = board.perCoil + 2;  // a reply's strikes: at most a coil of entries and a throw into the air
+    values_.assign(static_cast<size_t>((board.chain.size() + 1) * stride_ * 2), kUnknown);
+    counts_.clear();
+  }
+  // The chances of board `b`, met after the beam took entry k (-1: none) and,
+  // for i >= 0, the reply's i-th strike.
+  // `unchanged` entries of b are those of the board asked about.
+  float Get(int k, int i, const Board& b, int unchanged) {
+    const size_t at = (static_cast<size_t>(k + 1) * static_cast<size_t>(stride_) + static_cast<size_t>(i + 1)) * 2 +
+                      (b.margin < 2.f ? 1 : 0);
+    const bool kept = i + 1 < stride_ && at < values_.size();
+    if (kept && values_[at] != kUnknown) return values_[at];
+    if (counts_.empty()) {
+      thread_local Board first;
+      first.chain = chain_;
+      KnownCounts::Of(first, counts_);
+    }
+    const float v = Chances(b, {&counts_, unchanged});
+    if (kept) values_[at] = v;
+    return v;
+  }
+
+ private:
+  static constexpr float kUnknown = -1.f;  // chances are never below 0
+
+  bool Same(const Board& b, Ball ready) const {
+    if (b.colours != colours_ || b.perCoil != perCoil_ || b.jewelRadius != jewelRadius_ || ready.kind != ready_.kind ||
+        ready.colour != ready_.colour || b.rings != rings_ || b.slotY != slotY_ || b.chain.size() != chain_.size())
+      return false;
+    for (size_t i = 0; i < chain_.size(); ++i)
+      if (b.chain[i].kind != chain_[i].kind || b.chain[i].colour != chain_[i].colour) return false;
+    return true;
+  }
+
+  std::vector<Board::Entry> chain_;
+  std::vector<int> rings_;
+  std::vector<float> slotY_;
+  int colours_ = -1, perCoil_ = -1;
+  float jewelRadius_ = -1.f;
+  Ball ready_;
+  int stride_ = 0;
+  std::vector<float> values_;
+  std::vector<std::array<int, 16>> counts_;  // of the board's first entries, made when first needed
+};
 
 // A jewel joining at reach[i] leaves the same chain as one joining just above,
 // when the entry above is of its colour: one of the two is enough to try.
@@ -164,14 +262,18 @@ void Advance(const Board& before, const Gain& g, Board& after) {
   if (g.removed > 0 && lost > 0)
     after.margin =
         std::min(after.margin + kSlotStep * static_cast<float>(lost), std::max(after.margin, before.resetMargin));
-  if (g.run) {
-    after.combo = before.combo + 1 >= before.maxCombo ? 0 : before.combo + 1;
-  } else if (g.grew || g.removed > 0) {
-    if (g.pickup == Board::kJewel) after.combo = 0;
-  }
+  after.combo = AutoPlayer::ComboAfter(before.combo, before.maxCombo, g);
 }
 
 }  // namespace
+
+int AutoPlayer::ComboAfter(int combo, int maxCombo, const Gain& g) {
+  // A run counts; a jewel that stays, or a fireball's or transparent ball's
+  // stretch, ends the count; a bonus struck leaves it as it was.
+  if (g.run) return combo + 1 >= maxCombo ? 0 : combo + 1;
+  if ((g.grew || g.removed > 0) && g.pickup == Board::kJewel) return 0;
+  return combo;
+}
 
 int AutoPlayer::Board::LowestRing() const {
   int lowest = -1;
@@ -192,12 +294,14 @@ AutoPlayer::Gain AutoPlayer::Strike(Board& b, Ball ball, int k) {
     } else {
       b.chain.erase(b.chain.begin() + k);
       g.removed = 1;
+      g.firstChanged = k;
     }
     return g;
   }
   switch (ball.kind) {
     case Ball::kJewel: {
       b.chain.insert(b.chain.begin() + k, Board::Entry{ball.colour, Board::kJewel});
+      g.firstChanged = k;
       const auto run = chain_rules::FindRun(n + 1, k, [&b](int i) { return b.chain[static_cast<size_t>(i)].colour; });
       if (run) {
         RemoveFrom(b, run->start, g);
@@ -245,6 +349,8 @@ float AutoPlayer::Score(const Board& before, const Gain& g, const Board& after) 
 int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& options, Ball ready, Ball next) {
   thread_local Board b1, b2;
   thread_local std::vector<int> reach;
+  thread_local std::vector<std::array<int, 16>> counts;
+  KnownCounts::Of(board, counts);
   int best = -1;
   float bestScore = -1e30f;
   for (size_t o = 0; o < options.size(); ++o) {
@@ -254,7 +360,7 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
     float total = Score(board, g1, b1);
     if (!options[o].robust) total -= 3.f;
     if (!b1.chain.empty() && total > kStranded * 0.5f) {
-      float reply = kChanceWeight * Chances(b1);
+      float reply = kChanceWeight * Chances(b1, {&counts, g1.firstChanged});
       if (next.kind != Ball::kNone) {
         bool waste = false;
         Reachable(b1, reach, waste);
@@ -266,7 +372,8 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
           const Gain g2 = Strike(b2, next, reach[i]);
           Advance(b1, g2, b2);
           float s2 = Score(b1, g2, b2);
-          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
+          if (!b2.chain.empty() && s2 > kStranded * 0.5f)
+            s2 += kChanceWeight * Chances(b2, {&counts, std::min(g1.firstChanged, g2.firstChanged)});
           reply = std::max(reply, s2);
         }
       }
@@ -283,6 +390,8 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
 int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& targets, Ball ready) {
   thread_local Board b1, b2;
   thread_local std::vector<int> reach;
+  thread_local LaserChances chances;
+  chances.For(board, ready);
   int best = -1;
   float bestScore = -1e30f;
   const int n = static_cast<int>(board.chain.size());
@@ -302,7 +411,8 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
       score += kStranded;
     } else {
       // Set the board up for the ball that waits for the laser to end.
-      float reply = kChanceWeight * Chances(b1);
+      const int kept = k >= 0 && k < n ? k : n;
+      float reply = kChanceWeight * chances.Get(k, -1, b1, kept);
       if (ready.kind != Ball::kNone) {
         bool waste = false;
         Reachable(b1, reach, waste);
@@ -313,7 +423,8 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
           const Gain g = Strike(b2, ready, reach[i]);
           Advance(b1, g, b2);
           float s2 = Score(b1, g, b2);
-          if (!b2.chain.empty() && s2 > kStranded * 0.5f) s2 += kChanceWeight * Chances(b2);
+          if (!b2.chain.empty() && s2 > kStranded * 0.5f)
+            s2 += kChanceWeight * chances.Get(k, static_cast<int>(i), b2, std::min(kept, g.firstChanged));
           reply = std::max(reply, s2);
         }
       }

@@ -46,18 +46,21 @@ std::string BalanceUsage() {
   return R"(
 The built-in player's skill and the balancing report:
   --skill S               how the built-in player plays: expert (plans two throws,
-                          exact), casual (plans one, a human's aim and pace) or
-                          novice (takes what it sees in front of it); with --balance
-                          a list like expert,casual,novice (default expert)
+                          exact), casual (plans one, a person's pace and aim) or
+                          novice (takes what it sees in front of it, slower); with
+                          --balance a list like expert,casual,novice (default expert)
   --balance A-B           play every level from A to B from each seed, with fresh
                           progress and the tutorial skipped, and write a report
   --seeds N               seeds per level: --seed (default 1) and the N-1 after it;
                           --frames bounds each run's frames of play, from the
                           start of its level (default 36000)
-  --jobs J                processes to play in (default 1; 0: one per core)
+  --jobs J                processes to play in (default 1; 0: one for each CPU this
+                          process may use, by its affinity and its cgroup's quota)
   --shard I/N             play only the I-th of N slices of the (level, seed) pairs
   --report DIR            write DIR/balance.csv, balance.json, runs.csv and the plot
-                          balance.png (made by tools/plot_balance.py with matplotlib)
+                          balance.png (made by tools/plot_balance.py with matplotlib);
+                          runs.csv gains each run as it ends, and the same command
+                          again into DIR plays only the runs it lacks
   --merge DIR...          combine the reports of slices into the --report folder
   --no-plot               write no plot
   --worker                (for --jobs) print each run's row instead of a report
@@ -88,7 +91,7 @@ bool ParseBalanceOption(const std::vector<std::string>& args, size_t& i, Balance
   if (a == "--jobs") {
     o.jobsGiven = true;
     return take(hasValue && Number(v, o.jobs, 0, kMostJobs),
-                "--jobs needs a whole number from 0 (one per core) to 1024");
+                "--jobs needs a whole number from 0 (one per CPU it may use) to 1024");
   }
   if (a == "--shard") {
     o.shardGiven = true;

@@ -30,7 +30,7 @@ struct BalanceOptions {
   int lastLevel = 0;
   int seeds = 0;  // 0: not given (one seed)
   bool seedsGiven = false;
-  int jobs = 1;  // 0: one per core
+  int jobs = 1;  // 0: one per CPU this process may use
   bool jobsGiven = false;
   Shard shard;
   bool shardGiven = false;

@@ -76,13 +76,16 @@ bool PlayBalanceRun(int level, uint32_t seed, Skill skill, int64_t frames, RunRe
   return true;
 }
 
-bool PlayShard(const BalanceSetup& setup, Shard shard, const std::function<void(const RunRecord&)>& done,
-               std::string& error) {
+bool PlayShard(const BalanceSetup& setup, Shard shard, const std::unordered_set<int64_t>& skip,
+               const std::function<void(const RunRecord&)>& done, std::string& error) {
+  const int64_t skills = static_cast<int64_t>(setup.skills.size());
   // The first pair of the slice, then every N-th.
   for (int64_t p = shard.index - 1; p < setup.Pairs(); p += shard.count) {
     const int level = setup.firstLevel + static_cast<int>(p / setup.seeds);
     const uint32_t seed = setup.firstSeed + static_cast<uint32_t>(p % setup.seeds);
-    for (Skill skill : setup.skills) {
+    for (int64_t k = 0; k < skills; ++k) {
+      const Skill skill = setup.skills[static_cast<size_t>(k)];
+      if (skip.count(p * skills + k)) continue;
       RunRecord r;
       if (!PlayBalanceRun(level, seed, skill, setup.frames, r, error)) return false;
       done(r);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "game/runner/balance_options.h"
@@ -65,9 +66,9 @@ struct RunRecord {
 bool PlayBalanceRun(int level, uint32_t seed, Skill skill, int64_t frames, RunRecord& out, std::string& error);
 
 // Plays every run of one slice, pair by pair and each pair at every skill,
-// handing each record to `done` as it ends. False (with `error`) as soon as
-// one run cannot be played.
-bool PlayShard(const BalanceSetup& setup, Shard shard, const std::function<void(const RunRecord&)>& done,
-               std::string& error);
+// but those whose number (RunNumber) is in `skip`, handing each record to
+// `done` as it ends. False (with `error`) as soon as one run cannot be played.
+bool PlayShard(const BalanceSetup& setup, Shard shard, const std::unordered_set<int64_t>& skip,
+               const std::function<void(const RunRecord&)>& done, std::string& error);
 
 }  // namespace gs

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "game/scene/game_scene.h"
+#include "game/scene/scene_tuning.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/first_run_keys.h"
 #include "game/ui/pref_keys.h"
@@ -27,13 +28,8 @@ void RegisterGame(World& world) {
 }  // namespace
 
 std::string GameSession::CheckSceneData() {
-  World scratch;
-  scratch.GetLog().SetEcho(false);
-  scratch.System<Prefs>().SetFolder("");
-  scratch.System<Analytics>().SetFolder("");
-  RegisterGame(scratch);
   try {
-    scratch.LoadScene(0);
+    LoadSceneTuning();
   } catch (const TuningError& e) {
     return e.what();
   }
@@ -56,7 +52,9 @@ GameSession::GameSession(const RunnerOptions& options)
   world_->System<Analytics>().SetFolder(dataDir_);
 }
 
-GameSession::~GameSession() = default;
+// The world goes first: its store's last write lands while the data folder
+// is still this run's.
+GameSession::~GameSession() { world_.reset(); }
 
 std::string GameSession::TakeDataFolder(bool named) {
 #ifdef __EMSCRIPTEN__

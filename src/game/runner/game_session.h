@@ -39,8 +39,8 @@ class GameSession {
   // runs), or because another run holds it.
   bool KeepsNothing() const { return options_.noDataDir || inMemory_; }
 
-  // Builds the game scene once in a world of its own that keeps nothing, so
-  // that a wrong tuning file is found before a run touches the data folder.
+  // Reads and checks every tuning file of the game scene without building
+  // it, so that a wrong one is found before a run touches the data folder.
   // Empty, or the message naming the file and the field (and the line, for
   // text that is not JSON).
   static std::string CheckSceneData();

@@ -1,20 +1,26 @@
 #include "game/runner/player_skill.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gs {
 
 namespace {
 
-// Tuned on levels 1-200 so that the three differ clearly: the expert clears
-// nearly every level; the casual player clears nearly all of the first 60 and
-// falls away where the sixth colour comes in (level 70), its pace no longer
-// keeping up with the climb; the novice clears most of the first levels and
-// few after level 10. The aiming error costs less than the pace: a few degrees
-// rarely move a throw off the jewel aimed at (they are 20 degrees apart).
+// The Model Human Processor's nominal person and its slow one (the figures
+// and their sources are in player_skill.h).
+constexpr HumanFigures kNominalPerson{0.100f, 0.070f, 0.150f, 0.100f, 1.5f, 0.015f};
+constexpr HumanFigures kSlowPerson{0.200f, 0.100f, 0.157f, 0.120f, 1.5f, 0.03f};
+
 constexpr SkillTraits kExpert{};
-constexpr SkillTraits kCasual{false, 0.f, 3.f, 0.15f, 0.35f, 10};
-constexpr SkillTraits kNovice{false, 45.f, 5.f, 0.3f, 0.6f, 16};
+constexpr SkillTraits kCasual{false, 0.f, true, kNominalPerson};
+constexpr SkillTraits kNovice{false, 45.f, true, kSlowPerson};
+
+constexpr float kFramesPerSecond = 60.f;
+constexpr float kTimeSpread = 0.15f;    // of each time, from throw to throw
+constexpr float kAimedMisses = 4.133f;  // target widths per endpoint standard deviation at 4 % misses
+constexpr float kShortestSlip = 0.2f;   // a slip lifts the finger between this part of the drag
+constexpr float kLongestSlip = 0.8f;    //   and this one
 
 // A different stream from the game's own for the same run seed (splitmix32's
 // finaliser over the seed and a constant).
@@ -70,26 +76,56 @@ const SkillTraits& TraitsOf(Skill skill) {
 PlayerHand::PlayerHand(Skill skill, uint32_t runSeed)
     : skill_(skill), traits_(TraitsOf(skill)), random_(HandSeed(runSeed)) {}
 
-float PlayerHand::AimError() {
-  if (traits_.aimSpread <= 0.f) return 0.f;
-  // The sum of four even draws: close to a bell curve with a standard
-  // deviation of 1/sqrt(3), and bounded, as a hand's slips are.
+float PlayerHand::Bell() {
+  // Four even draws sum to a bell with a standard deviation of 1/sqrt(3).
   float sum = 0.f;
   for (int i = 0; i < 4; ++i) sum += random_.Value();
-  return (sum - 2.f) * std::sqrt(3.f) * traits_.aimSpread;
+  return (sum - 2.f) * std::sqrt(3.f);
 }
 
-int64_t PlayerHand::ReactionFrames() {
-  if (traits_.reactionMax <= 0.f) return 0;
-  return static_cast<int64_t>(std::lround(random_.Range(traits_.reactionMin, traits_.reactionMax) * 60.f));
+int64_t PlayerHand::Varied(float seconds) {
+  const float s = std::max(0.f, seconds * (1.f + kTimeSpread * Bell()));
+  return static_cast<int64_t>(std::lround(s * kFramesPerSecond));
 }
 
-bool PlayerHand::Reacted(int64_t frame) {
-  if (traits_.reactionMax <= 0.f) return true;
-  if (readyAt_ < 0) readyAt_ = frame + ReactionFrames();
-  if (frame < readyAt_) return false;
-  readyAt_ = -1;
-  return true;
+int64_t PlayerHand::ReactionFrames(int colours) {
+  if (Exact()) return 0;
+  const HumanFigures& h = traits_.hand;
+  const float choice = h.perBitChoice * std::log2(static_cast<float>(std::max(1, colours)) + 1.f);
+  return Varied(h.perceive + choice + h.motor);
+}
+
+bool PlayerHand::Reacted(int64_t frame, int colours) {
+  if (Exact()) return true;
+  if (readyAt_ < 0) readyAt_ = frame + ReactionFrames(colours);
+  return frame >= readyAt_;
+}
+
+int PlayerHand::DragFrames(float travel, float width, float screenWidth) {
+  constexpr int kQuickest = 2;  // the press, one move, the lift
+  if (Exact() || screenWidth <= 0.f) return kQuickest;
+  const float bits = std::log2(std::abs(travel) / std::max(width, 1.f) + 1.f);
+  return std::max<int>(kQuickest, 1 + static_cast<int>(Varied(traits_.hand.perBitMove * bits)));
+}
+
+float PlayerHand::EndpointError(float width, float screenWidth) {
+  if (Exact() || screenWidth <= 0.f) return 0.f;
+  const float pixelsPerMm = screenWidth / kPhoneWidthMm;
+  const float aimed = std::max(width, 0.f) / kAimedMisses;
+  const float finger = traits_.hand.fingerSpread * pixelsPerMm;
+  return std::sqrt(aimed * aimed + finger * finger) * Bell();
+}
+
+float PlayerHand::DragMade() {
+  if (Exact() || random_.Value() >= traits_.hand.slipChance) return 1.f;
+  return random_.Range(kShortestSlip, kLongestSlip);
+}
+
+int PlayerHand::LaserReaimFrames() const {
+  constexpr int kExactReaim = 4;  // the exact hand drags the beam every few frames
+  if (Exact()) return kExactReaim;
+  const HumanFigures& h = traits_.hand;
+  return static_cast<int>(std::lround((h.perceive + h.motor) * kFramesPerSecond));
 }
 
 }  // namespace gs

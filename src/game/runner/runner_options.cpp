@@ -29,6 +29,12 @@ What a run says:
   --verbose               echo the debug log to standard error (it is always kept in
                           gemspire.log in the data folder)
 
+Environment:
+  GEMSPIRE_DATA_DIR       the data folder, where --data-dir is not given
+  GEMSPIRE_ASSETS_DIR     the folder that holds tuning/, the tuning files (read once
+                          per process); else assets/ beside the executable when it
+                          holds them, else the source tree's assets/ of the build
+
 Exit status:
   0  done as asked
   1  stopped by an error (the window did not open, the state dump could not be written)

@@ -21,8 +21,8 @@
 //
 // Before anything is played or written, the driver checks what the run is
 // given: the input script, every output path and a named data folder
-// (run_paths.h), and the tuning files, whose scene is built once in a world
-// that keeps nothing. A problem with any of them is one line on `err` and
+// (run_paths.h), and the tuning files, read and checked without building
+// the scene. A problem with any of them is one line on `err` and
 // exit status kRefused, with the data folder untouched. The debug log is
 // echoed to standard error only with --verbose. What the player must know
 // goes through the notice channel (platform/core/notices.h): on the screen of

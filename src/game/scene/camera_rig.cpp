@@ -14,6 +14,7 @@
 
 #include "game/camera/camera_script.h"
 #include "game/scene/tags.h"
+#include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -44,43 +45,54 @@ float SolvePitch(const TuningReader& t, glm::vec3 p, float ahead) {
 
 }  // namespace
 
-CameraRig BuildCameraRig(World& world) {
-  const TuningReader tuning(AssetsDir() + "/tuning/camera.json");
-  return BuildCameraRig(world, tuning);
-}
-
-CameraRig BuildCameraRig(World& world, const TuningReader& t) {
+CameraRigTuning ReadCameraRigTuning(const TuningReader& t) {
   const float orbit = CameraScript{}.radiusOfPosition;
-  const float maxDistance = t.Float("maxDistanceFromBalls", 0.01f, 100.f);
-  const float startHeight = t.Float("startHeight", -maxDistance, maxDistance);
-  const int power = t.Int("powerOfRotation", 1, 3600);
+  CameraRigTuning v;
+  v.maxDistanceFromBalls = t.Float("maxDistanceFromBalls", 0.01f, 100.f);
+  v.startHeight = t.Float("startHeight", -v.maxDistanceFromBalls, v.maxDistanceFromBalls);
+  v.powerOfRotation = t.Int("powerOfRotation", 1, 3600);
   const float jewelLine = t.Float("jewelLine", 0.f, orbit - 0.01f);
   const float ahead = orbit - jewelLine;
   const glm::vec3 firing = t.Vec3("laserFiringPoint");
   const float readyHeight = t.Float("readyBallHeight", -5.f, 5.f);
   const glm::vec3 waiting = t.Vec3("waitingBall");
   const TuningReader view = t.Section("view");
-  const glm::vec3 viewOffset = view.Vec3("offset");
-  const float viewPitch = view.Float("pitch", -89.f, 89.f);
-  const float fieldOfView = view.Float("fieldOfView", 10.f, 120.f);
+  v.viewOffset = view.Vec3("offset");
+  v.viewPitch = view.Float("pitch", -89.f, 89.f);
+  v.fieldOfView = view.Float("fieldOfView", 10.f, 120.f);
   const TuningReader light = t.Section("light");
-  const float lightPitch = light.Float("pitch", -89.f, 89.f);
-  const float lightYaw = light.Float("yaw", -180.f, 180.f);
-  const glm::vec4 lightColor = light.Color("color");
-  const float lightIntensity = light.Float("intensity", 0.f, 4.f);
-  const glm::vec4 ambient = light.Color("ambient");
+  v.lightPitch = light.Float("pitch", -89.f, 89.f);
+  v.lightYaw = light.Float("yaw", -180.f, 180.f);
+  v.lightColor = light.Color("color");
+  v.lightIntensity = light.Float("intensity", 0.f, 4.f);
+  v.ambient = light.Color("ambient");
   const TuningReader contact = t.Section("contact");
-  const float contactHeight = contact.Float("height", -5.f, 5.f);
-  const float contactRadius = contact.Float("radius", 0.05f, orbit);
-  const std::vector<glm::vec4> gradient = t.Colors("backgroundGradient", 12);
+  v.contactHeight = contact.Float("height", -5.f, 5.f);
+  v.contactRadius = contact.Float("radius", 0.05f, orbit);
+  v.backgroundGradient = t.Colors("backgroundGradient", 12);
 
-  const float nodePitch = SolvePitch(t, firing, ahead);
-  const glm::quat toNode = glm::inverse(Pitch(nodePitch));  // yaw frame -> node frame
+  v.nodePitch = SolvePitch(t, firing, ahead);
+  v.readyBall = glm::vec3(0.f, readyHeight, ahead);
+  v.waitingBall = waiting;
+  return v;
+}
+
+CameraRigTuning LoadCameraRigTuning() { return ReadCameraRigTuning(TuningFiles::Get("camera.json")); }
+
+CameraRig BuildCameraRig(World& world) { return BuildCameraRig(world, LoadCameraRigTuning()); }
+
+CameraRig BuildCameraRig(World& world, const TuningReader& tuning) {
+  return BuildCameraRig(world, ReadCameraRigTuning(tuning));
+}
+
+CameraRig BuildCameraRig(World& world, const CameraRigTuning& t) {
+  const float orbit = CameraScript{}.radiusOfPosition;
+  const glm::quat toNode = glm::inverse(Pitch(t.nodePitch));  // yaw frame -> node frame
 
   CameraRig rig;
-  rig.maxDistanceFromBalls = maxDistance;
-  rig.firstBallPos = toNode * glm::vec3(0.f, readyHeight, ahead);
-  rig.secondBallPos = toNode * waiting;
+  rig.maxDistanceFromBalls = t.maxDistanceFromBalls;
+  rig.firstBallPos = toNode * t.readyBall;
+  rig.secondBallPos = toNode * t.waitingBall;
 
   // Background picture, on a canvas drawn behind the 3D scene.
   GameObject* background = world.CreateObject("Background");
@@ -95,24 +107,24 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   // The node, on its orbit at yaw 0 facing the axis.
   GameObject* node = world.CreateObject("Camera");
   node->tag = tags::kMainCamera;
-  node->SetPosition(glm::vec3(0.f, startHeight, -orbit));
-  node->SetRotation(Pitch(nodePitch));
+  node->SetPosition(glm::vec3(0.f, t.startHeight, -orbit));
+  node->SetRotation(Pitch(t.nodePitch));
   rig.node = node;
 
   GameObject* eye = world.CreateObject("View", node);
-  eye->SetLocalPosition(toNode * viewOffset);
-  eye->SetLocalRotation(toNode * Pitch(viewPitch));
-  eye->AddComponent<Camera>()->fieldOfView = fieldOfView;
+  eye->SetLocalPosition(toNode * t.viewOffset);
+  eye->SetLocalRotation(toNode * Pitch(t.viewPitch));
+  eye->AddComponent<Camera>()->fieldOfView = t.fieldOfView;
   rig.view = eye;
 
   // The key light rides on the view, so whatever the camera's turn the side
   // of the column and the facets facing the player are the lit ones.
   GameObject* lamp = world.CreateObject("KeyLight", eye);
-  lamp->SetLocalRotation(EulerToQuat(glm::vec3(lightPitch, lightYaw, 0.f)));
+  lamp->SetLocalRotation(EulerToQuat(glm::vec3(t.lightPitch, t.lightYaw, 0.f)));
   auto* key = lamp->AddComponent<Light>();
-  key->color = lightColor;
-  key->intensity = lightIntensity;
-  key->ambientColor = ambient;
+  key->color = t.lightColor;
+  key->intensity = t.lightIntensity;
+  key->ambientColor = t.ambient;
 
   // The contact volume: a trigger sphere centred on the column's axis at the
   // node's height, carried by the node's kinematic body. Turning the camera
@@ -123,14 +135,14 @@ CameraRig BuildCameraRig(World& world, const TuningReader& t) {
   body->useGravity = false;
   auto* volume = node->AddComponent<SphereCollider>();
   volume->isTrigger = true;
-  volume->center = toNode * glm::vec3(0.f, contactHeight, orbit);
-  volume->radius = contactRadius;
+  volume->center = toNode * glm::vec3(0.f, t.contactHeight, orbit);
+  volume->radius = t.contactRadius;
   rig.contact = node;
 
   CameraScript fields;
   fields.backgroundImg = picture;
-  fields.backgroundGradient = gradient;
-  fields.powerOfRotation = power;
+  fields.backgroundGradient = t.backgroundGradient;
+  fields.powerOfRotation = t.powerOfRotation;
   rig.camera = node->AddComponent<CameraScript>(fields);
   return rig;
 }

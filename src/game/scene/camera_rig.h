@@ -12,6 +12,7 @@
 // front of the player. The view is a child pitched the other way, looking up at
 // the helix above the launcher.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/world.h"
 
@@ -31,7 +32,28 @@ struct CameraRig {
   float maxDistanceFromBalls = 0.f;
 };
 
-// Reads assets/tuning/camera.json; throws TuningError naming the file and field.
+// The rig's values from assets/tuning/camera.json, checked, with the node's
+// pitch solved from them; spots are in the yaw frame. Reading them builds
+// nothing, so a wrong file is found before any scene exists.
+struct CameraRigTuning {
+  float maxDistanceFromBalls = 0.f, startHeight = 0.f;
+  int powerOfRotation = 1;
+  float nodePitch = 0.f;  // degrees forward, solved: the laser's firing point on the jewel line
+  glm::vec3 readyBall{0.f}, waitingBall{0.f};
+  glm::vec3 viewOffset{0.f};
+  float viewPitch = 0.f, fieldOfView = 60.f;
+  float lightPitch = 0.f, lightYaw = 0.f, lightIntensity = 1.f;
+  glm::vec4 lightColor{1.f}, ambient{0.f};
+  float contactHeight = 0.f, contactRadius = 0.f;
+  std::vector<glm::vec4> backgroundGradient;
+};
+
+// Throw TuningError naming the file and field of a wrong or missing value.
+CameraRigTuning ReadCameraRigTuning(const TuningReader& tuning);
+CameraRigTuning LoadCameraRigTuning();  // assets/tuning/camera.json
+
+CameraRig BuildCameraRig(World& world, const CameraRigTuning& tuning);
+// Read, then build (assets/tuning/camera.json, or the given file).
 CameraRig BuildCameraRig(World& world);
 CameraRig BuildCameraRig(World& world, const TuningReader& tuning);
 

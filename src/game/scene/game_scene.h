@@ -5,7 +5,8 @@
 // the palettes, the sounds, the level parent with its column rotation, the
 // background particles, the player figure, the controller and the builder with
 // their fields wired, the camera rig and the interface. Tuning values come from
-// assets/tuning/level.json; a wrong value throws TuningError naming file and field.
+// the files in assets/tuning/, all read first (scene_tuning.h); a wrong value
+// throws TuningError naming file and field.
 #include "platform/core/world.h"
 
 namespace gs {

@@ -27,11 +27,12 @@
 #include <string>
 
 #include "game/level/controller_script.h"
-#include "game/scene/tuning_reader.h"
+#include "game/scene/interface_layout.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "game/ui/notice_line_script.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/audio/sound_presets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -41,43 +42,6 @@
 namespace gs {
 
 namespace {
-
-struct Style {
-  glm::vec4 text, buttonText, shadow, playButton, button, dangerButton, iconButton, panel, overlay, progressBack,
-      progressFill, switchTrack, knob, coin, hint, settingRow, levelCell;
-  float title, label, buttonFont, small, row;
-  glm::vec3 shadowOffset;
-};
-
-Style ReadStyle(const TuningReader& t) {
-  Style s{};
-  const TuningReader c = t.Section("colors");
-  s.text = c.Color("text");
-  s.buttonText = c.Color("buttonText");
-  s.shadow = c.Color("shadow");
-  s.playButton = c.Color("playButton");
-  s.button = c.Color("button");
-  s.dangerButton = c.Color("dangerButton");
-  s.iconButton = c.Color("iconButton");
-  s.panel = c.Color("panel");
-  s.overlay = c.Color("overlay");
-  s.progressBack = c.Color("progressBack");
-  s.progressFill = c.Color("progressFill");
-  s.switchTrack = c.Color("switchTrack");
-  s.knob = c.Color("knob");
-  s.coin = c.Color("coin");
-  s.hint = c.Color("hint");
-  s.settingRow = c.Color("settingRow");
-  s.levelCell = c.Color("levelCell");
-  const TuningReader f = t.Section("fontSizes");
-  s.title = f.Float("title", 8.f, 400.f);
-  s.label = f.Float("label", 8.f, 400.f);
-  s.buttonFont = f.Float("button", 8.f, 400.f);
-  s.small = f.Float("small", 8.f, 400.f);
-  s.row = f.Float("row", 8.f, 400.f);
-  s.shadowOffset = t.Vec3("shadowOffset");
-  return s;
-}
 
 // WCAG 2's contrast between two opaque colours (relative luminance of sRGB).
 float Contrast(const glm::vec4& a, const glm::vec4& b) {
@@ -92,10 +56,9 @@ float Contrast(const glm::vec4& a, const glm::vec4& b) {
 // Captions are large text: 3:1 against their face at least.
 constexpr float kCaptionContrast = 3.f;
 
-// The click every button makes, made once for all scenes.
-const AudioClipRef& ButtonSound() {
-  static const AudioClipRef sound = sound_presets::Tap("button");
-  return sound;
+// The click every button makes, made once for all scenes (sound_bank.h).
+AudioClipRef ButtonSound(World& world) {
+  return world.System<SoundBank>().Get("button", [](std::string name) { return sound_presets::Tap(std::move(name)); });
 }
 
 // A button's press: the click first (a handler may load another scene at
@@ -110,38 +73,26 @@ std::function<void()> Clicking(ObjectRef ui, std::function<void()> handler) {
 
 class InterfaceBuilder {
  public:
-  InterfaceBuilder(World& world, const TuningReader& tuning) : world_(world), t_(tuning), s_(ReadStyle(tuning)) {}
+  InterfaceBuilder(World& world, const InterfaceLayout& layout) : world_(world), l_(layout), s_(layout.style) {}
 
   // The object that will carry the interface controller: every button's
   // press reaches it for the click.
   void SetController(ObjectRef ui) { ui_ = ui; }
 
-  // A widget laid out from its section of the tuning file (named `key`, by
+  // A widget laid out from its section of the layout (named `key`, by
   // default the widget's own name).
   GameObject* Widget(GameObject* parent, const std::string& name, std::string key = {}) {
-    if (key.empty()) key = name;
-    const TuningReader sec = t_.Section(key);
+    const WidgetLayout& place = l_.Widget(key.empty() ? name : key);
     GameObject* obj = world_.CreateObject(name, parent);
-    obj->SetLocalPosition(sec.Vec3("position"));
-    const std::vector<float> size = sec.Floats("size", 2);
-    if (size[0] < 0.f || size[1] < 0.f)
-      throw TuningError(t_.Source() + ": field \"" + key + ".size\" must not be negative");
+    obj->SetLocalPosition(place.position);
     auto* rect = obj->AddComponent<RectTransform>();
-    rect->sizeDelta = {size[0], size[1]};
-    if (sec.Has("anchor")) rect->anchor = ReadAnchor(sec, key);
+    rect->sizeDelta = place.size;
+    rect->anchor = place.anchor;
     return obj;
   }
 
-  Anchor ReadAnchor(const TuningReader& sec, const std::string& key) const {
-    const std::string anchor = sec.String("anchor");
-    if (anchor == "top") return Anchor::Top;
-    if (anchor == "bottom") return Anchor::Bottom;
-    if (anchor == "centre") return Anchor::Centre;
-    throw TuningError(t_.Source() + ": field \"" + key + ".anchor\" must be \"top\", \"bottom\" or \"centre\"");
-  }
-
-  std::string Label(const std::string& key) const { return t_.Section(key).String("label"); }
-  std::string Title(const std::string& key) const { return t_.Section(key).String("title"); }
+  const std::string& Label(const std::string& key) const { return l_.Widget(key).label; }
+  const std::string& Title(const std::string& key) const { return l_.Widget(key).title; }
 
   static Image* AddImage(GameObject* obj, const std::string& sprite, glm::vec4 color, bool takesPresses) {
     auto* image = obj->AddComponent<Image>();
@@ -207,12 +158,12 @@ class InterfaceBuilder {
     return Contrast(s_.text, face) >= kCaptionContrast ? s_.text : s_.buttonText;
   }
 
-  const Style& style() const { return s_; }
+  const InterfaceStyle& style() const { return s_; }
 
  private:
   World& world_;
-  const TuningReader& t_;
-  Style s_;
+  const InterfaceLayout& l_;
+  const InterfaceStyle& s_;
   ObjectRef ui_;
 };
 
@@ -242,14 +193,15 @@ std::function<void()> CallController(void (ControllerScript::*method)()) {
 
 }  // namespace
 
-MenuUIScript* BuildInterface(World& world) {
-  const TuningReader tuning(AssetsDir() + "/tuning/interface.json");
-  return BuildInterface(world, tuning);
-}
+MenuUIScript* BuildInterface(World& world) { return BuildInterface(world, LoadInterfaceLayout()); }
 
 MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
-  InterfaceBuilder b(world, tuning);
-  const Style& s = b.style();
+  return BuildInterface(world, ReadInterfaceLayout(tuning));
+}
+
+MenuUIScript* BuildInterface(World& world, const InterfaceLayout& layout) {
+  InterfaceBuilder b(world, layout);
+  const InterfaceStyle& s = b.style();
 
   GameObject* root = world.CreateObject("Interface");
   root->AddComponent<Canvas>();
@@ -257,7 +209,7 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   const ObjectRef ui = root;
   b.SetController(ui);
   MenuUIScript fields;
-  fields.buttonSound = ButtonSound();
+  fields.buttonSound = ButtonSound(world);
 
   // The game's touch surface, under everything else.
   GameObject* playPanel = b.Widget(root, "playPanel");
@@ -272,9 +224,8 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   b.AddLabel(levelText, "Level 1", s.title);
   fields.levelText = levelText;
   fields.leveltTextShadow = levelText->GetChild(0);
-  const TuningReader inPlay = tuning.Section("levelTextInPlay");
-  fields.levelTextPlayPos = inPlay.Vec3("position");
-  fields.levelTextPlayScale = inPlay.Float("scale", 0.2f, 1.f);
+  fields.levelTextPlayPos = layout.levelTextPlayPos;
+  fields.levelTextPlayScale = layout.levelTextPlayScale;
 
   // Progress bar: a track and the fill (left-anchored, its width is the
   // progress) with a round cap and a soft glow at its start.
@@ -358,10 +309,9 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   GameObject* levelsPanel = b.Widget(root, "levelsPanel");
   InterfaceBuilder::AddImage(levelsPanel, "rounded", s.panel, true);
   b.AddLabel(b.Widget(levelsPanel, "levelsTitle"), b.Title("levelsPanel"), s.title);
-  const TuningReader grid = tuning.Section("levelCell");
-  const int columns = grid.Int("columns", 1, 10);
-  const int rows = grid.Int("rows", 1, 10);
-  const std::vector<float> step = grid.Floats("step", 2);
+  const int columns = layout.levelColumns;
+  const int rows = layout.levelRows;
+  const glm::vec2 step = layout.levelStep;
   for (int i = 0; i < columns * rows; ++i) {
     const std::string name = "levelCell" + std::to_string(i);
     GameObject* cell = b.MakeButton(levelsPanel, name, s.levelCell, "", CallCell(ui, i), "levelCell");
@@ -445,11 +395,10 @@ MenuUIScript* BuildInterface(World& world, const TuningReader& tuning) {
   GameObject* hand = b.Widget(finger1, "finger1Hand");
   InterfaceBuilder::AddImage(hand, "finger", s.hint, false);
   b.AddLabel(b.Widget(finger1, "finger1Text", "hintText"), b.Label("finger1"), s.small);
-  const TuningReader drag = tuning.Section("finger1");
   tutorial.dragHand = hand;
-  tutorial.dragReach = drag.Float("reach", 0.f, 540.f);
-  tutorial.dragStroke = drag.Float("stroke", 0.05f, 5.f);
-  tutorial.dragRest = drag.Float("rest", 0.f, 5.f);
+  tutorial.dragReach = layout.dragReach;
+  tutorial.dragStroke = layout.dragStroke;
+  tutorial.dragRest = layout.dragRest;
   for (GameObject* finger : {finger0, finger1}) {
     finger->SetActive(false);
     tutorial.fingers.push_back(finger);

@@ -9,17 +9,22 @@
 // vibrateRow and vibrateSwitch, colorMarksRow and colorMarksSwitch), the
 // levels screen's levelCell0, levelCell1, ... (each with its Number, Coin and
 // Coins), levelsFirst, levelsPrev, levelsNext, levelsLast and
-// closeLevelsButton. Layout and looks come from assets/tuning/interface.json.
+// closeLevelsButton. Layout and looks come from assets/tuning/interface.json,
+// read before anything is built (interface_layout.h).
 #include "platform/core/world.h"
 
 namespace gs {
 
 class MenuUIScript;
 class TuningReader;
+struct InterfaceLayout;
 
 // Builds the canvas and its widgets and returns the interface controller. The
 // tutorial's object is built after it, so its scene-start step runs after the
-// interface's. Throws TuningError naming the file and field of a wrong value.
+// interface's.
+MenuUIScript* BuildInterface(World& world, const InterfaceLayout& layout);
+// Read, then build (assets/tuning/interface.json, or the given file): throws
+// TuningError naming the file and field of a wrong value.
 MenuUIScript* BuildInterface(World& world);
 MenuUIScript* BuildInterface(World& world, const TuningReader& tuning);
 

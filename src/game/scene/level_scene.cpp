@@ -13,6 +13,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/sound_bank.h"
 #include "platform/audio/sound_presets.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"
@@ -27,17 +28,24 @@ struct GameSounds {
   AudioClipRef key;
 };
 
-// Synthesised once per run: every scene load shares the same clips.
-const GameSounds& Sounds() {
-  static const GameSounds sounds = [] {
-    GameSounds s;
-    for (int v = 0; v < 3; ++v) s.throwSound.push_back(sound_presets::Whoosh("throw" + std::to_string(v), v));
-    for (int v = 0; v < 3; ++v) s.stackSound.push_back(sound_presets::Click("stack" + std::to_string(v), v));
-    for (int v = 0; v < 4; ++v) s.combo.push_back(sound_presets::Chime("combo" + std::to_string(v), v));
-    s.key = sound_presets::Jingle("key", 0);
-    return s;
-  }();
-  return sounds;
+// Made once per run, after the first frame (sound_bank.h): every scene load
+// shares the same clips.
+GameSounds Sounds(World& w) {
+  SoundBank& bank = w.System<SoundBank>();
+  using Preset = AudioClipRef (*)(std::string, int);
+  auto variants = [&bank](const std::string& stem, int count, Preset preset) {
+    std::vector<AudioClipRef> clips;
+    for (int v = 0; v < count; ++v)
+      clips.push_back(
+          bank.Get(stem + std::to_string(v), [preset, v](std::string name) { return preset(std::move(name), v); }));
+    return clips;
+  };
+  GameSounds s;
+  s.throwSound = variants("throw", 3, sound_presets::Whoosh);
+  s.stackSound = variants("stack", 3, sound_presets::Click);
+  s.combo = variants("combo", 4, sound_presets::Chime);
+  s.key = bank.Get("key", [](std::string name) { return sound_presets::Jingle(std::move(name), 0); });
+  return s;
 }
 
 glm::vec3 InNodeFrame(const GameObject* node, const glm::vec3& yawFrame) {
@@ -175,7 +183,7 @@ LevelScene BuildLevelScene(World& w, const LevelTuning& t, const LevelSceneCamer
   c.maxDistanceFromBalls = cam.maxDistanceFromBalls;
   c.pointerObject = aim.pointerObject;
   c.defaultPointer = aim.defaultPointer;
-  const GameSounds& sounds = Sounds();
+  const GameSounds sounds = Sounds(w);
   c.throwSound = sounds.throwSound;
   c.stackSound = sounds.stackSound;
   c.combo = sounds.combo;

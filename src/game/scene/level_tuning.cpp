@@ -1,6 +1,6 @@
 #include "game/scene/level_tuning.h"
 
-#include "game/scene/tuning_reader.h"
+#include "game/scene/tuning_files.h"
 
 namespace gs {
 
@@ -50,6 +50,6 @@ LevelTuning ReadLevelTuning(const TuningReader& t) {
   return v;
 }
 
-LevelTuning LoadLevelTuning() { return ReadLevelTuning(TuningReader(AssetsDir() + "/tuning/level.json")); }
+LevelTuning LoadLevelTuning() { return ReadLevelTuning(TuningFiles::Get("level.json")); }
 
 }  // namespace gs

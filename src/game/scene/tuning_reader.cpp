@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace gs {
 
 namespace {
@@ -324,8 +329,25 @@ TuningReader TuningReader::Section(const std::string& field) const {
   return r;
 }
 
+// assets/ beside the running executable, when it holds the tuning files: a
+// build copied with its assets to another machine finds them there.
+std::string AssetsBesideExecutable() {
+  std::string assets;
+#if defined(__linux__)
+  char exe[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return assets;
+  const std::string path(exe, static_cast<size_t>(n));
+  assets = path.substr(0, path.rfind('/') + 1) + "assets";
+  struct stat st;
+  if (::stat((assets + "/tuning").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) assets.clear();
+#endif
+  return assets;
+}
+
 std::string AssetsDir() {
   if (const char* env = std::getenv("GEMSPIRE_ASSETS_DIR"); env && *env) return env;
+  if (std::string beside = AssetsBesideExecutable(); !beside.empty()) return beside;
 #ifdef GEMSPIRE_ASSETS_DIR
   return GEMSPIRE_ASSETS_DIR;
 #else

@@ -67,7 +67,8 @@ class TuningReader {
 };
 
 // Where the game's data files live: GEMSPIRE_ASSETS_DIR from the environment,
-// else the folder the build was configured with.
+// else assets/ beside the executable when it holds tuning/, else the folder
+// the build was configured with (the source tree's assets/).
 std::string AssetsDir();
 
 }  // namespace gs

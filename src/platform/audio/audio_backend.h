@@ -15,6 +15,9 @@ class AudioBackend {
   virtual void Play(const AudioClipRef& clip, float volume, int64_t frame) = 0;
   // Called once at the end of every frame (release finished voices and so on).
   virtual void Update(int64_t /*frame*/) {}
+  // Whether Play reads the clip's samples; the mixer makes a clip the sound
+  // bank has not made yet before it hands it to such a backend.
+  virtual bool PlaysSamples() const { return true; }
 };
 
 }  // namespace gs

@@ -1,5 +1,6 @@
 #pragma once
-// A sound: mono float samples in -1..1 at a sample rate. Made by the synthesiser at start-up.
+// A sound: mono float samples in -1..1 at a sample rate. Made by the
+// synthesiser, once the first frame is on screen (sound_bank.h).
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/headless_audio_backend.h"
+#include "platform/audio/sound_bank.h"
 
 namespace gs {
 
@@ -22,6 +23,7 @@ void AudioMixer::PlayOneShot(const AudioClipRef& clip, float volume) {
     warnedNullClip_ = true;
     return;
   }
+  if (backend_->PlaysSamples()) world_.System<SoundBank>().Make(*clip);  // a clip asked for before it was made
   backend_->Play(clip, std::clamp(volume, 0.f, 1.f), world_.FrameCount());
 }
 

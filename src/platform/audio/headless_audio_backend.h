@@ -24,6 +24,7 @@ class HeadlessAudioBackend : public AudioBackend {
   static constexpr size_t kKeptPlays = 4096;
 
   void Play(const AudioClipRef& clip, float volume, int64_t frame) override;
+  bool PlaysSamples() const override { return false; }  // names are all it keeps
 
   // The kept plays, oldest first; CountOf counts among them.
   const std::vector<SoundPlay>& Plays() const { return plays_; }

@@ -8,6 +8,7 @@ namespace gs {
 class SilentAudioBackend : public AudioBackend {
  public:
   void Play(const AudioClipRef&, float, int64_t) override {}
+  bool PlaysSamples() const override { return false; }
 };
 
 }  // namespace gs

@@ -49,9 +49,10 @@ struct BackendOptions : ScreenControls {
   std::string screenshot;                      // the last drawn frame, as PNG, at the end of the run
   std::vector<FrameScreenshot> screenshotsAt;  // chosen frames, as PNG
 
-  // Called once the surface exists and the screen size, sound and haptics are
-  // in place, before the first frame: the app loads its first scene here, so
-  // the scene's start steps see the real screen. Returning false ends the run
+  // Called once the surface exists and the screen size is in place, before
+  // the first frame: the app loads its first scene here, so the scene's start
+  // steps see the real screen. (The desktop opens the sound device and the
+  // haptics after the first frame.) Returning false ends the run
   // with status 1. May be empty (the world already holds its scene).
   std::function<bool(World&)> startScene;
   // Called before every simulation step (autoplay, input scripts). May be empty.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/sound_bank.h"
 #include "platform/core/world.h"
 #include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
@@ -65,6 +66,7 @@ bool FrameLoop::Frame(double seconds) {
     if (!path.empty()) Save(path);
   }
   surface_.Present();
+  if (shownOnce_) world_.System<SoundBank>().MakeSome(kSoundsPerFrame);
   if (!shownOnce_) {
     shownOnce_ = true;
     if (options_.launched) {

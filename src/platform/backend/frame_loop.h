@@ -14,6 +14,9 @@
 // world's RenderScale, and the surface draws at the resolution it picks
 // (Surface::SetResolution); the layout, the input and the state dump keep the
 // surface's full size.
+//
+// Once a frame is on screen, each frame makes a few of the sounds the scene
+// asked for (platform/audio/sound_bank.h): the first frame waits for none.
 #include <string>
 #include <vector>
 
@@ -28,6 +31,10 @@ class World;
 
 class FrameLoop {
  public:
+  // Sounds made a frame after the first, about a millisecond each: a dozen
+  // are made within a tenth of a second, before a player can tap anything.
+  static constexpr int kSoundsPerFrame = 2;
+
   // The references must outlive the loop.
   FrameLoop(World& world, const BackendOptions& options, Surface& surface, Renderer& renderer);
 

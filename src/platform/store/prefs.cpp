@@ -320,6 +320,7 @@ bool Prefs::SetAll(const std::vector<Entry>& entries) {
   bool changed = false;
   for (const Entry& e : entries) changed = Store(e.key, e.value) || changed;
   if (!changed && !dirty_) return true;
+  if (!changed && inFlight_ && !failureLogged_) return false;  // the write on its way holds it
   return Save();
 }
 
@@ -347,19 +348,45 @@ bool Prefs::DeleteAll() {
 }
 
 void Prefs::OnFrameEnd(World&) {
-  if (!dirty_ || saving_ != Saving::Yes || !failureLogged_) return;
+  TakeWrites();
+  if (!dirty_ || saving_ != Saving::Yes || !failureLogged_ || inFlight_) return;
   if (++framesSinceTry_ >= kRetryFrames) Save(/*retry=*/true);
+}
+
+void Prefs::SaveInBackground() {
+  if (!writer_) writer_ = std::make_unique<SaveWriter>();
+}
+
+void Prefs::TakeWrites() {
+  if (!inFlight_) return;
+  if (const std::optional<AtomicWriteResult> result = writer_->TakeResult()) {
+    inFlight_ = false;
+    // A save after the one handed over that could not even be handed over
+    // (no folder, too large) has had its say: this older outcome has none.
+    if (handedAt_ == saves_) Landed(*result, inFlightRetry_);
+  }
+}
+
+void Prefs::Settle() {
+  if (!inFlight_) return;
+  writer_->Wait();
+  TakeWrites();
 }
 
 bool Prefs::SaveNow() {
   EnsureLoaded();
-  if (dirty_ && saving_ == Saving::Yes) Save(/*retry=*/true);
+  Settle();
+  if (dirty_ && saving_ == Saving::Yes) {
+    Save(/*retry=*/true);
+    Settle();
+  }
   return !dirty_;
 }
 
 bool Prefs::Refresh() {
   EnsureLoaded();
   if (saving_ != Saving::Yes) return false;
+  Settle();  // the file as this store last wrote it
   const std::string path = FilePath();
   const DataFileRead file = ReadDataFile(path, kMaxPrefsFileBytes);
   PrefsText text;
@@ -397,6 +424,7 @@ bool Prefs::Save(bool retry) {
     ++failedSaves_;  // said once, when loading
     return false;
   }
+  ++saves_;
   const std::string path = FilePath();
   AtomicWriteResult result;
   if (!DataDir::Ensure(folder_)) {
@@ -416,8 +444,21 @@ bool Prefs::Save(bool retry) {
       result.error = "the values would take " + std::to_string(text.size()) + " bytes, more than the 1 MB a save holds";
       result.errorNumber = EFBIG;
     }
+    if (result.error.empty() && writer_) {
+      // The whole text goes by value: the worker shares nothing with the store.
+      inFlightRetry_ = inFlight_ ? inFlightRetry_ && retry : retry;
+      inFlight_ = true;
+      handedAt_ = saves_;
+      writer_->Write([path, text = std::move(text)] { return AtomicWriteFile(path, text); });
+      return false;
+    }
     if (result.error.empty()) result = AtomicWriteFile(path, text);
   }
+  return Landed(result, retry);
+}
+
+bool Prefs::Landed(const AtomicWriteResult& result, bool retry) {
+  const std::string path = FilePath();
   SaveFirst& saveFirst = world_.GetSaveFirst();
   if (!result.ok) {
     if (!retry) ++failedSaves_;

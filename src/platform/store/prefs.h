@@ -29,14 +29,26 @@
 // saves fail the log and the analytics give the disk's room to the save
 // (World::GetSaveFirst()). Setting a key to the value it already has on
 // disk writes nothing.
+//
+// A front end whose frames a person watches has the writes made on a worker
+// thread (SaveInBackground, save_writer.h): the store hands each save's whole
+// text over and goes on, and takes the outcome at the end of a later frame,
+// so Persisted(), the failure counts and the notices follow a frame or two
+// behind. A save given while one is on its way replaces any that waits. Only
+// the writes move: what the store holds, and what it says, stay on the
+// game's thread.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/store/atomic_file.h"
 #include "platform/store/prefs_file.h"
+#include "platform/store/save_writer.h"
 
 namespace gs {
 
@@ -73,8 +85,9 @@ class Prefs : public WorldSystem {
   int GetInt(std::string_view key, int defaultValue = 0);
   float GetFloat(std::string_view key, float defaultValue = 0.f);
 
-  // Each returns true once the new contents are on disk. A non-finite float
-  // is refused (false, nothing changes): JSON cannot hold it.
+  // Each returns true once the new contents are on disk (with writes in the
+  // background: false while they are on their way). A non-finite float is
+  // refused (false, nothing changes): JSON cannot hold it.
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   // All of `entries` in one write: after a crash the file holds all or none.
@@ -99,8 +112,11 @@ class Prefs : public WorldSystem {
   // is also the store's log line. Empty after an ordinary load.
   const std::vector<Notice>& LoadNotices();
 
-  // Tries a save that failed again now (a front end's last word before it
-  // ends); true when everything is on disk.
+  // Writes from now on on a worker thread of the store's own.
+  void SaveInBackground();
+  // Waits for the writes on their way, then tries a save that failed again
+  // now (a front end's last word before it ends); true when everything is
+  // on disk.
   bool SaveNow();
   // A save that failed is tried again every kRetryFrames until it lands.
   void OnFrameEnd(World&) override;
@@ -134,6 +150,13 @@ class Prefs : public WorldSystem {
   void Tell(std::string text, std::string detail);
   bool Store(std::string_view key, std::variant<int, float> value);
   bool Save(bool retry = false);
+  // Takes in the outcome of a write: the failure's accounting and its line,
+  // or the news that everything is on disk.
+  bool Landed(const AtomicWriteResult& result, bool retry);
+  // With writes in the background: takes the outcome of those on their way
+  // once they have all run (Settle: waits for them first).
+  void TakeWrites();
+  void Settle();
   void Write(const std::string& line);
 
   World& world_;
@@ -151,6 +174,11 @@ class Prefs : public WorldSystem {
   std::function<void(const std::string&)> afterSave_;
   std::vector<std::string> neverLower_;
   PrefsContents contents_;
+  std::unique_ptr<SaveWriter> writer_;
+  bool inFlight_ = false;       // writes handed to writer_ whose outcome is not taken in yet
+  bool inFlightRetry_ = false;  // all of them retries of a save that failed
+  uint64_t saves_ = 0;          // saves tried so far
+  uint64_t handedAt_ = 0;       // saves_ when the latest write was handed over
 };
 
 }  // namespace gs

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/random.h"
+
 namespace gs {
 namespace {
 
@@ -233,6 +235,45 @@ INSTANTIATE_TEST_SUITE_P(
         // A pickup the beam takes gives nothing.
         LaserCase{"SparesAPickup", "0123 L", {}, {4, 3}, Jewel(0), 3}),
     [](const ::testing::TestParamInfo<LaserCase>& i) { return std::string(i.param.name); });
+
+// The laser's choice keeps what it worked out for a board while it is asked
+// about the same board again (the beam is re-aimed every few frames): asked
+// after another margin, or after the same one, it chooses as if asked afresh.
+// The margins stand either side of the pause's (a pause is worth more when the
+// camera is near), and the boards are many, so that some choices do change
+// with the margin.
+TEST(PlannerLaser, ChoosesTheSameWhetherAskedAfreshOrAgain) {
+  Random random(5);
+  int changes = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string chain;
+    const int length = random.Range(6, 30);
+    for (int i = 0; i < length; ++i)
+      chain += random.Range(0, 8) == 0 ? 'P' : static_cast<char>('0' + random.Range(0, 4));
+    Board board = MakeBoard(chain);
+    board.resetMargin = 3.f;
+    board.climb = 0.1f;
+    std::vector<int> targets{-1};
+    for (int k = 0; k < length; ++k) targets.push_back(k);
+    const Ball ready = Jewel(random.Range(0, 4));
+    const Board other = MakeBoard("0000");
+    auto afresh = [&](float margin) {
+      AutoPlayer::ChooseLaserTarget(other, {0, -1}, ready);  // forgets the board
+      board.margin = margin;
+      return AutoPlayer::ChooseLaserTarget(board, targets, ready);
+    };
+    auto again = [&](float margin) {
+      board.margin = margin;
+      return AutoPlayer::ChooseLaserTarget(board, targets, ready);
+    };
+    const int far = afresh(5.f), near = afresh(0.3f);
+    changes += far != near;
+    EXPECT_EQ(again(5.f), far) << chain;  // after the near one
+    EXPECT_EQ(again(0.3f), near) << chain;
+    EXPECT_EQ(again(0.3f), near) << chain;
+  }
+  EXPECT_GT(changes, 0) << "no board here chooses differently by the margin";
+}
 
 }  // namespace
 }  // namespace gs

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--balance", "1-3", "--shard", "0/2", "--report", "r"}, kShard},
         BadCase{{"--balance", "1-3", "--shard", "2", "--report", "r"}, kShard},
         BadCase{{"--balance", "1-3", "--jobs", "-1", "--report", "r"},
-                "--jobs needs a whole number from 0 (one per core) to 1024"},
+                "--jobs needs a whole number from 0 (one per CPU it may use) to 1024"},
         BadCase{{"--balance", "1-3"}, "--balance needs --report DIR"},
         BadCase{{"--merge", "--report", "r"}, "--merge needs one or more report folders"},
         BadCase{{"--merge", "a"}, "--merge needs --report DIR"},

@@ -1,8 +1,10 @@
 // A balancing report's figures come from its raw runs alone: rates, nearest-
 // rank medians and 90th percentiles, means, and the level's parameters from
 // the difficulty curve. Slices merge into the report of the whole, and what
-// does not make one report (a slice missing or doubled, another range, a
-// folder with no report, a damaged row) is named in one line.
+// does not make one report (a slice missing or doubled, another range, other
+// tuning files or another build, a folder with no finished report, a damaged
+// row, a runs.csv that is not balance.json's) is named in one line. A folder is
+// read back with only the head of its balance.json.
 #include "game/runner/balance_report.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <sstream>
 
 #include "game/level/difficulty_curve.h"
+#include "support/data_files.h"
 #include "support/temp_dir.h"
 
 namespace gs {
@@ -110,10 +113,12 @@ BalanceSetup SmallSetup(int lastLevel = 2) {
   return s;
 }
 
-BalanceReport Slice(Shard shard, int lastLevel = 2) {
+BalanceReport Slice(Shard shard, int lastLevel = 2, std::string tuning = "0123456789abcdef") {
   BalanceReport r;
   r.setup = SmallSetup(lastLevel);
   r.shard = shard;
+  r.tuning = std::move(tuning);
+  r.build = "fedcba9876543210";
   for (int level = 1; level <= lastLevel; ++level)
     for (uint32_t seed = 1; seed <= 3; ++seed)
       if (r.setup.InShard(level, seed, shard))
@@ -160,7 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"AnotherRange",
                   {Slice({1, 2}), Slice({2, 2}, 3)},
                   "b covers levels 1-3, seeds 1-3, casual, 36000 frames a run, but a covers levels 1-2, seeds 1-3, "
-                  "casual, 36000 frames a run"}),
+                  "casual, 36000 frames a run"},
+        MergeCase{"OtherTuningFiles",
+                  {Slice({1, 2}), Slice({2, 2}, 2, "00000000000000ff")},
+                  "b was played with tuning 00000000000000ff and build fedcba9876543210, but a with tuning "
+                  "0123456789abcdef and build fedcba9876543210"}),
     [](const ::testing::TestParamInfo<MergeCase>& i) { return std::string(i.param.name); });
 
 TEST(BalanceReport, AReportFolderReadsBackAsItWasWritten) {
@@ -169,8 +178,24 @@ TEST(BalanceReport, AReportFolderReadsBackAsItWasWritten) {
   ASSERT_EQ(WriteReport(dir.Path() + "/r", slice), "");
   BalanceReport back;
   ASSERT_EQ(ReadReport(dir.Path() + "/r", back), "");
-  EXPECT_EQ(back.setup, slice.setup);
-  EXPECT_EQ(back.shard, slice.shard);
+  EXPECT_TRUE(back.SameHead(slice));
+  EXPECT_EQ(back.runs, slice.runs);
+  // Each file was written under another name and renamed: none is left.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path() + "/r"))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST(BalanceReport, OnlyTheHeadOfBalanceJsonIsRead) {
+  test::TempDir dir;
+  const std::string folder = dir.Path() + "/r";
+  const BalanceReport slice = Slice({1, 2});
+  ASSERT_EQ(WriteReport(folder, slice), "");
+  // What follows the head is never parsed: spoil it.
+  std::string json = test::ReadFile(folder + "/balance.json");
+  json.replace(json.find("\"rows\"") + 6, std::string::npos, " [ {\"level\": not json at all");
+  std::ofstream(folder + "/balance.json") << json;
+  BalanceReport back;
+  ASSERT_EQ(ReadReport(folder, back), "");
   EXPECT_EQ(back.runs, slice.runs);
 }
 
@@ -178,6 +203,7 @@ struct FolderCase {
   const char* name;
   std::string runsCsv;  // written over the good report's runs.csv; empty: no files at all
   std::string error;    // after the folder's path
+  bool json = true;     // false: the good report's balance.json is removed
 };
 
 class BadFolders : public ::testing::TestWithParam<FolderCase> {};
@@ -190,25 +216,40 @@ TEST_P(BadFolders, AreNamedInOneLine) {
   if (!c.runsCsv.empty()) {
     ASSERT_EQ(WriteReport(folder, Slice({1, 2})), "");
     std::ofstream(folder + "/runs.csv") << c.runsCsv;
+    if (!c.json) std::filesystem::remove(folder + "/balance.json");
   }
   BalanceReport back;
   EXPECT_EQ(ReadReport(folder, back), folder + c.error);
 }
 
-const std::string kHeader = "level,skill,seed,result,lost_to,throws,frames,coins,bonuses\n";
+// The good report's header lines, and another slice's.
+const std::string kHeader = RunsHeader(Slice({1, 2}));
+const std::string kOtherHeader = RunsHeader(Slice({2, 2}));
+// Slice 1/2's three runs: pairs 0, 2 and 4 (level 1 seeds 1 and 3, level 2 seed 2).
+const std::string kRows = "1,casual,1,won,,14,660,1,0\n1,casual,3,won,,16,780,1,0\n2,casual,2,lost,jewel,18,720,1,0\n";
 
 INSTANTIATE_TEST_SUITE_P(
     BalanceReport, BadFolders,
     ::testing::Values(
         FolderCase{"NoReport", "", " holds no balancing report (balance.json and runs.csv)"},
         FolderCase{"NotTheHeader", "level,seed\n", "/runs.csv:1: not the header of a report's runs"},
+        FolderCase{"NoColumns", kHeader.substr(0, kHeader.find('\n') + 1) + "level,seed\n" + kRows,
+                   "/runs.csv:2: not the header of a report's runs"},
         FolderCase{"ADamagedRow", kHeader + "1,casual,1,won,,14,660,1,0\n1,casual,3,won,,16\n",
-                   "/runs.csv:3: not a run's row"},
-        FolderCase{"AWinLostToARing", kHeader + "1,casual,1,won,ring,14,660,1,0\n", "/runs.csv:2: not a run's row"},
+                   "/runs.csv:4: not a run's row"},
+        FolderCase{"AWinLostToARing", kHeader + "1,casual,1,won,ring,14,660,1,0\n", "/runs.csv:3: not a run's row"},
         // Seed 2 of level 1 is pair 1: slice 2/2's, not this folder's 1/2.
-        FolderCase{"ARunOfAnotherSlice", kHeader + "1,casual,2,won,,14,660,1,0\n",
+        FolderCase{"ARunOfAnotherSlice", kHeader + "1,casual,2,won,,14,660,1,0\n" + kRows,
                    ": level 1, seed 2, casual is not a run of levels 1-2, seeds 1-3, casual, 36000 frames a run, "
-                   "slice 1/2"}),
+                   "slice 1/2"},
+        FolderCase{"RunsOfAnotherReport", kOtherHeader + kRows, ": runs.csv and balance.json are not of one report"},
+        FolderCase{"RunsCutShort", kHeader + kRows.substr(0, kRows.find('\n') + 1),
+                   ": level 1, seed 3, casual is missing (and 1 more run)"},
+        // A slice still being played, or stopped: its rows so far, no balance.json.
+        FolderCase{"NoBalanceJson", kHeader + kRows,
+                   " holds no finished balancing report: runs.csv but no balance.json (its slice is still being "
+                   "played or was stopped; playing it again resumes it)",
+                   false}),
     [](const ::testing::TestParamInfo<FolderCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_bank.h"
+#include "platform/audio/sound_presets.h"
 #include "platform/render/render_scale.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui_system.h"
@@ -324,6 +326,25 @@ TEST_F(FrameLoopTest, WithoutALaunchTimeNoStartIsTimed) {
   ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
   for (const std::string& line : world.GetLog().Recent())
     EXPECT_EQ(line.rfind("First frame shown", 0), std::string::npos);
+}
+
+// The sounds a scene asked for wait until a frame is on screen, then come a
+// few a frame.
+TEST_F(FrameLoopTest, TheFirstFrameMakesNoSoundAndEachLaterOneMakesAFew) {
+  SoundBank& bank = world.System<SoundBank>();
+  std::vector<AudioClipRef> clips;
+  for (int i = 0; i < 2 * FrameLoop::kSoundsPerFrame + 1; ++i)
+    clips.push_back(bank.Get("tap" + std::to_string(i), [](std::string name) { return sound_presets::Tap(name); }));
+  ASSERT_TRUE(Loop().Start());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(surface.presents, 1);
+  EXPECT_EQ(bank.Unmade(), clips.size());
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(bank.Unmade(), clips.size() - FrameLoop::kSoundsPerFrame);
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  ASSERT_TRUE(Loop().Frame(1.0 / 60.0));
+  EXPECT_EQ(bank.Unmade(), 0u);
+  for (const AudioClipRef& clip : clips) EXPECT_FALSE(clip->samples.empty()) << clip->name;
 }
 
 }  // namespace

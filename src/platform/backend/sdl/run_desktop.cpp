@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
@@ -40,11 +42,14 @@ bool IsClose(const SDL_Event& event) {
   return event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
-// Runs the frames until the loop or the player ends the run.
-void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options) {
+// Runs the frames until the loop or the player ends the run; `shown` once
+// the first frame is on screen.
+void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopOptions& options,
+          const std::function<void()>& shown) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   const double frameCap = 1.0 / static_cast<double>(std::max(window.RefreshRate(), 30));
   Uint64 last = SDL_GetPerformanceCounter();
+  bool wasShown = false;
   while (loop.Running()) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -58,6 +63,10 @@ void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopO
     const Uint64 now = SDL_GetPerformanceCounter();
     loop.Frame(static_cast<double>(now - last) / frequency);
     last = now;
+    if (!wasShown) {
+      wasShown = true;
+      shown();
+    }
 
     if (!window.Vsync() && !options.oneStepPerFrame) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
@@ -71,12 +80,15 @@ void Play(FrameLoop& loop, SdlWindow& window, ScreenInput& input, const DesktopO
 int RunDesktop(World& world, const DesktopOptions& options) {
   Log& log = world.GetLog();
   std::string error;
+  // The font is read and its mip levels made on a worker while the window
+  // and its GL context open, most of which is waiting on the driver.
+  std::future<PreparedFont> font = std::async(std::launch::async, PrepareFont);
   std::unique_ptr<SdlWindow> window = SdlWindow::Open(options, error);
   if (!window) {
     log.Show("Cannot open the game window: " + error);
     return 1;
   }
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(world, window->Gles());
+  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(world, window->Gles(), font.get());
   if (!renderer) {
     log.Show("Cannot draw: the renderer's shaders did not build");
     return 1;
@@ -84,14 +96,19 @@ int RunDesktop(World& world, const DesktopOptions& options) {
   log.Write(std::string("Window: ") + (window->Gles() ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (window->Offscreen() ? ", offscreen" : ""));
 
-  InstallSound(world, options);
+  // The sound device and the haptics open once the first frame is on screen
+  // (a few milliseconds sooner on screen): the first frame needs neither, and
+  // a sound played before is dropped, as with no device.
+  world.System<AudioMixer>().SetBackend(std::make_unique<SilentAudioBackend>());
   Haptics& haptics = world.System<Haptics>();
-  haptics.SetDevice(SdlHapticDevice::Open());
   {
     FrameLoop loop(world, options, *window, *renderer);
     if (!loop.Start()) return 1;
     ScreenInput input(world, options);
-    Play(loop, *window, input, options);
+    Play(loop, *window, input, options, [&] {
+      InstallSound(world, options);
+      haptics.SetDevice(SdlHapticDevice::Open());
+    });
     loop.Finish();
   }
 

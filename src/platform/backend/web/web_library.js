@@ -261,6 +261,7 @@ mergeInto(LibraryManager.library, {
     LEASE_MS: 5000,
     BEAT_MS: 1000,
     id: '',  // this tab's, made at run time (the library's values are fixed when it is built)
+    gen: 0,  // the lease's generation this tab holds
     owned: false,
     leaseListening: false,
     beat: 0,
@@ -305,34 +306,47 @@ mergeInto(LibraryManager.library, {
           return null;
         }
       }
-      function mine() {
-        var l = read();
-        return !!l && l.id === T.id;
+      // localStorage reaches other tabs late, so a holder may renew over a
+      // takeover it has not seen yet. Each takeover counts one generation up,
+      // and the higher generation always wins (equal ones by id): a stale
+      // renewal is undone by the new holder's next beat, and the old holder
+      // gives way as soon as it sees the newer lease.
+      function newer(l) {
+        return !!l && l.id !== T.id && (l.gen > T.gen || (l.gen === T.gen && l.id > T.id));
       }
       function renew() {
         try {
-          ls.setItem(KEY, JSON.stringify({id: T.id, at: Date.now()}));
+          ls.setItem(KEY, JSON.stringify({id: T.id, gen: T.gen, at: Date.now()}));
         } catch (e) {
           // full or refused: the lease lapses, and the tab keeps playing
         }
       }
       var held = read();
       if (!takeOver && held && held.id !== T.id && Date.now() - held.at < T.LEASE_MS) return T.answer(0);
+      T.gen = (held && typeof held.gen === 'number' ? held.gen : 0) + 1;
       renew();
       T.owned = true;
       T.answer(1);
       clearInterval(T.beat);
       T.beat = setInterval(function () {
-        if (!mine()) return T.lose();
+        if (newer(read())) return T.lose();
         renew();
       }, T.BEAT_MS);
       if (T.leaseListening) return;
       T.leaseListening = true;
       window.addEventListener('storage', function (e) {
-        if (e.key === KEY && T.owned && !mine()) T.lose();
+        if (e.key !== KEY || !T.owned) return;
+        var l = null;
+        try {
+          l = JSON.parse(e.newValue);
+        } catch (err) {
+          l = null;
+        }
+        if (newer(l)) T.lose();
       });
       window.addEventListener('pagehide', function () {
-        if (T.owned && mine()) ls.removeItem(KEY);
+        var l = read();
+        if (T.owned && l && l.id === T.id) ls.removeItem(KEY);
       });
     },
   },

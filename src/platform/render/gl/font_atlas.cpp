@@ -47,6 +47,21 @@ struct Reader {
 
 }  // namespace
 
+PreparedFont PrepareFont() {
+  // The atlas the build baked; without one (a build that baked none, or a
+  // file gone), the font is baked here.
+  PreparedFont out;
+  const std::string baked = FontAtlas::BakedPath();
+  if (!out.atlas.LoadBaked(baked)) {
+    if (!out.atlas.Load(FontAtlas::DefaultFontPaths()))
+      out.problem = "Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn";
+    else if (!baked.empty())
+      out.problem = "Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start";
+  }
+  out.mips = out.atlas.MipLevels();
+  return out;
+}
+
 std::string FontAtlas::BakedPath() {
 #ifdef GEMSPIRE_FONT_ATLAS
   return GEMSPIRE_FONT_ATLAS;

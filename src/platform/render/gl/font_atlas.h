@@ -84,4 +84,15 @@ class FontAtlas {
   float ascent_ = 0.f, descent_ = 0.f, lineHeight_ = 0.f;
 };
 
+// All a renderer's start needs of the font but the upload: the baked atlas
+// (or, when it cannot be read, one baked from the system's font) and its mip
+// levels. It touches no GL and writes no log, so a front end can make it on
+// a worker thread while the window and its context open.
+struct PreparedFont {
+  FontAtlas atlas;
+  std::vector<std::vector<uint8_t>> mips;
+  std::string problem;  // the log line to write when the baked atlas was not used; empty when it was
+};
+PreparedFont PrepareFont();
+
 }  // namespace gs

@@ -41,6 +41,7 @@ struct GlRenderer::Impl {
   Log& log;
   bool gles;
   FontAtlas font;
+  std::vector<std::vector<uint8_t>> fontMips;  // its levels below the first, kept for a context made anew
   SceneCollector collector{meshes, looks};
   UiPainter painter{font};
   // A scene program and its uniforms; `frame` is the last frame they were set in.
@@ -112,7 +113,7 @@ struct GlRenderer::Impl {
   std::unordered_map<const Texture*, GpuTexture> textures;
 
   ~Impl();
-  bool Init();
+  bool Init(PreparedFont prepared);
   bool CreateGpu();
   void ReleaseGpu();
   bool BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment);
@@ -260,16 +261,10 @@ void GlRenderer::Impl::Refresh() {
   if (frameNumber > 0) BuildAllLooks();
 }
 
-bool GlRenderer::Impl::Init() {
-  // The atlas the build baked; without one (a build that baked none, or a
-  // file gone), the font is baked here.
-  const std::string baked = FontAtlas::BakedPath();
-  if (!font.LoadBaked(baked)) {
-    if (!font.Load(FontAtlas::DefaultFontPaths()))
-      log.Write("Renderer: DejaVu Sans not found (install fonts-dejavu-core); labels are not drawn");
-    else if (!baked.empty())
-      log.Write("Renderer: the font atlas \"" + baked + "\" cannot be read; the font was baked at start");
-  }
+bool GlRenderer::Impl::Init(PreparedFont prepared) {
+  font = std::move(prepared.atlas);
+  fontMips = std::move(prepared.mips);
+  if (!prepared.problem.empty()) log.Write(prepared.problem);
   return CreateGpu();
 }
 
@@ -308,7 +303,7 @@ bool GlRenderer::Impl::CreateGpu() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kWidth, FontAtlas::kHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.Pixels().data());
     int w = FontAtlas::kWidth, h = FontAtlas::kHeight, level = 0;
-    for (const std::vector<uint8_t>& pixels : font.MipLevels()) {
+    for (const std::vector<uint8_t>& pixels : fontMips) {
       w = std::max(w / 2, 1);
       h = std::max(h / 2, 1);
       glTexImage2D(GL_TEXTURE_2D, ++level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
@@ -563,9 +558,11 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::Release() { impl_->ReleaseGpu(); }
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) {
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles) { return Create(world, gles, PrepareFont()); }
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(World& world, bool gles, PreparedFont font) {
   auto impl = std::make_unique<Impl>(world, gles);
-  if (!impl->Init()) return nullptr;
+  if (!impl->Init(std::move(font))) return nullptr;
   return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 

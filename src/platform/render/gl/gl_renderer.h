@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/font_atlas.h"
 #include "platform/render/renderer.h"
 
 namespace gs {
@@ -52,6 +53,8 @@ class GlRenderer : public Renderer {
   // dialect. Returns null (and logs why) when a shader fails to build. The
   // renderer draws `world` and must not outlive it.
   static std::unique_ptr<GlRenderer> Create(World& world, bool gles);
+  // The same with the font made beforehand (PrepareFont, font_atlas.h).
+  static std::unique_ptr<GlRenderer> Create(World& world, bool gles, PreparedFont font);
   ~GlRenderer() override;
 
   // Draws the world into the current framebuffer of the given size in pixels.
