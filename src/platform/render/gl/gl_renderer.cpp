@@ -512,11 +512,13 @@ void GlRenderer::Impl::DrawUi(UiSystem& ui, RenderStats& stats) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
-                 GL_STREAM_DRAW);
   }
+  // Fresh storage for each pass's vertices: the frame's earlier pass may still
+  // be drawing from the old (a software rasteriser would otherwise finish all
+  // the frame's work so far before the second upload, halfway through it).
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(UiVertex)),
                   painter.Vertices().data());
 
