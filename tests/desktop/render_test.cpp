@@ -115,6 +115,23 @@ TEST_F(RenderTest, LevelShowsGradientJewelPaletteAndInterface) {
   EXPECT_LT(stats_.drawCalls, 10);
 }
 
+// Depth left by earlier frames hides nothing: the camera backs away frame by
+// frame (every depth in the picture grows), and each frame one renderer draws
+// matches what a new renderer draws of the same moment.
+TEST_F(RenderTest, EarlierFramesDepthHidesNothing) {
+  TestWorld world;
+  BuildDesktopScene(world, 40);
+  auto renderer = GlRenderer::Create(world, window_->Gles());
+  ASSERT_TRUE(renderer);
+  GameObject* camera = world.Find("Main Camera");
+  for (int frame = 0; frame < 9; ++frame) {
+    camera->SetPosition(camera->Position() + glm::vec3(0.f, 0.f, -0.4f));
+    const Picture kept = DrawWith(*renderer, world, "depth_kept");
+    const Picture fresh = Draw(world, "depth_fresh");
+    EXPECT_LT(Differing(kept, fresh), kWidth * kHeight / 2000) << "frame " << frame;
+  }
+}
+
 }  // namespace
 }  // namespace gs::test
 

@@ -90,6 +90,19 @@ struct GlRenderer::Impl {
   GLuint whiteTexture = 0;
   bool gpuReady = false;  // the objects above exist in the current context
 
+  // The depth buffer is cleared one frame in kDepthSlices on a desktop GL
+  // context: each frame draws into a slice of the depth range nearer than
+  // every slice drawn since the clear, so what earlier frames left behind is
+  // always farther and never hides anything. A software rasteriser (Mesa's
+  // llvmpipe) pays a full frame of memory writes for each clear; four slices
+  // of 24 bits still part depths a fraction of a millimetre apart at the
+  // column. GLES and WebGL keep the clear every frame: a tiling GPU would
+  // otherwise load the old depth into each tile, and a browser clears its
+  // canvas anyway.
+  static constexpr int kDepthSlices = 4;
+  int depthSlice = 0;       // this frame's slice; 0 clears
+  glm::ivec2 depthSize{0};  // the framebuffer size the slices began at
+
   struct GpuTexture {
     GLuint id = 0;
     uint32_t version = ~0u;
@@ -112,6 +125,8 @@ struct GlRenderer::Impl {
   void Refresh();
   void UploadMeshes();
   void DrawScene(int width, int height, RenderStats& stats);
+  // Sets this frame's slice of the depth range; true when the depth buffer is to be cleared.
+  bool NextDepthSlice(int width, int height);
   void DrawUi(UiSystem& ui, RenderStats& stats);  // what the painter painted last
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
 };
@@ -145,6 +160,7 @@ void GlRenderer::Impl::ReleaseGpu() {
   flatPrograms.clear();
   uiPrograms.clear();
   gpuReady = false;
+  depthSlice = 0;  // a new context's depth buffer holds nothing to trust
 }
 
 bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& name, const std::string& fragment) {
@@ -450,6 +466,20 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   glDisable(GL_DEPTH_TEST);
 }
 
+bool GlRenderer::Impl::NextDepthSlice(int width, int height) {
+  if (gles) return true;                                       // the full range, cleared every frame
+  if (depthSize != glm::ivec2(width, height)) depthSlice = 0;  // a resized buffer starts anew
+  depthSize = {width, height};
+  const int slice = depthSlice;
+  depthSlice = (depthSlice + 1) % kDepthSlices;
+  // Slice 0 is the farthest quarter of the range, and each later one nearer.
+  const double n = kDepthSlices;
+#if !defined(__EMSCRIPTEN__)
+  glDepthRange(1.0 - (slice + 1) / n, 1.0 - slice / n);
+#endif
+  return slice == 0;
+}
+
 // Makes `p` current, with this frame's camera, light and background.
 void GlRenderer::Impl::UseScene(SceneProgram& p, int width, int height) {
   p.program->Use();
@@ -482,11 +512,13 @@ void GlRenderer::Impl::DrawUi(UiSystem& ui, RenderStats& stats) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
-                 GL_STREAM_DRAW);
   }
+  // Fresh storage for each pass's vertices: the frame's earlier pass may still
+  // be drawing from the old (a software rasteriser would otherwise finish all
+  // the frame's work so far before the second upload, halfway through it).
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiQuadCapacity * 4 * sizeof(UiVertex)), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(painter.Vertices().size() * sizeof(UiVertex)),
                   painter.Vertices().data());
 
@@ -553,14 +585,15 @@ void GlRenderer::Draw(World& world, int width, int height) {
   // painted over: a software rasteriser (llvmpipe, SwiftShader) pays a whole
   // frame's writes for it. A tiling GPU is told the old pixels need no loading.
   impl_->painter.Paint(world, ui, true);
+  const bool clearDepth = impl_->NextDepthSlice(width, height);
   if (impl_->painter.CoversScreen()) {
     if (impl_->gles) {
       const GLenum colour = GL_COLOR;
       glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
   } else {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
   }
   for (auto& [key, t] : impl_->textures) t.seen = false;
   impl_->DrawUi(ui, stats_);
