@@ -42,6 +42,16 @@ AutoPlayer::Ball BallOf(const GameObject* obj) {
   return b;
 }
 
+// Whether two handles name one object, as == says. Handles of the same slot
+// and generation in this world name the same object, whatever it has become,
+// and are told apart without resolving either (the chain is compared with the
+// one at the throw every frame); a default handle has slot and generation 0,
+// so that pair is left to ==.
+bool SameObject(const ObjectRef& a, const ObjectRef& b) {
+  if (a.slot() == b.slot() && a.generation() == b.generation() && (a.slot() != 0 || a.generation() != 0)) return true;
+  return a == b;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(World& world, Skill skill, uint32_t seed) : world_(world), hand_(skill, seed) {
@@ -178,7 +188,8 @@ void AutoPlayer::JudgeThrow(bool finished) {
   if (!finished && flying_ && world_.FrameCount() < strikeFrame_) return;
   const auto& chain = c->ballsList;
   size_t first = 0;  // the first entry not as it stood at the throw
-  while (first < chain.size() && first < thrownChain_.size() && chain[first].ball == thrownChain_[first]) ++first;
+  while (first < chain.size() && first < thrownChain_.size() && SameObject(chain[first].ball, thrownChain_[first]))
+    ++first;
   if (first == chain.size() && first == thrownChain_.size()) {
     // Still in flight, or gone into the air or a ring: nothing to count.
     if (finished || !flying_) judging_ = false;
@@ -199,9 +210,13 @@ void AutoPlayer::JudgeThrow(bool finished) {
       if (seen[i].kind == Board::kJewel) return false;
     return true;
   };
+  // Strikes leave the slots' heights and the sizes as they were: only the
+  // chain and the rings are set back for each strike tried.
   thread_local Board b;
+  b = thrownBoard_;
   auto explains = [&](int k) {
-    b = thrownBoard_;
+    b.chain = thrownBoard_.chain;
+    b.rings = thrownBoard_.rings;
     const Gain g = Strike(b, thrownBall_, k);
     if (!same(b)) return false;
     combo_ = ComboAfter(combo_, thrownBoard_.maxCombo, g);
@@ -234,7 +249,7 @@ void AutoPlayer::TraceStrike() {
   if (flying_ && world_.FrameCount() < strikeFrame_ + 6) return;
   const auto& chain = c->ballsList;
   size_t diff = 0;
-  while (diff < chain.size() && diff < traceChain_.size() && chain[diff].ball == traceChain_[diff]) ++diff;
+  while (diff < chain.size() && diff < traceChain_.size() && SameObject(chain[diff].ball, traceChain_[diff])) ++diff;
   const bool unchanged = diff == chain.size() && diff == traceChain_.size();
   const int actual = unchanged ? -1 : static_cast<int>(diff);
   ++traceThrows_;

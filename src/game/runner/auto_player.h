@@ -36,6 +36,7 @@
 // really happened written to standard error.
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <limits>
 #include <vector>
 
 #include "game/runner/player_skill.h"
@@ -43,6 +44,7 @@
 
 namespace gs {
 
+class SpawnScript;
 class World;
 
 class AutoPlayer {
@@ -182,6 +184,8 @@ class AutoPlayer {
   bool InShotDelay(int64_t frame) const;
   float ColumnTurnPerSecond() const { return turnPerFrame_ * 60.f; }
   void TrackColumnTurn();
+  // The heights of the helix's first `count` slots (at least two), in the level parent's frame.
+  const std::vector<float>& SlotHeights(const SpawnScript& spawn, int count) const;
   // The board of the current chain, and its entries alone.
   void ReadBoard(Board& board) const;
   void ReadChain(std::vector<Board::Entry>& out) const;
@@ -223,7 +227,11 @@ class AutoPlayer {
   std::vector<ObjectRef> thrownChain_;
 
   mutable std::vector<Predicted> predicted_;
-  mutable std::vector<float> ringUndersides_;  // where a ball's centre meets each standing ring, in world height
+  // Where a ball's centre meets the lowest standing ring above the launcher, in world height.
+  mutable float lowestRingUnderside_ = std::numeric_limits<float>::infinity();
+  mutable std::vector<float> slotHeights_;  // SlotHeights' cache, of this spawner in this scene
+  mutable const SpawnScript* slotHeightsOf_ = nullptr;
+  mutable int slotHeightsScene_ = -1;
   mutable float launchY_ = 0.f;
   mutable float launchRadius_ = 0.5f;
   mutable std::vector<Option> options_;

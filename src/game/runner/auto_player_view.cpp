@@ -6,6 +6,7 @@
 // beam.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/build/spawn_script.h"
 #include "game/level/chain_rules.h"
@@ -15,6 +16,7 @@
 #include "game/runner/auto_player.h"
 #include "game/scene/tags.h"
 #include "platform/core/game_object.h"
+#include "platform/core/world.h"
 #include "platform/physics/sphere_collider.h"
 
 namespace gs {
@@ -99,6 +101,25 @@ void AutoPlayer::ReadChain(std::vector<Board::Entry>& out) const {
   }
 }
 
+const std::vector<float>& AutoPlayer::SlotHeights(const SpawnScript& spawn, int count) const {
+  // The helix stands still for a whole level, so its heights are worked out
+  // once (a board is read for every throw, and every few frames under the
+  // laser). They are the spawner's own numbers: kept only while its first and
+  // last slots still stand where they stood, in the same scene.
+  const size_t have = slotHeights_.size();
+  const bool same = slotHeightsOf_ == &spawn && slotHeightsScene_ == world_.ScenesLoaded() && have > 1 &&
+                    slotHeights_[1] == spawn.SlotPosition(1).y &&
+                    slotHeights_[have - 1] == spawn.SlotPosition(static_cast<int>(have) - 1).y;
+  if (!same) {
+    slotHeights_.clear();
+    slotHeightsOf_ = &spawn;
+    slotHeightsScene_ = world_.ScenesLoaded();
+  }
+  for (int i = static_cast<int>(slotHeights_.size()); i < std::max(count, 2); ++i)
+    slotHeights_.push_back(spawn.SlotPosition(i).y);
+  return slotHeights_;
+}
+
 void AutoPlayer::ReadBoard(Board& board) const {
   board = Board();
   ControllerScript* c = ControllerScript::Instance;
@@ -121,8 +142,8 @@ void AutoPlayer::ReadBoard(Board& board) const {
   board.jewelLine = chain_rules::JewelLine(spawn->columnRadius);
   board.perCoil = spawn->countJewelInCoil > 0 ? spawn->countJewelInCoil : 18;
   const int slots = n + 2 * board.perCoil + 2;
-  board.slotY.resize(static_cast<size_t>(slots));
-  for (int i = 0; i < slots; ++i) board.slotY[static_cast<size_t>(i)] = spawn->SlotPosition(i).y;
+  const std::vector<float>& heights = SlotHeights(*spawn, slots + 4 * board.perCoil);
+  board.slotY.assign(heights.begin(), heights.begin() + slots);
   for (const ObjectRef& r : spawn->rings) {
     if (!r || !Standing(*r)) continue;
     // The run that drops a ring must start in a slot strictly above it: the
@@ -131,7 +152,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
     int lo = 0, hi = slots + 4 * board.perCoil;
     while (lo < hi) {
       const int mid = lo + (hi - lo) / 2;
-      if (spawn->SlotPosition(mid).y > y + 1e-4f) {
+      if (heights[static_cast<size_t>(mid)] > y + 1e-4f) {
         lo = mid + 1;
       } else {
         hi = mid;
@@ -139,6 +160,8 @@ void AutoPlayer::ReadBoard(Board& board) const {
     }
     board.rings.push_back(lo);
   }
+  // In order down the helix: the planner's searches keep the order and need not sort.
+  std::sort(board.rings.begin(), board.rings.end());
   // Height to spare: the lowest jewel's underside over the top of the
   // camera's touch volume, where the camera will be once it has caught up.
   GameObject* cam = c->cameraTransform.get();
@@ -161,7 +184,7 @@ void AutoPlayer::ReadBoard(Board& board) const {
 
 void AutoPlayer::PredictPositions() const {
   predicted_.clear();
-  ringUndersides_.clear();
+  lowestRingUnderside_ = std::numeric_limits<float>::infinity();
   ControllerScript* c = ControllerScript::Instance;
   SpawnScript* spawn = SpawnScript::Instance;
   if (!c) return;
@@ -196,7 +219,7 @@ void AutoPlayer::PredictPositions() const {
   if (spawn)
     for (const ObjectRef& r : spawn->rings)
       if (r && Standing(*r) && r->Position().y > launchY_)
-        ringUndersides_.push_back(r->Position().y - (VolumeHalfHeight(*r) + ballRadius));
+        lowestRingUnderside_ = std::min(lowestRingUnderside_, r->Position().y - (VolumeHalfHeight(*r) + ballRadius));
 }
 
 int AutoPlayer::StrikeAt(float azimuth, float& time) const {
@@ -213,11 +236,11 @@ int AutoPlayer::StrikeAt(float azimuth, float& time) const {
       hit = p.index;
     }
   }
-  for (float underside : ringUndersides_)
-    if (underside < best) {
-      best = underside;
-      hit = -2;
-    }
+  // Only the lowest ring can be met first.
+  if (lowestRingUnderside_ < best) {
+    best = lowestRingUnderside_;
+    hit = -2;
+  }
   time = best < 1e8f ? FlightTime(launchY_, best) : 0.f;
   return hit;
 }
