@@ -364,7 +364,9 @@ void AutoPlayer::Think() {
     if (flying_ && f < strikeFrame_ + 1) return;
     // A person takes in the board once the last throw has struck, chooses and
     // puts the finger down; meanwhile the ball settles and the delay passes.
-    if (!hand_.Reacted(f, state == ScreenState::kChestPhase ? 1 : ColoursInSight())) return;
+    // The colours in sight are counted only when the wait starts.
+    const int colours = !hand_.StartsWait() ? 0 : state == ScreenState::kChestPhase ? 1 : ColoursInSight();
+    if (!hand_.Reacted(f, colours)) return;
     // The shot delay ends at a frame the player knows: the next drag may
     // start before it, so that its release comes just after.
     if (InShotDelay(f)) return;

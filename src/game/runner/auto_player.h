@@ -193,6 +193,9 @@ class AutoPlayer {
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
   void PredictPositions() const;
+  // Files the predicted places by azimuth, for StrikeAt to look only near an aim.
+  void SortByAzimuth() const;
+  static float Around(float azimuth);  // into 0..360
   // The strikes the geometry allows the ready ball now, into options_.
   void FindStrikeOptions() const;
   // What the laser's beam would knock off from each aim, `ahead` seconds from
@@ -227,6 +230,13 @@ class AutoPlayer {
   std::vector<ObjectRef> thrownChain_;
 
   mutable std::vector<Predicted> predicted_;
+  struct AzimuthKey {
+    float azimuth;  // 0..360
+    int at;         // into predicted_
+  };
+  mutable std::vector<AzimuthKey> byAzimuth_;  // predicted_ by azimuth, while sortedPredictions_
+  mutable bool sortedPredictions_ = false;
+  mutable float widestTurn_ = 360.f;  // degrees from an aim beyond which no predicted place is met
   // Where a ball's centre meets the lowest standing ring above the launcher, in world height.
   mutable float lowestRingUnderside_ = std::numeric_limits<float>::infinity();
   mutable std::vector<float> slotHeights_;  // SlotHeights' cache, of this spawner in this scene

@@ -318,16 +318,17 @@ void Advance(const Board& before, const Gain& g, Board& after) {
 // The best reply of `ball` on board `b1`: of the strikes it could make there,
 // the best scored with what a further ball may then do (`chancesAfter(i, b2,
 // g)` after the i-th strike, which left b2). Where a reply must be played it
-// is the best strike alone; else no better than `unplayed`, what b1 is worth
-// as it stands, which is also the answer where there is no strike at all.
-template <class ChancesAfter>
-float BestReply(const Board& b1, Ball ball, float unplayed, bool mustPlay, ChancesAfter&& chancesAfter) {
+// is the best strike alone; else no better than `unplayed()`, what b1 is worth
+// as it stands, which is also the answer where there is no strike at all (and
+// is worked out only then).
+template <class Unplayed, class ChancesAfter>
+float BestReply(const Board& b1, Ball ball, Unplayed&& unplayed, bool mustPlay, ChancesAfter&& chancesAfter) {
   thread_local Board b2;
   thread_local std::vector<int> reach;
   bool waste = false;
   AutoPlayer::Reachable(b1, reach, waste);
   if (waste) reach.push_back(-1);
-  float reply = mustPlay && !reach.empty() ? -1e30f : unplayed;
+  float reply = mustPlay && !reach.empty() ? -1e30f : unplayed();
   for (size_t i = 0; i < reach.size(); ++i) {
     if (SameAsAbove(b1, reach, i, ball)) continue;
     b2 = b1;
@@ -437,11 +438,13 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
     float total = Score(board, g1, b1);
     if (!options[o].robust) total -= 3.f;
     if (!b1.chain.empty() && total > kStranded * 0.5f) {
-      float reply = kChanceWeight * Chances(b1, {&counts, g1.firstChanged});
-      if (next.kind != Ball::kNone)
-        reply = BestReply(b1, next, reply, /*mustPlay=*/true, [&](int, const Board& b2, const Gain& g2) {
-          return Chances(b2, {&counts, std::min(g1.firstChanged, g2.firstChanged)});
-        });
+      auto unplayed = [&] { return kChanceWeight * Chances(b1, {&counts, g1.firstChanged}); };
+      const float reply =
+          next.kind == Ball::kNone
+              ? unplayed()
+              : BestReply(b1, next, unplayed, /*mustPlay=*/true, [&](int, const Board& b2, const Gain& g2) {
+                  return Chances(b2, {&counts, std::min(g1.firstChanged, g2.firstChanged)});
+                });
       total += kNextWeight * reply;
     }
     if (total > bestScore) {
@@ -476,11 +479,13 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
     } else {
       // Set the board up for the ball that waits for the laser to end.
       const int kept = k >= 0 && k < n ? k : n;
-      float reply = kChanceWeight * chances.Get(k, -1, b1, kept);
-      if (ready.kind != Ball::kNone)
-        reply = BestReply(b1, ready, reply, /*mustPlay=*/false, [&](int i, const Board& b2, const Gain& g) {
-          return chances.Get(k, i, b2, std::min(kept, g.firstChanged));
-        });
+      auto unplayed = [&] { return kChanceWeight * chances.Get(k, -1, b1, kept); };
+      const float reply =
+          ready.kind == Ball::kNone
+              ? unplayed()
+              : BestReply(b1, ready, unplayed, /*mustPlay=*/false, [&](int i, const Board& b2, const Gain& g) {
+                  return chances.Get(k, i, b2, std::min(kept, g.firstChanged));
+                });
       score += kNextWeight * reply;
     }
     if (score > bestScore) {

@@ -220,6 +220,31 @@ void AutoPlayer::PredictPositions() const {
     for (const ObjectRef& r : spawn->rings)
       if (r && Standing(*r) && r->Position().y > launchY_)
         lowestRingUnderside_ = std::min(lowestRingUnderside_, r->Position().y - (VolumeHalfHeight(*r) + ballRadius));
+  SortByAzimuth();
+}
+
+void AutoPlayer::SortByAzimuth() const {
+  // A ball rising at radius R and an object at radius r, an angle d apart,
+  // are sqrt((R - r)^2 + 4 R r sin^2(d / 2)) apart: none closer than its reach
+  // stands more than 2 asin(reach / (2 sqrt(R r))) from the ball's azimuth. A
+  // degree more covers the rounding; a reach that wide leaves every object in.
+  widestTurn_ = 0.f;
+  byAzimuth_.clear();
+  for (size_t at = 0; at < predicted_.size(); ++at) {
+    const Predicted& p = predicted_[at];
+    const float rr = 2.f * std::sqrt(launchRadius_ * p.radius);
+    const float turn = rr > 0.f && p.reach < rr ? 2.f * std::asin(p.reach / rr) * kRadToDeg + 1.f : 360.f;
+    widestTurn_ = std::max(widestTurn_, turn);
+    byAzimuth_.push_back({Around(p.azimuth), static_cast<int>(at)});
+  }
+  std::sort(byAzimuth_.begin(), byAzimuth_.end(),
+            [](const AzimuthKey& a, const AzimuthKey& b) { return a.azimuth < b.azimuth; });
+  sortedPredictions_ = true;
+}
+
+float AutoPlayer::Around(float azimuth) {
+  const float a = WrapDegrees(azimuth);
+  return a < 0.f ? a + 360.f : a;
 }
 
 int AutoPlayer::StrikeAt(float azimuth, float& time) const {
@@ -227,14 +252,35 @@ int AutoPlayer::StrikeAt(float azimuth, float& time) const {
   int hit = -1;
   const float bx = -std::sin(azimuth / kRadToDeg) * launchRadius_;
   const float bz = -std::cos(azimuth / kRadToDeg) * launchRadius_;
-  for (const Predicted& p : predicted_) {
+  // The object met first is the lowest contact, the earliest in the chain of
+  // equal ones.
+  size_t bestAt = predicted_.size();
+  auto meet = [&](size_t at) {
+    const Predicted& p = predicted_[at];
     const float d2 = (p.x - bx) * (p.x - bx) + (p.z - bz) * (p.z - bz);
-    if (d2 >= p.reach * p.reach) continue;
+    if (d2 >= p.reach * p.reach) return;
     const float contact = p.y - std::sqrt(p.reach * p.reach - d2);
-    if (contact < best) {
+    if (contact < best || (contact == best && at < bestAt)) {
       best = contact;
       hit = p.index;
+      bestAt = at;
     }
+  };
+  if (!sortedPredictions_ || widestTurn_ >= 180.f) {
+    for (size_t at = 0; at < predicted_.size(); ++at) meet(at);
+  } else {
+    // Only the objects within the widest turn of the aim can be met: the
+    // stretch of the sorted azimuths around it, across 0 where it wraps.
+    const float a = Around(azimuth);
+    auto scan = [&](float from, float to) {
+      auto it = std::lower_bound(byAzimuth_.begin(), byAzimuth_.end(), from,
+                                 [](const AzimuthKey& k, float v) { return k.azimuth < v; });
+      for (; it != byAzimuth_.end() && it->azimuth <= to; ++it) meet(static_cast<size_t>(it->at));
+    };
+    const float from = a - widestTurn_, to = a + widestTurn_;
+    scan(std::max(from, 0.f), std::min(to, 360.f));
+    if (from < 0.f) scan(from + 360.f, 360.f);
+    if (to > 360.f) scan(0.f, to - 360.f);
   }
   // Only the lowest ring can be met first.
   if (lowestRingUnderside_ < best) {
@@ -325,6 +371,7 @@ void AutoPlayer::FindLaserTargets(float ahead) {
   // The beam is a line straight up (a ray, as the laser casts it): it meets
   // the lowest object within that object's own radius of it, or a ring.
   predicted_.clear();
+  sortedPredictions_ = false;
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
     if (!obj || !ColliderEnabled(*obj)) continue;

@@ -102,6 +102,8 @@ class PlayerHand {
   // found the player ready to throw at `frame` (which starts the wait), until
   // Reset().
   bool Reacted(int64_t frame, int colours);
+  // Whether the next Reacted() starts the wait, and so reads `colours`.
+  bool StartsWait() const { return !Exact() && readyAt_ < 0; }
   // Forgets a wait under way or done (a new scene, or the throw was made).
   void Reset() { readyAt_ = -1; }
 
