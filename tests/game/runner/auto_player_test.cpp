@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Taking the last entry as a pickup empties the chain without a chest.
         ChoiceCase{"LeavesALoneBonus", "L", {}, Jewel(0), Jewel(0), true, {-1}}),
     [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
+
+// A board read from the scene lists its rings down the helix; one listed in
+// any other order is the same board, and the choice is the same.
+TEST(PlannerChoice, IsTheSameWhicheverOrderTheRingsAreListedIn) {
+  Random random(11);
+  int withRings = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::string chain;
+    const int length = random.Range(8, 40);
+    for (int i = 0; i < length; ++i) chain += static_cast<char>('0' + random.Range(0, 4));
+    std::vector<int> rings;
+    for (int r = random.Range(2, 5); r > 0; --r) rings.push_back(random.Range(1, length));
+    std::sort(rings.begin(), rings.end());
+    Board inOrder = MakeBoard(chain, rings);
+    inOrder.perCoil = 12;
+    Board reversed = inOrder;
+    std::reverse(reversed.rings.begin(), reversed.rings.end());
+    const Ball ready = Jewel(random.Range(0, 4)), next = Jewel(random.Range(0, 4));
+    const std::vector<Option> options = OptionsFor(inOrder, true);
+    const int chosen = AutoPlayer::ChooseOption(inOrder, options, ready, next);
+    EXPECT_EQ(AutoPlayer::ChooseOption(reversed, options, ready, next), chosen) << chain;
+    EXPECT_EQ(AutoPlayer::ChooseOption(reversed, options, ready, Ball()),
+              AutoPlayer::ChooseOption(inOrder, options, ready, Ball()))
+        << chain;
+    withRings += inOrder.rings.front() != inOrder.rings.back();
+  }
+  EXPECT_GT(withRings, 0);
+}
 
 // The novice, facing azimuth 0 and seeing 45 degrees either way. Each option
 // is a strike at a chain index (-1: into the air) at an azimuth in degrees.
