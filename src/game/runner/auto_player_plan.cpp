@@ -89,56 +89,6 @@ void BombBlast(Board& b, int k, Gain& g) {
   b.rings.erase(dropped, b.rings.end());
 }
 
-// The stretches of one colour around the entries a later throw could strike:
-// for each reachable k, how many entries of one colour stand just above k
-// (k - 1 and up) and from k down. `reach` is the contiguous range Reachable
-// gives, in order.
-class ColourStretches {
- public:
-  void Of(const Board& b, const std::vector<int>& reach) {
-    above_.clear();
-    from_.clear();
-    first_ = reach.empty() ? 0 : reach.front();
-    if (reach.empty()) return;
-    const int n = static_cast<int>(b.chain.size());
-    auto colour = [&b](int i) { return b.chain[static_cast<size_t>(i)].colour; };
-    from_.resize(static_cast<size_t>(n - first_));
-    for (int i = n - 1; i >= first_; --i)
-      from_[static_cast<size_t>(i - first_)] =
-          i + 1 < n && colour(i + 1) == colour(i) ? from_[static_cast<size_t>(i + 1 - first_)] + 1 : 1;
-    // The stretch ending at k - 1, for k from the first reachable entry on.
-    above_.resize(static_cast<size_t>(n - first_));
-    int up = 0;
-    if (first_ > 0) {
-      up = 1;
-      while (up < kCounted && first_ - 1 - up >= 0 && colour(first_ - 1 - up) == colour(first_ - 1)) ++up;
-    }
-    for (int k = first_; k < n; ++k) {
-      above_[static_cast<size_t>(k - first_)] = up;
-      up = k > 0 && colour(k) == colour(k - 1) ? std::min(up + 1, kCounted) : 1;
-    }
-  }
-  // Entries of k - 1's colour standing in a row from k - 1 up (0 at the top).
-  int Above(int k) const { return above_[static_cast<size_t>(k - first_)]; }
-  // Entries of k's colour standing in a row from k down.
-  int From(int k) const { return from_[static_cast<size_t>(k - first_)]; }
-  // Where a run starts when a jewel joins at k with `up` of its colour just
-  // above and `down` from k down, or -1 when it makes none: FindRun's run on
-  // the chain with the jewel in it, which reaches at most kLongestRun - 1
-  // above k and no longer than kLongestRun in all.
-  static int RunStart(int k, int up, int down) {
-    using chain_rules::kLongestRun;
-    const int over = std::min(up, kLongestRun - 1);
-    const int under = std::min(down, kLongestRun - 1 - over);
-    return over + 1 + under >= chain_rules::kShortestRun ? k - over : -1;
-  }
-
- private:
-  static constexpr int kCounted = chain_rules::kLongestRun;  // longer stretches count as this
-  int first_ = 0;
-  std::vector<int> above_, from_;
-};
-
 // Below the lowest ring there is no jewel a thrown one could join (nor a bomb
 // to blow the ring away): no run can ever reach above the ring again.
 bool Stranded(const Board& b) {
@@ -172,13 +122,23 @@ struct KnownCounts {
 float Chances(const Board& b, KnownCounts known = {}) {
   const int n = static_cast<int>(b.chain.size());
   if (n == 0) return 0.f;
-  thread_local std::vector<int> reach;
-  bool waste = false;
-  AutoPlayer::Reachable(b, reach, waste);
+  auto colourAt = [&b](int i) { return b.chain[static_cast<size_t>(i)].colour; };
+  auto kindAt = [&b](int i) { return b.chain[static_cast<size_t>(i)].kind; };
+  // The rings in order: those a run from s drops stand below it. A board read
+  // from the scene holds them in order already, and strikes keep it.
+  const std::vector<int>* ordered = &b.rings;
+  if (!std::is_sorted(b.rings.begin(), b.rings.end())) {
+    thread_local std::vector<int> sorted;
+    sorted.assign(b.rings.begin(), b.rings.end());
+    std::sort(sorted.begin(), sorted.end());
+    ordered = &sorted;
+  }
+  const std::vector<int>& rings = *ordered;
+  // What a later throw could strike (Reachable): the entries from lo down.
+  const int lo = std::max({0, rings.empty() ? -1 : rings.back(), n - b.perCoil});
   float pickup = 0.f;
-  for (int k : reach)
-    if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel)
-      pickup = std::max(pickup, PickupValue(b.chain[static_cast<size_t>(k)].kind, b.margin));
+  for (int k = lo; k < n; ++k)
+    if (kindAt(k) != Board::kJewel) pickup = std::max(pickup, PickupValue(kindAt(k), b.margin));
   // Colour shares, counted once (the ball supply draws by them).
   int counts[16] = {};
   const int colours = std::min(b.colours, 16);
@@ -191,33 +151,46 @@ float Chances(const Board& b, KnownCounts known = {}) {
     const int c = b.chain[i].colour;
     if (c >= 0 && c < colours) ++counts[c];
   }
-  // The rings in order: those a run from s drops stand below it. A board read
-  // from the scene holds them in order already, and strikes keep it.
-  const std::vector<int>* ordered = &b.rings;
-  if (!std::is_sorted(b.rings.begin(), b.rings.end())) {
-    thread_local std::vector<int> sorted;
-    sorted.assign(b.rings.begin(), b.rings.end());
-    std::sort(sorted.begin(), sorted.end());
-    ordered = &sorted;
+  if (lo >= n) {
+    float total = 0.f;
+    for (int c = 0; c < colours; ++c)
+      if (counts[c] > 0) total += static_cast<float>(counts[c]) / static_cast<float>(n) * pickup;
+    return total;
   }
-  const std::vector<int>& rings = *ordered;
   // A jewel of colour c joining at k makes a run only beside one of its
   // colour, at k - 1 or at k (which moves down): only those two colours are
-  // tried at each k. The run is the stretch of c above k and the one from k
-  // down, as FindRun would measure it; both are counted once per board.
-  thread_local ColourStretches stretches;
-  stretches.Of(b, reach);
+  // tried at each k. The run is the stretch of c just above k and the one
+  // from k down, as FindRun measures them, each counted once per board:
+  // `down[k - lo]` entries of k's colour from k down, and `up` of k - 1's
+  // colour from k - 1 up (as many as a run can reach above k, at most).
+  thread_local std::vector<int> down;
+  down.resize(static_cast<size_t>(n - lo));
+  down[static_cast<size_t>(n - 1 - lo)] = 1;
+  for (int i = n - 2; i >= lo; --i)
+    down[static_cast<size_t>(i - lo)] = colourAt(i + 1) == colourAt(i) ? down[static_cast<size_t>(i + 1 - lo)] + 1 : 1;
+  constexpr int kReachAbove = chain_rules::kLongestRun - 1;
+  int up = 0;
+  if (lo > 0) {
+    up = 1;
+    while (up < kReachAbove && lo - 1 - up >= 0 && colourAt(lo - 1 - up) == colourAt(lo - 1)) ++up;
+  }
   float best[16];
   for (int c = 0; c < colours; ++c) best[c] = pickup;
-  for (int k : reach) {
-    if (b.chain[static_cast<size_t>(k)].kind != Board::kJewel) continue;
-    const int above = k > 0 ? b.chain[static_cast<size_t>(k - 1)].colour : -1;
-    const int here = b.chain[static_cast<size_t>(k)].colour;
+  for (int k = lo; k < n; ++k) {
+    const int upHere = up;
+    up = k > 0 && colourAt(k) == colourAt(k - 1) ? std::min(up + 1, kReachAbove) : 1;
+    if (kindAt(k) != Board::kJewel) continue;
+    const int above = k > 0 ? colourAt(k - 1) : -1;
+    const int here = colourAt(k);
     const int tried[2] = {above, here == above ? -1 : here};
     for (const int c : tried) {
       if (c < 0 || c >= colours || counts[c] == 0) continue;
-      const int s = stretches.RunStart(k, c == above ? stretches.Above(k) : 0, c == here ? stretches.From(k) : 0);
-      if (s < 0) continue;
+      // The run reaches at most kLongestRun - 1 above k and is no longer
+      // than kLongestRun in all.
+      const int over = c == above ? upHere : 0;
+      const int under = std::min(c == here ? down[static_cast<size_t>(k - lo)] : 0, kReachAbove - over);
+      if (over + 1 + under < chain_rules::kShortestRun) continue;
+      const int s = k - over;
       // The rings a run from s drops are the last ones; a ring at s itself
       // strands what stands above it.
       const auto drops =
