@@ -193,8 +193,14 @@ class AutoPlayer {
   // -1 for nothing, -2 for a ring. `time` gets the flight time.
   int StrikeAt(float azimuth, float& time) const;
   void PredictPositions() const;
-  // Files the predicted places by azimuth, for StrikeAt to look only near an aim.
-  void SortByAzimuth() const;
+  // Files the predicted places by azimuth, so that an aim looks only at those
+  // near it: aims of a ball rising at the launcher's radius, or of the beam
+  // rising at each object's own (`alongOwnRadius`).
+  void SortByAzimuth(bool alongOwnRadius) const;
+  // Calls visit(i) for each i into predicted_ that an aim at `azimuth` may
+  // meet (and perhaps others), in no set order.
+  template <class Visit>
+  void ForEachNear(float azimuth, Visit&& visit) const;
   static float Around(float azimuth);  // into 0..360
   // The strikes the geometry allows the ready ball now, into options_.
   void FindStrikeOptions() const;
@@ -234,9 +240,8 @@ class AutoPlayer {
     float azimuth;  // 0..360
     int at;         // into predicted_
   };
-  mutable std::vector<AzimuthKey> byAzimuth_;  // predicted_ by azimuth, while sortedPredictions_
-  mutable bool sortedPredictions_ = false;
-  mutable float widestTurn_ = 360.f;  // degrees from an aim beyond which no predicted place is met
+  mutable std::vector<AzimuthKey> byAzimuth_;  // predicted_ by azimuth
+  mutable float widestTurn_ = 360.f;           // degrees from an aim beyond which no predicted place is met
   // Where a ball's centre meets the lowest standing ring above the launcher, in world height.
   mutable float lowestRingUnderside_ = std::numeric_limits<float>::infinity();
   mutable std::vector<float> slotHeights_;  // SlotHeights' cache, of this spawner in this scene

@@ -184,6 +184,8 @@ void AutoPlayer::ReadBoard(Board& board) const {
 
 void AutoPlayer::PredictPositions() const {
   predicted_.clear();
+  byAzimuth_.clear();
+  widestTurn_ = 0.f;
   lowestRingUnderside_ = std::numeric_limits<float>::infinity();
   ControllerScript* c = ControllerScript::Instance;
   SpawnScript* spawn = SpawnScript::Instance;
@@ -220,26 +222,46 @@ void AutoPlayer::PredictPositions() const {
     for (const ObjectRef& r : spawn->rings)
       if (r && Standing(*r) && r->Position().y > launchY_)
         lowestRingUnderside_ = std::min(lowestRingUnderside_, r->Position().y - (VolumeHalfHeight(*r) + ballRadius));
-  SortByAzimuth();
+  SortByAzimuth(false);
 }
 
-void AutoPlayer::SortByAzimuth() const {
-  // A ball rising at radius R and an object at radius r, an angle d apart,
-  // are sqrt((R - r)^2 + 4 R r sin^2(d / 2)) apart: none closer than its reach
-  // stands more than 2 asin(reach / (2 sqrt(R r))) from the ball's azimuth. A
+void AutoPlayer::SortByAzimuth(bool alongOwnRadius) const {
+  // An aim at radius R and an object at radius r, an angle d apart, are
+  // sqrt((R - r)^2 + 4 R r sin^2(d / 2)) apart: none closer than its reach
+  // stands more than 2 asin(reach / (2 sqrt(R r))) from the aim's azimuth. A
   // degree more covers the rounding; a reach that wide leaves every object in.
+  // A ball rises at the launcher's radius, the beam at each object's own.
   widestTurn_ = 0.f;
   byAzimuth_.clear();
   for (size_t at = 0; at < predicted_.size(); ++at) {
     const Predicted& p = predicted_[at];
-    const float rr = 2.f * std::sqrt(launchRadius_ * p.radius);
+    const float rr = 2.f * std::sqrt((alongOwnRadius ? p.radius : launchRadius_) * p.radius);
     const float turn = rr > 0.f && p.reach < rr ? 2.f * std::asin(p.reach / rr) * kRadToDeg + 1.f : 360.f;
     widestTurn_ = std::max(widestTurn_, turn);
     byAzimuth_.push_back({Around(p.azimuth), static_cast<int>(at)});
   }
   std::sort(byAzimuth_.begin(), byAzimuth_.end(),
             [](const AzimuthKey& a, const AzimuthKey& b) { return a.azimuth < b.azimuth; });
-  sortedPredictions_ = true;
+}
+
+template <class Visit>
+void AutoPlayer::ForEachNear(float azimuth, Visit&& visit) const {
+  if (widestTurn_ >= 180.f) {
+    for (size_t at = 0; at < predicted_.size(); ++at) visit(at);
+    return;
+  }
+  // The stretch of the sorted azimuths within the widest turn of the aim,
+  // across 0 where it wraps.
+  const float a = Around(azimuth);
+  auto scan = [&](float from, float to) {
+    auto it = std::lower_bound(byAzimuth_.begin(), byAzimuth_.end(), from,
+                               [](const AzimuthKey& k, float v) { return k.azimuth < v; });
+    for (; it != byAzimuth_.end() && it->azimuth <= to; ++it) visit(static_cast<size_t>(it->at));
+  };
+  const float from = a - widestTurn_, to = a + widestTurn_;
+  scan(std::max(from, 0.f), std::min(to, 360.f));
+  if (from < 0.f) scan(from + 360.f, 360.f);
+  if (to > 360.f) scan(0.f, to - 360.f);
 }
 
 float AutoPlayer::Around(float azimuth) {
@@ -252,36 +274,21 @@ int AutoPlayer::StrikeAt(float azimuth, float& time) const {
   int hit = -1;
   const float bx = -std::sin(azimuth / kRadToDeg) * launchRadius_;
   const float bz = -std::cos(azimuth / kRadToDeg) * launchRadius_;
-  // The object met first is the lowest contact, the earliest in the chain of
-  // equal ones.
-  size_t bestAt = predicted_.size();
-  auto meet = [&](size_t at) {
+  // The object met first is the lowest contact, the first place predicted of
+  // equal ones (the places are visited out of their order).
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t bestAt = kNone;
+  ForEachNear(azimuth, [&](size_t at) {
     const Predicted& p = predicted_[at];
     const float d2 = (p.x - bx) * (p.x - bx) + (p.z - bz) * (p.z - bz);
     if (d2 >= p.reach * p.reach) return;
     const float contact = p.y - std::sqrt(p.reach * p.reach - d2);
-    if (contact < best || (contact == best && at < bestAt)) {
+    if (contact < best || (contact == best && bestAt != kNone && at < bestAt)) {
       best = contact;
       hit = p.index;
       bestAt = at;
     }
-  };
-  if (!sortedPredictions_ || widestTurn_ >= 180.f) {
-    for (size_t at = 0; at < predicted_.size(); ++at) meet(at);
-  } else {
-    // Only the objects within the widest turn of the aim can be met: the
-    // stretch of the sorted azimuths around it, across 0 where it wraps.
-    const float a = Around(azimuth);
-    auto scan = [&](float from, float to) {
-      auto it = std::lower_bound(byAzimuth_.begin(), byAzimuth_.end(), from,
-                                 [](const AzimuthKey& k, float v) { return k.azimuth < v; });
-      for (; it != byAzimuth_.end() && it->azimuth <= to; ++it) meet(static_cast<size_t>(it->at));
-    };
-    const float from = a - widestTurn_, to = a + widestTurn_;
-    scan(std::max(from, 0.f), std::min(to, 360.f));
-    if (from < 0.f) scan(from + 360.f, 360.f);
-    if (to > 360.f) scan(0.f, to - 360.f);
-  }
+  });
   // Only the lowest ring can be met first.
   if (lowestRingUnderside_ < best) {
     best = lowestRingUnderside_;
@@ -371,7 +378,6 @@ void AutoPlayer::FindLaserTargets(float ahead) {
   // The beam is a line straight up (a ray, as the laser casts it): it meets
   // the lowest object within that object's own radius of it, or a ring.
   predicted_.clear();
-  sortedPredictions_ = false;
   for (int i = std::max(0, n - perCoil * kCoilsLookedAt); i < n; ++i) {
     const GameObject* obj = chain[static_cast<size_t>(i)].ball.get();
     if (!obj || !ColliderEnabled(*obj)) continue;
@@ -383,19 +389,25 @@ void AutoPlayer::FindLaserTargets(float ahead) {
   float ringUnderside = 1e9f;
   for (const ObjectRef& r : spawn->rings)
     if (r && Standing(*r)) ringUnderside = std::min(ringUnderside, r->Position().y - VolumeHalfHeight(*r));
-  // What a ray from below meets first: the lowest underside along it.
+  // What a ray from below meets first: the lowest underside along it, the
+  // first place of equal ones.
+  SortByAzimuth(true);
   auto beamAt = [&](float az) {
+    constexpr size_t kNone = static_cast<size_t>(-1);
     int hit = -1;
+    size_t hitAt = kNone;
     float low = ringUnderside;
     const float sx = -std::sin(az / kRadToDeg), cz = -std::cos(az / kRadToDeg);
-    for (const Predicted& p : predicted_) {
+    ForEachNear(az, [&](size_t at) {
+      const Predicted& p = predicted_[at];
       const float d2 = (p.x - sx * p.radius) * (p.x - sx * p.radius) + (p.z - cz * p.radius) * (p.z - cz * p.radius);
-      if (d2 >= p.reach * p.reach) continue;
+      if (d2 >= p.reach * p.reach) return;
       const float underside = p.y - std::sqrt(p.reach * p.reach - d2);
-      if (underside >= low) continue;
+      if (underside > low || (underside == low && (hitAt == kNone || at > hitAt))) return;
       low = underside;
       hit = p.index;
-    }
+      hitAt = at;
+    });
     return hit;
   };
   std::vector<int>& targets = laserTargets_;
