@@ -288,6 +288,17 @@ void Advance(const Board& before, const Gain& g, Board& after) {
   after.combo = AutoPlayer::ComboAfter(before.combo, before.maxCombo, g);
 }
 
+// Sets `to` back to `from` where a strike and Advance change a board: its
+// chain, rings, margin and runs in a row. `to` was a copy of a board with the
+// same slots and sizes (copying those for every strike tried would cost more
+// than the strike).
+void SetBack(Board& to, const Board& from) {
+  to.chain = from.chain;
+  to.rings = from.rings;
+  to.margin = from.margin;
+  to.combo = from.combo;
+}
+
 // The best reply of `ball` on board `b1`: of the strikes it could make there,
 // the best scored with what a further ball may then do (`chancesAfter(i, b2,
 // g)` after the i-th strike, which left b2). Where a reply must be played it
@@ -302,9 +313,15 @@ float BestReply(const Board& b1, Ball ball, Unplayed&& unplayed, bool mustPlay, 
   AutoPlayer::Reachable(b1, reach, waste);
   if (waste) reach.push_back(-1);
   float reply = mustPlay && !reach.empty() ? -1e30f : unplayed();
+  bool copied = false;
   for (size_t i = 0; i < reach.size(); ++i) {
     if (SameAsAbove(b1, reach, i, ball)) continue;
-    b2 = b1;
+    if (copied) {
+      SetBack(b2, b1);
+    } else {
+      b2 = b1;
+      copied = true;
+    }
     const Gain g = AutoPlayer::Strike(b2, ball, reach[i]);
     Advance(b1, g, b2);
     float s = AutoPlayer::Score(b1, g, b2);
@@ -405,7 +422,11 @@ int AutoPlayer::ChooseOption(const Board& board, const std::vector<Option>& opti
   int best = -1;
   float bestScore = -1e30f;
   for (size_t o = 0; o < options.size(); ++o) {
-    b1 = board;
+    if (o == 0) {
+      b1 = board;
+    } else {
+      SetBack(b1, board);
+    }
     const Gain g1 = Strike(b1, ready, options[o].struck);
     Advance(board, g1, b1);
     float total = Score(board, g1, b1);
@@ -435,9 +456,15 @@ int AutoPlayer::ChooseLaserTarget(const Board& board, const std::vector<int>& ta
   int best = -1;
   float bestScore = -1e30f;
   const int n = static_cast<int>(board.chain.size());
+  bool copied = false;
   for (int k : targets) {
     float score = 0.f;
-    b1 = board;
+    if (copied) {
+      SetBack(b1, board);
+    } else {
+      b1 = board;
+      copied = true;
+    }
     if (k >= 0 && k < n) {
       // The beam knocks the entry off; a bonus it takes gives nothing.
       const Board::Entry e = b1.chain[static_cast<size_t>(k)];
