@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "platform/store/atomic_file.h"
-#include "platform/store/data_files.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/data_files.h"
 
 namespace gs {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The level in play, kept beside prefs.json as "level-in-progress.run" (a
 // session record, session_record.h), so that a level survives the process
-// being killed: written atomically (store/atomic_file.h), read as any file of
-// the data folder is (store/data_files.h: no symlink followed), removed when
+// being killed: written atomically (files/atomic_file.h), read as any file of
+// the data folder is (files/data_files.h: no symlink followed), removed when
 // the scene ends the normal way, and a bad one moved aside as
 // "level-in-progress.run.refused-YYYYMMDD-HHMMSS" so that it is never read
 // again but can still be looked at.
