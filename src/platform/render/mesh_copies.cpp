@@ -1,12 +1,18 @@
 #include "platform/render/mesh_copies.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace gs {
 
-int CopiesOf(size_t vertexCount) {
+int MostCopiesOf(size_t vertexCount) {
   if (vertexCount == 0) return kMaxCopies;
   return static_cast<int>(std::clamp<size_t>(kCopiedVertices / vertexCount, 1, kMaxCopies));
+}
+
+int CopiesFor(size_t vertexCount, size_t instances) {
+  return static_cast<int>(
+      std::min(std::bit_ceil(std::max<size_t>(instances, 1)), static_cast<size_t>(MostCopiesOf(vertexCount))));
 }
 
 void RepeatMesh(const MeshData& mesh, int copies, std::vector<CopyVertex>& vertices, std::vector<uint32_t>& indices) {

@@ -10,9 +10,11 @@
 // before instancing, and engines still batch small meshes so (dynamic
 // batching), so nothing is lost where instancing is cheap.
 //
-// How many copies a mesh keeps goes down with its size (kCopiedVertices in
-// all), so a big mesh takes little memory and draws once per instance, as
-// an instanced draw would.
+// A mesh keeps as many copies as its largest batch so far has needed, rounded
+// up to a power of two, and no more than its size allows (kCopiedVertices in
+// all), so a big mesh takes little memory and draws once per instance, as an
+// instanced draw would; the copies are made when the mesh is first drawn, so
+// a mesh nobody draws costs no upload before the first frame.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,8 +35,10 @@ struct CopyVertex {
   float copy = 0.f;  // which copy the vertex belongs to: 0, 1, ...
 };
 
-// How many copies a mesh of `vertexCount` vertices keeps: at least one.
-int CopiesOf(size_t vertexCount);
+// How many copies a mesh of `vertexCount` vertices keeps at most: at least one.
+int MostCopiesOf(size_t vertexCount);
+// How many copies such a mesh keeps to draw batches of `instances`: at least one.
+int CopiesFor(size_t vertexCount, size_t instances);
 
 // `copies` copies of `mesh` one after the other, each with its own numbers
 // (copy k's indices are the mesh's plus k times its vertex count).

@@ -10,12 +10,27 @@
 namespace gs {
 namespace {
 
-TEST(MeshCopiesTest, CopiesGoDownWithTheMeshsSizeAndNeverToNone) {
-  EXPECT_EQ(CopiesOf(4), kMaxCopies);  // a quad
-  EXPECT_EQ(CopiesOf(85), 96);         // a jewel: 8192 / 85
-  EXPECT_EQ(CopiesOf(kCopiedVertices), 1);
-  EXPECT_EQ(CopiesOf(kCopiedVertices * 3), 1);  // too big to copy: one draw an instance
-  EXPECT_EQ(CopiesOf(0), kMaxCopies);
+TEST(MeshCopiesTest, CopiesGrowWithTheBatchByPowersOfTwoUpToWhatTheMeshsSizeAllows) {
+  struct Case {
+    size_t vertices, instances;
+    int copies;
+  };
+  const std::vector<Case> cases = {
+      {4, 1, 1},
+      {4, 3, 4},
+      {4, 64, 64},
+      {4, 65, 128},
+      {4, 1000, kMaxCopies},  // a quad
+      {85, 40, 64},
+      {85, 65, 96},  // a jewel: 8192 / 85
+      {kCopiedVertices, 5, 1},
+      {kCopiedVertices * 3, 5, 1},  // too big to copy: a draw an instance
+      {0, 0, 1},
+      {0, 500, kMaxCopies},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CopiesFor(c.vertices, c.instances), c.copies)
+        << c.vertices << " vertices, " << c.instances << " instances";
 }
 
 TEST(MeshCopiesTest, EachCopyIsTheMeshWithItsNumberAndItsOwnVertices) {

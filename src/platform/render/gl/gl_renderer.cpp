@@ -79,7 +79,8 @@ struct GlRenderer::Impl {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;  // of one copy
-    int copies = 1;
+    size_t vertexCount = 0;  // of one copy
+    int copies = 0;          // on the GPU; none before the mesh is first drawn
     bool faceted = false;
   };
   std::vector<GpuMesh> gpuMeshes;
@@ -133,6 +134,8 @@ struct GlRenderer::Impl {
   UiProgram* UiProgramFor(int shape);
   void Refresh();
   void UploadMeshes();
+  // Gives mesh `index` enough copies on the GPU to draw `instances` at once (as far as its size allows).
+  void FitCopies(int index, size_t instances);
   void DrawScene(int width, int height, RenderStats& stats);
   // Sets this frame's slice of the depth range; true when the depth buffer is to be cleared.
   bool NextDepthSlice(int width, int height);
@@ -343,27 +346,42 @@ bool GlRenderer::Impl::CreateGpu() {
   return true;
 }
 
-// Uploads the meshes registered since the last upload.
+// Takes in the meshes registered since the last time; their copies are made
+// when they are first drawn.
 void GlRenderer::Impl::UploadMeshes() {
-  const int uploaded = static_cast<int>(gpuMeshes.size());
+  const int known = static_cast<int>(gpuMeshes.size());
   gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
-  for (int i = uploaded; i < meshes.Count(); ++i) {
+  for (int i = known; i < meshes.Count(); ++i) {
     const MeshData& data = meshes.Get(i);
     GpuMesh& m = gpuMeshes[static_cast<size_t>(i)];
-    m.copies = CopiesOf(data.vertices.size());
-    std::vector<CopyVertex> vertices;
-    std::vector<uint32_t> indices;
-    RepeatMesh(data, m.copies, vertices, indices);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.vertexCount = data.vertices.size();
+    m.faceted = data.faceted;
+  }
+}
+
+void GlRenderer::Impl::FitCopies(int index, size_t instances) {
+  GpuMesh& m = gpuMeshes[static_cast<size_t>(index)];
+  const int copies = CopiesFor(m.vertexCount, instances);
+  if (copies <= m.copies) return;
+  m.copies = copies;
+  std::vector<CopyVertex> vertices;
+  std::vector<uint32_t> indices;
+  RepeatMesh(meshes.Get(index), m.copies, vertices, indices);
+  const bool made = m.vao != 0;
+  if (!made) {
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+  }
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  if (!made) {  // the same buffers keep the same layout
     const auto stride = static_cast<GLsizei>(sizeof(CopyVertex));
     const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
     glEnableVertexAttribArray(0);
@@ -374,8 +392,6 @@ void GlRenderer::Impl::UploadMeshes() {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, vertex.shade)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, copy)));
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    m.faceted = data.faceted;
   }
   glBindVertexArray(0);
 }
@@ -421,6 +437,7 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   batchSizes.clear();
   batchCopies.clear();
   for (const Batch* b : ordered) {
+    FitCopies(b->mesh, b->instances.size());
     batchSizes.push_back(b->instances.size());
     batchCopies.push_back(gpuMeshes[static_cast<size_t>(b->mesh)].copies);
   }
