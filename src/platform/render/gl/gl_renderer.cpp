@@ -133,7 +133,6 @@ struct GlRenderer::Impl {
   void UseScene(SceneProgram& p, int width, int height);
   UiProgram* UiProgramFor(int shape);
   void Refresh();
-  void UploadMeshes();
   // Gives mesh `index` enough copies on the GPU to draw `instances` at once (as far as its size allows).
   void FitCopies(int index, size_t instances);
   void DrawScene(int width, int height, RenderStats& stats);
@@ -270,7 +269,7 @@ GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
 // Only what a frame draws is built before it: the first frame builds the
 // programs it needs, the second all the others.
 void GlRenderer::Impl::Refresh() {
-  if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
+  if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
   if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
   if (frameNumber > 0) BuildAllLooks();
 }
@@ -290,7 +289,7 @@ bool GlRenderer::Impl::CreateGpu() {
   GLint alignment = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
   uniformAlignment = alignment > 0 ? static_cast<size_t>(alignment) : 256;
-  UploadMeshes();
+  gpuMeshes.resize(static_cast<size_t>(meshes.Count()));  // each is uploaded when first drawn (FitCopies)
 
   // The interface: one streamed vertex buffer, a fixed quad index pattern.
   glGenVertexArrays(1, &uiVao);
@@ -346,28 +345,18 @@ bool GlRenderer::Impl::CreateGpu() {
   return true;
 }
 
-// Takes in the meshes registered since the last time; their copies are made
-// when they are first drawn.
-void GlRenderer::Impl::UploadMeshes() {
-  const int known = static_cast<int>(gpuMeshes.size());
-  gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
-  for (int i = known; i < meshes.Count(); ++i) {
-    const MeshData& data = meshes.Get(i);
-    GpuMesh& m = gpuMeshes[static_cast<size_t>(i)];
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    m.vertexCount = data.vertices.size();
-    m.faceted = data.faceted;
-  }
-}
-
 void GlRenderer::Impl::FitCopies(int index, size_t instances) {
   GpuMesh& m = gpuMeshes[static_cast<size_t>(index)];
+  const MeshData& data = meshes.Get(index);
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.vertexCount = data.vertices.size();
+  m.faceted = data.faceted;
   const int copies = CopiesFor(m.vertexCount, instances);
   if (copies <= m.copies) return;
   m.copies = copies;
   std::vector<CopyVertex> vertices;
   std::vector<uint32_t> indices;
-  RepeatMesh(meshes.Get(index), m.copies, vertices, indices);
+  RepeatMesh(data, m.copies, vertices, indices);
   const bool made = m.vao != 0;
   if (!made) {
     glGenVertexArrays(1, &m.vao);
