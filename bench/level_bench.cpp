@@ -11,10 +11,10 @@
 #include <memory>
 
 #include "allocation_counter.h"
-#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/level_tuning.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/core/game_object.h"
 #include "platform/store/prefs.h"
 

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "game/level/controller_script.h"
+#include "game/progress/pref_keys.h"
 #include "game/runner/game_session.h"
-#include "game/ui/pref_keys.h"
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/input/input_system.h"

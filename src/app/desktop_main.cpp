@@ -20,7 +20,7 @@ int RunDesktopGame(const RunnerOptions& options, std::chrono::steady_clock::time
   if (!driver.Ok()) return driver.Finish();
   // A save's fsync must not hold a frame the player sees; Finish() waits for
   // the last one.
-  driver.GetWorld().System<Prefs>().SaveInBackground();
+  driver.SaveInBackground();
   DesktopOptions d;
   SetRunHooks(driver, d);
   d.windowWidth = options.windowWidth;

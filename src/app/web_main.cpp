@@ -33,11 +33,11 @@
 #include <string>
 #include <vector>
 
+#include "game/progress/pref_keys.h"
 #include "game/runner/run_hooks.h"
 #include "game/runner/session_driver.h"
 #include "game/runner/session_record.h"
 #include "game/runner/url_options.h"
-#include "game/ui/pref_keys.h"
 #include "platform/backend/web/run_web.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_storage.h"

@@ -3,7 +3,7 @@
 // frame), a window on the player's own folder that another run holds plays
 // without saving and says so, and a run sweeps only the temporary save files
 // of processes that are gone.
-#include "platform/store/data_folder_lock.h"
+#include "platform/files/data_folder_lock.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

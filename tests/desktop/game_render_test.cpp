@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/game_session.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/backend/sdl/desktop_options.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/input/input_system.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/scene/level_scene.h"
 #include "game/scene/level_tuning.h"
 #include "game/scene/tuning_reader.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/render/mesh_renderer.h"

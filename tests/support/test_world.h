@@ -4,7 +4,7 @@
 // nothing a test runs (the store, the analytics log) ever reaches the player's
 // folder. Tests that need a fresh folder give the store their own.
 #include "platform/core/world.h"
-#include "platform/store/data_dir.h"
+#include "platform/files/data_dir.h"
 #include "support/temp_dir.h"
 
 namespace gs::test {

@@ -52,8 +52,18 @@ test('the render scale at a phone\'s pixel ratio', async (t) => {
     }, first.frame);
     assert.ok(pause && pause.x >= 0 && pause.x + pause.width <= 390 && pause.y >= 0 && pause.y + pause.height <= 844,
         `pause button at ${JSON.stringify(pause)}`);
-    await page.touchscreen.tap(pause.x + pause.width / 2, pause.y + pause.height / 2);
-    await until(page, 'the pause menu', () => JSON.parse(window.gemspire.state()).state === 'paused');
+    // The interface follows one finger: a tap while the built-in player's
+    // finger is down is not taken, so it is tried again (on a loaded machine
+    // the player's drags last longer).
+    for (let tries = 1; ; ++tries) {
+      await page.touchscreen.tap(pause.x + pause.width / 2, pause.y + pause.height / 2);
+      try {
+        await until(page, 'the pause menu', () => JSON.parse(window.gemspire.state()).state === 'paused', null, 3000);
+        break;
+      } catch (e) {
+        if (tries === 5) throw e;
+      }
+    }
     assert.equal((await state(page)).level, 200);
   } finally {
     await browser.close();

@@ -41,6 +41,9 @@ function option(name, fallback) {
     }
     await until(page, 'the jewels to land', (f) => JSON.parse(window.gemspire.state()).frame > f,
                 (await page.evaluate(() => JSON.parse(window.gemspire.state()).frame)) + 50);
+    // The address's level and seed make the picture the same every time; the
+    // line that says a link is played on a store in memory is not the game's.
+    await page.evaluate(() => document.getElementById('notice').style.setProperty('visibility', 'hidden'));
     await page.screenshot({path: out, scale: 'css'});
     console.log(`take_screenshot: ${out}`);
   } finally {

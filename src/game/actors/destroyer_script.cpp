@@ -1,7 +1,7 @@
 #include "game/actors/destroyer_script.h"
 
-#include "game/build/spawn_script.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "game/tween/lerp_functions.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

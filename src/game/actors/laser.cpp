@@ -12,10 +12,10 @@
 #include <charconv>
 #include <cstdint>
 
-#include "game/build/chain_index.h"
-#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
+#include "game/spawn/chain_index.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_world.h"

@@ -6,7 +6,7 @@
 
 #include "game/level/controller_script.h"
 #include "game/rules/jewel_layout.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"

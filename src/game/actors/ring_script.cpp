@@ -2,7 +2,7 @@
 // drawn from the visual random source and never shifts the game's own draws.
 #include "game/actors/ring_script.h"
 
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

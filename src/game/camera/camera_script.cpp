@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "game/build/spawn_script.h"
-#include "game/level/angles.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/progress/level_choice.h"
+#include "game/rules/angles.h"
 #include "game/rules/camera_rules.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "game/tween/lerp_functions.h"
-#include "game/ui/level_choice.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"

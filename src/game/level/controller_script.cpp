@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "game/build/spawn_script.h"
 #include "game/level/difficulty_curve.h"
 #include "game/level/play_stats.h"
+#include "game/progress/level_choice.h"
+#include "game/progress/pref_keys.h"
 #include "game/rules/camera_rules.h"
+#include "game/spawn/spawn_script.h"
 #include "game/tween/lerp_functions.h"
-#include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"

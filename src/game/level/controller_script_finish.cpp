@@ -16,15 +16,15 @@
 // none and bring no finish, and the beam goes off at game over.
 #include <string>
 
-#include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/progress/level_choice.h"
+#include "game/progress/pref_keys.h"
+#include "game/progress/stored_money.h"
+#include "game/spawn/spawn_script.h"
 #include "game/tween/lerp_functions.h"
-#include "game/ui/level_choice.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
-#include "game/ui/stored_money.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"

@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "game/build/spawn_script.h"
-#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
 #include "game/level/play_stats.h"
-#include "game/scene/tags.h"
-#include "game/ui/level_choice.h"
+#include "game/progress/level_choice.h"
+#include "game/rules/chain_rules.h"
+#include "game/rules/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"

@@ -14,10 +14,10 @@
 #include <algorithm>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
 #include "game/rules/jewel_layout.h"
+#include "game/spawn/spawn_script.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/colour_marks_script.h"
 #include "platform/anim/animator.h"

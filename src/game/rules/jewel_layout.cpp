@@ -1,6 +1,6 @@
 #include "game/rules/jewel_layout.h"
 
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
 #include "platform/core/game_object.h"
 
 namespace gs {

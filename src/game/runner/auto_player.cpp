@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/rules/camera_rules.h"
 #include "game/rules/jewel_layout.h"
+#include "game/rules/tags.h"
 #include "game/runner/screen_state.h"
-#include "game/scene/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "game/ui/menu_ui_script.h"
 #include "platform/core/task_scheduler.h"
 #include "platform/core/world.h"

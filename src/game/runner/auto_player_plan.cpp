@@ -1,7 +1,7 @@
 // The built-in player's planning half: the rules of a strike played on a plain
 // Board (no scene objects), and the scores that pick the strike to make.
 //
-// The rules are the game's own (game/level/chain_rules.h): a jewel joins at
+// The rules are the game's own (game/rules/chain_rules.h): a jewel joins at
 // the index it strikes and the struck entry and all below move one down; the
 // run that holds it goes with everything below it, and the rings standing
 // lower than the run's top drop; a fireball's or a transparent ball's stretch
@@ -13,8 +13,8 @@
 #include <array>
 #include <cmath>
 
-#include "game/level/angles.h"
-#include "game/level/chain_rules.h"
+#include "game/rules/angles.h"
+#include "game/rules/chain_rules.h"
 #include "game/runner/auto_player.h"
 
 namespace gs {

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/build/spawn_script.h"
-#include "game/level/chain_rules.h"
 #include "game/level/controller_script.h"
 #include "game/level/physics_calls.h"
 #include "game/rules/camera_rules.h"
+#include "game/rules/chain_rules.h"
+#include "game/rules/tags.h"
 #include "game/runner/auto_player.h"
-#include "game/scene/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/sphere_collider.h"
 

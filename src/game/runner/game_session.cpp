@@ -2,14 +2,14 @@
 
 #include <chrono>
 
+#include "game/progress/first_run_keys.h"
+#include "game/progress/pref_keys.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/scene_tuning.h"
 #include "game/scene/tuning_reader.h"
-#include "game/ui/first_run_keys.h"
-#include "game/ui/pref_keys.h"
 #include "platform/core/notices.h"
+#include "platform/files/data_dir.h"
 #include "platform/services/analytics.h"
-#include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
 
 namespace gs {

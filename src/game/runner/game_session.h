@@ -10,7 +10,7 @@
 
 #include "game/runner/runner_options.h"
 #include "platform/core/world.h"
-#include "platform/store/data_folder_lock.h"
+#include "platform/files/data_folder_lock.h"
 
 namespace gs {
 

@@ -5,7 +5,7 @@
 
 #include "game/runner/session_driver.h"
 #include "platform/core/notices.h"
-#include "platform/store/data_dir.h"
+#include "platform/files/data_dir.h"
 #include "platform/ui/ui_system.h"
 
 namespace gs {

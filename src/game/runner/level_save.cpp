@@ -1,13 +1,21 @@
 #include "game/runner/level_save.h"
 
 #include <filesystem>
+#include <utility>
 
-#include "platform/store/atomic_file.h"
-#include "platform/store/data_files.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/data_files.h"
+#include "platform/store/save_writer.h"
 
 namespace gs {
 
 LevelSave::LevelSave(std::string folder) : path_(std::move(folder) + "/" + std::string(kFileName)) {}
+
+LevelSave::~LevelSave() = default;  // the writer finishes what it was given
+
+void LevelSave::WriteInBackground() {
+  if (!writer_) writer_ = std::make_unique<SaveWriter>();
+}
 
 LevelSave::Loaded LevelSave::Read() const {
   Loaded loaded;
@@ -31,6 +39,11 @@ LevelSave::Loaded LevelSave::Read() const {
 }
 
 bool LevelSave::Write(std::string_view bytes, std::string& error) {
+  if (writer_) {
+    writer_->Write([path = path_, text = std::string(bytes)] { return AtomicWriteFile(path, text); });
+    inFlight_ = true;
+    return true;
+  }
   const AtomicWriteResult result = AtomicWriteFile(path_, bytes);
   if (!result.ok) {
     error = result.error;
@@ -40,12 +53,32 @@ bool LevelSave::Write(std::string_view bytes, std::string& error) {
   return true;
 }
 
+std::optional<std::string> LevelSave::TakeOutcome() {
+  if (inFlight_) {
+    if (const std::optional<AtomicWriteResult> result = writer_->TakeResult()) {
+      inFlight_ = false;
+      outcome_ = result->ok ? std::string() : result->error;
+    }
+  }
+  return std::exchange(outcome_, std::nullopt);
+}
+
+void LevelSave::Settle() {
+  if (!inFlight_) return;
+  writer_->Wait();
+  if (const std::optional<AtomicWriteResult> result = writer_->TakeResult())
+    outcome_ = result->ok ? std::string() : result->error;
+  inFlight_ = false;
+}
+
 void LevelSave::Remove() {
+  Settle();
   std::error_code ec;
   if (std::filesystem::remove(path_, ec) && afterChange_) afterChange_(path_);
 }
 
 std::string LevelSave::MoveAside(const std::string& why) {
+  Settle();
   std::string error;
   std::string target = MoveFileAside(path_, "refused", error);
   if (target.empty()) {

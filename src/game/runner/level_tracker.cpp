@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/scene/tags.h"
-#include "game/ui/pref_keys.h"
+#include "game/progress/pref_keys.h"
+#include "game/rules/tags.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"
 

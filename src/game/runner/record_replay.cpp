@@ -1,7 +1,7 @@
 #include "game/runner/record_replay.h"
 
+#include "game/progress/level_choice.h"
 #include "game/runner/state_checksum.h"
-#include "game/ui/level_choice.h"
 #include "platform/input/input_system.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"

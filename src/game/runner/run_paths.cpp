@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/runner/game_session.h"
+#include "platform/files/data_files.h"
+#include "platform/files/data_folder_lock.h"
+#include "platform/files/path_check.h"
 #include "platform/services/analytics.h"
-#include "platform/store/data_files.h"
-#include "platform/store/data_folder_lock.h"
-#include "platform/store/path_check.h"
 #include "platform/store/prefs.h"
 
 namespace gs {

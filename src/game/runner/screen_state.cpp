@@ -4,9 +4,9 @@
 #include <ostream>
 #include <utility>
 
-#include "game/build/spawn_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/spawn/spawn_script.h"
 #include "game/ui/menu_ui_script.h"
 
 namespace gs {

@@ -9,6 +9,7 @@
 
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/progress/pref_keys.h"
 #include "game/runner/auto_player.h"
 #include "game/runner/build_fingerprint.h"
 #include "game/runner/level_save.h"
@@ -20,14 +21,13 @@
 #include "game/runner/state_dump.h"
 #include "game/scene/tuning_reader.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/core/notices.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/data_dir.h"
+#include "platform/files/data_files.h"
 #include "platform/input/input_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/sharing.h"
-#include "platform/store/atomic_file.h"
-#include "platform/store/data_dir.h"
-#include "platform/store/data_files.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_system.h"
 
@@ -219,6 +219,11 @@ SessionDriver::~SessionDriver() {
   GetWorld().System<InputSystem>().SetObserver(nullptr);
 }
 
+void SessionDriver::SaveInBackground() {
+  saveInBackground_ = true;
+  GetWorld().System<Prefs>().SaveInBackground();
+}
+
 void SessionDriver::SetAfterLevelSave(std::function<void(const std::string&)> afterSave) {
   afterLevelSave_ = std::move(afterSave);
 }
@@ -247,6 +252,7 @@ bool SessionDriver::Start() {
   if (!Scripted() && !session_.KeepsNothing() && !session_.DataDir().empty()) {
     levelSave_ = std::make_unique<LevelSave>(session_.DataDir());
     levelSave_->SetAfterChange(afterLevelSave_);
+    if (saveInBackground_) levelSave_->WriteInBackground();
   }
   if (!session_.KeepsNothing()) prefs_ = &world.System<Prefs>();
   bool resumed = false;
@@ -345,6 +351,10 @@ int SessionDriver::Finish(int frontEndStatus) {
   if (status_ == 0) status_ = frontEndStatus;
   // A window closed or a bound reached in the middle of a level: kept for later.
   if (started_ && !failed_) SaveLevelNow();
+  if (levelSave_) {
+    levelSave_->Settle();
+    if (const std::optional<std::string> outcome = levelSave_->TakeOutcome()) NoteLevelSave(*outcome);
+  }
   if (started_ && !failed_ && !options_.saveRun.empty() && recorder_) {
     std::string bytes = recorder_->Recordable() ? EncodeRecord(recorder_->Snapshot()) : std::string();
     if (bytes.empty() || bytes.size() > SessionRecord::kMaxFileBytes) {
@@ -537,6 +547,7 @@ bool SessionDriver::TryResume() {
 
 void SessionDriver::FollowLevelSave() {
   if (!levelSave_ || !recorder_) return;
+  if (const std::optional<std::string> outcome = levelSave_->TakeOutcome()) NoteLevelSave(*outcome);
   World& world = GetWorld();
   ControllerScript* c = ControllerScript::Instance;
   const bool isGame = c && c->isGame;
@@ -576,11 +587,19 @@ void SessionDriver::WriteLevel() {
     error = "the level has grown past " + std::to_string(SessionRecord::kMaxFileBytes / 1024) + " KB";
   } else if (levelSave_->Write(bytes, error)) {
     levelWritten_ = true;
+    if (!levelSave_->InBackground()) NoteLevelSave({});
+    return;
+  }
+  NoteLevelSave(error);
+}
+
+void SessionDriver::NoteLevelSave(const std::string& error) {
+  if (error.empty()) {
     levelSaveError_.clear();
     return;
   }
   // The last record written stays: an earlier moment of the same level.
-  if (levelSaveError_ != error) world.GetLog().Write(levelSave_->Path() + ": not written (" + error + ")");
+  if (levelSaveError_ != error) GetWorld().GetLog().Write(levelSave_->Path() + ": not written (" + error + ")");
   levelSaveError_ = error;
 }
 

@@ -143,6 +143,10 @@ class SessionDriver {
   // Called after each write or removal of the kept level (a browser syncs
   // its folder there). Before Start().
   void SetAfterLevelSave(std::function<void(const std::string& path)> afterSave);
+  // The store's saves and the kept level's writes run on worker threads, so
+  // that no fsync holds a frame the player sees (the window); Finish() waits
+  // for the last of them. Before Start().
+  void SaveInBackground();
   // What the player must be told as the run starts (a kept level that could
   // not be continued), or empty. Set by Start().
   const std::string& Notice() const { return notice_; }
@@ -179,6 +183,9 @@ class SessionDriver {
   bool TryResume();
   void Unresumable(const std::string& why);
   void FollowLevelSave();
+  // A write of the kept level landed (empty) or failed: a failure is said
+  // once while it lasts.
+  void NoteLevelSave(const std::string& error);
   void WriteLevel();
   void EndReplay();
   void FollowShare();
@@ -216,6 +223,7 @@ class SessionDriver {
   int64_t levelWrittenAt_ = 0;
   bool wasGame_ = false;
   std::string levelSaveError_;  // said once
+  bool saveInBackground_ = false;
   std::string notice_;
   std::string noticeDetail_;
   bool resumed_ = false;

@@ -1,7 +1,7 @@
 #include "game/runner/session_recorder.h"
 
+#include "game/progress/level_choice.h"
 #include "game/runner/state_checksum.h"
-#include "game/ui/level_choice.h"
 
 namespace gs {
 

@@ -3,15 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/actors/thrown_jewel_script.h"
-#include "game/build/spawn_script.h"
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
 #include "game/level/play_stats.h"
+#include "game/progress/pref_keys.h"
 #include "game/rules/jewel_layout.h"
+#include "game/rules/tags.h"
 #include "game/runner/screen_state.h"
-#include "game/scene/tags.h"
+#include "game/spawn/spawn_script.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/render/render_scale.h"
 #include "platform/services/analytics.h"
 #include "platform/store/prefs.h"

@@ -16,7 +16,7 @@
 #include "game/actors/ring_script.h"
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/physics_calls.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
 #include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "game/camera/camera_script.h"
-#include "game/scene/tags.h"
+#include "game/rules/tags.h"
 #include "game/scene/tuning_files.h"
 #include "game/scene/tuning_reader.h"
 #include "platform/core/game_object.h"

@@ -4,8 +4,8 @@
 
 #include "game/actors/thrown_jewel_script.h"
 #include "game/level/physics_calls.h"
+#include "game/rules/tags.h"
 #include "game/scene/level_tuning.h"
-#include "game/scene/tags.h"
 #include "game/scene/template_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/particle_system.h"

@@ -1,7 +1,7 @@
 #include "game/ui/colour_marks_script.h"
 
+#include "game/progress/pref_keys.h"
 #include "game/rules/jewel_layout.h"
-#include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/render/marks.h"

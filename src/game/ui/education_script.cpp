@@ -1,8 +1,8 @@
 #include "game/ui/education_script.h"
 
+#include "game/progress/pref_keys.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"

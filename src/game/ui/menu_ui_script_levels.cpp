@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/progress/level_choice.h"
+#include "game/progress/level_coins.h"
+#include "game/progress/stored_level.h"
 #include "game/tween/lerp_functions.h"
-#include "game/ui/level_choice.h"
-#include "game/ui/level_coins.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/stored_level.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/store/prefs.h"

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <string>
 
+#include "game/progress/pref_keys.h"
 #include "game/tween/lerp_functions.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"

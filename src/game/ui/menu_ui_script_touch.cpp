@@ -7,10 +7,10 @@
 
 #include "game/camera/camera_script.h"
 #include "game/level/controller_script.h"
+#include "game/progress/pref_keys.h"
 #include "game/rules/camera_rules.h"
 #include "game/ui/education_script.h"
 #include "game/ui/menu_ui_script.h"
-#include "game/ui/pref_keys.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "platform/services/haptics.h"

@@ -31,8 +31,8 @@
 //  4. Haptics: a HapticDevice (services/haptic_device.h) for
 //     Haptics::SetDevice, or none: impacts are then only recorded.
 //  5. The data folder: DataDir::Use(folder) before anything reads it
-//     (store/data_dir.h), else its rule finds one. Saves are made durable by
-//     AtomicWriteFile (store/atomic_file.h): a temporary file, synced, renamed
+//     (files/data_dir.h), else its rule finds one. Saves are made durable by
+//     AtomicWriteFile (files/atomic_file.h): a temporary file, synced, renamed
 //     over the old one, the folder synced. A backend whose files are not
 //     durable by themselves (a browser's IndexedDB-backed folder) mounts the
 //     folder before the first read and flushes it after each save.

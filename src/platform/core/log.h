@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/line_file.h"
+#include "platform/files/line_file.h"
 
 namespace gs {
 

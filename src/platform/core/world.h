@@ -18,7 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/task_scheduler.h"
-#include "platform/store/save_first.h"
+#include "platform/files/save_first.h"
 
 namespace gs {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "platform/store/data_dir.h"
+#include "platform/files/data_dir.h"
 
 namespace gs {
 

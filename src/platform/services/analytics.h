@@ -9,7 +9,7 @@
 // (the preferences store has said so). The file is opened as data_files.h says
 // and rotated at 1 MB into "analytics.jsonl.1"; the events kept in memory are
 // the latest kKeptEvents at least, so a run of any length stays within bounds.
-// While the save needs the disk's room (platform/store/save_first.h) the lines
+// While the save needs the disk's room (platform/files/save_first.h) the lines
 // wait in memory, the latest kKeptEvents of them, and are written in order,
 // each whole, once there is room again.
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
-#include "platform/store/line_file.h"
+#include "platform/files/line_file.h"
 
 namespace gs {
 

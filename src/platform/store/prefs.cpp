@@ -13,9 +13,9 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/store/atomic_file.h"
-#include "platform/store/data_dir.h"
-#include "platform/store/data_files.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/data_dir.h"
+#include "platform/files/data_files.h"
 
 namespace gs {
 

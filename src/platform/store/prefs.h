@@ -46,7 +46,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
-#include "platform/store/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/store/prefs_file.h"
 #include "platform/store/save_writer.h"
 

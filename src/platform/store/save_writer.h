@@ -19,7 +19,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/store/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace gs {
 

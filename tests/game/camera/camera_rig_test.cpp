@@ -9,8 +9,8 @@
 #include <cmath>
 #include <fstream>
 
-#include "game/build/spawn_script.h"
 #include "game/scene/tuning_reader.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "support/game_scene_fixture.h"

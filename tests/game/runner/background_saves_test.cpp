@@ -35,7 +35,7 @@ Played PlayShown(const std::string& dataDir, const std::function<void(Prefs&)>& 
   std::ostringstream out, err;
   SessionDriver driver(parsed.options, FrontEnd::kShown, out, err);
   World& world = driver.GetWorld();
-  world.System<Prefs>().SaveInBackground();
+  driver.SaveInBackground();
   world.System<UiSystem>().SetScreenSize(540, 960);
   Played r;
   if (driver.Start()) {

@@ -10,8 +10,8 @@
 
 #include "game/runner/game_session.h"
 #include "game/runner/headless_runner.h"
+#include "platform/files/data_dir.h"
 #include "platform/services/analytics.h"
-#include "platform/store/data_dir.h"
 #include "platform/store/prefs.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"

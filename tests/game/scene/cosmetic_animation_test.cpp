@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/build/spawn_script.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "support/game_scene_fixture.h"

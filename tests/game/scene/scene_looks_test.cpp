@@ -9,7 +9,7 @@
 
 #include <set>
 
-#include "game/build/spawn_script.h"
+#include "game/spawn/spawn_script.h"
 #include "platform/render/look_registry.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"

@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "game/build/spawn_script.h"
 #include "game/rules/jewel_layout.h"
 #include "game/scene/level_templates.h"
+#include "game/spawn/spawn_script.h"
 #include "game/ui/colour_marks_script.h"
 #include "platform/render/marks.h"
 #include "platform/render/mesh_renderer.h"

@@ -9,8 +9,8 @@
 
 #include "game/level/difficulty_curve.h"
 #include "game/level/play_stats.h"
+#include "game/progress/level_coins.h"
 #include "game/runner/screen_state.h"
-#include "game/ui/level_coins.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "game/progress/stored_level.h"
 #include "game/scene/tuning_reader.h"
-#include "game/ui/stored_level.h"
 #include "platform/services/analytics.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widgets.h"

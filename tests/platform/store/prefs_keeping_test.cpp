@@ -10,7 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "platform/store/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/store/prefs.h"
 #include "prefs_fixture.h"
 #include "support/case_name.h"

@@ -10,7 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/notices.h"
 #include "platform/core/world.h"
-#include "platform/store/durable_sync.h"
+#include "platform/files/durable_sync.h"
 
 extern "C" {
 void gemspire_web_store_open(const char* folder, int waitMs, void (*done)(int code));
