@@ -2,13 +2,13 @@
 // Many instances of a mesh in one draw without instancing: the mesh is kept on
 // the GPU as a row of copies of itself, each vertex carrying the number of its
 // copy, and a draw of the first n copies reads instance k's matrix, colour and
-// parameters from a uniform block at place k. Software rasterisers run an
-// instanced draw as one draw per instance (SwiftShader, which draws WebGL in
-// a browser without a GPU, paid about 35 us of its threads' time for each of
-// a level's 200 jewels and rings; Mesa's llvmpipe sets each up again too);
-// a draw of copies is set up once. Phone GPUs drew small meshes this way
-// before instancing, and engines still batch small meshes so (dynamic
-// batching), so nothing is lost where instancing is cheap.
+// parameters from a uniform block at place k. SwiftShader, which draws WebGL
+// in a browser without a GPU, runs an instanced draw as one draw per instance
+// and paid about 35 us of its threads' time for each of a level's 200 jewels
+// and rings; a draw of copies is set up once. Phone GPUs drew small meshes
+// this way before instancing, and engines still batch small meshes so
+// (dynamic batching), so nothing is lost where instancing is cheap (Mesa's
+// llvmpipe draws the same frames in the same time).
 //
 // A mesh keeps as many copies as its largest batch so far has needed, rounded
 // up to a power of two, and no more than its size allows (kCopiedVertices in
