@@ -128,18 +128,20 @@ small() {  # the recipe for folder $1 on levels 1-$2 from $3 seeds, its array su
 for change in 'build/release/gemspire' '--balance 1-10000 --seeds 100' '--array=1-64' 'sweep/all'; do
   [[ $recipe == *"$change"* ]] || fail "README's recipe no longer holds '$change', which this test changes"
 done
-# Waits for job $1 to end; its state and exit code.
+# Waits for job $1 to end; its state and exit code. COMPLETING is a job whose
+# processes are being cleaned up: its final state comes after it.
 wait_job() {
   local info=""
+  ending() { [[ $1 =~ JobState=(PENDING|RUNNING|CONFIGURING|COMPLETING) ]]; }
   for _ in $(seq 1200); do
     info=$(scontrol show job "$1" -o 2>/dev/null || true)
-    [[ $info == *JobState=PENDING* || $info == *JobState=RUNNING* || $info == *JobState=CONFIGURING* ]] || break
+    ending "$info" || break
     sleep 0.25
   done
   state=$(grep -o 'JobState=[A-Z_]*' <<<"$info" | cut -d= -f2)
   code=$(grep -o ' ExitCode=[0-9:]*' <<<"$info" | cut -d= -f2)
   [ -n "$state" ] || fail "job $1 is not known to the cluster"
-  [[ $state == PENDING || $state == RUNNING || $state == CONFIGURING ]] && fail "job $1 did not end in 5 minutes"
+  ending "$info" && fail "job $1 did not end in 5 minutes (still $state)"
   return 0
 }
 
