@@ -1,7 +1,8 @@
-// GL submission. Meshes live in one vertex array each; all instances of a
-// frame go into one streamed buffer, and each batch points the instance
-// attributes at its slice before its single instanced draw (base-instance
-// draws are missing from GLES 3.0 and WebGL2, so the offset is set per batch).
+// GL submission. Meshes live in one vertex array each, as a row of copies of
+// themselves (mesh_copies.h); all instances of a frame go into one streamed
+// uniform buffer, and each batch binds its slice of it to the vertex stage's
+// instance block before one draw of as many copies as it has instances (a
+// batch larger than its mesh's copies takes a draw for each of them).
 //
 // Programs: one per look (two: for smooth and for faceted meshes, and two
 // more with the look's marking for instances that show marks), one per
@@ -24,6 +25,7 @@
 #include "platform/render/gl/shader_sources.h"
 #include "platform/render/gl/ui_painter.h"
 #include "platform/render/look_registry.h"
+#include "platform/render/mesh_copies.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/picture_shape.h"
 #include "platform/render/scene_collector.h"
@@ -76,13 +78,19 @@ struct GlRenderer::Impl {
 
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    GLsizei indexCount = 0;  // of one copy
+    size_t vertexCount = 0;  // of one copy
+    int copies = 0;          // on the GPU; none before the mesh is first drawn
     bool faceted = false;
   };
   std::vector<GpuMesh> gpuMeshes;
-  GLuint instanceBuffer = 0;
+  GLuint instanceBuffer = 0;  // the frame's instances, for the uniform block
   size_t instanceCapacity = 0;
-  std::vector<Instance> instanceScratch;
+  size_t uniformAlignment = 256;  // of a range bound to a block, as the context says
+  std::vector<uint8_t> instanceBytes;
+  std::vector<CopyDraw> copyDraws;
+  std::vector<size_t> batchSizes;
+  std::vector<int> batchCopies;
 
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   size_t uiQuadCapacity = 0;
@@ -100,6 +108,8 @@ struct GlRenderer::Impl {
   // otherwise load the old depth into each tile, and a browser clears its
   // canvas anyway.
   static constexpr int kDepthSlices = 4;
+  static constexpr GLuint kInstanceBlock = 0;  // the uniform block binding of the instances
+  static constexpr size_t kInstanceBlockBytes = kMaxCopies * sizeof(Instance);
   int depthSlice = 0;       // this frame's slice; 0 clears
   glm::ivec2 depthSize{0};  // the framebuffer size the slices began at
 
@@ -123,7 +133,8 @@ struct GlRenderer::Impl {
   void UseScene(SceneProgram& p, int width, int height);
   UiProgram* UiProgramFor(int shape);
   void Refresh();
-  void UploadMeshes();
+  // Gives mesh `index` enough copies on the GPU to draw `instances` at once (as far as its size allows).
+  void FitCopies(int index, size_t instances);
   void DrawScene(int width, int height, RenderStats& stats);
   // Sets this frame's slice of the depth range; true when the depth buffer is to be cleared.
   bool NextDepthSlice(int width, int height);
@@ -176,6 +187,8 @@ bool GlRenderer::Impl::BuildSceneProgram(SceneProgram& p, const std::string& nam
   p.uSkyBottom = p.program->Uniform("uSkyBottom");
   p.uViewport = p.program->Uniform("uViewport");
   p.uFog = p.program->Uniform("uFog");
+  const GLuint block = glGetUniformBlockIndex(p.program->Id(), "Instances");
+  if (block != GL_INVALID_INDEX) glUniformBlockBinding(p.program->Id(), block, kInstanceBlock);
   p.frame = 0;
   return true;
 }
@@ -256,7 +269,7 @@ GlRenderer::Impl::UiProgram* GlRenderer::Impl::UiProgramFor(int shape) {
 // Only what a frame draws is built before it: the first frame builds the
 // programs it needs, the second all the others.
 void GlRenderer::Impl::Refresh() {
-  if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) UploadMeshes();
+  if (static_cast<int>(gpuMeshes.size()) < meshes.Count()) gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
   if (static_cast<int>(lookPrograms.size()) < looks.Count()) lookPrograms.resize(static_cast<size_t>(looks.Count()));
   if (frameNumber > 0) BuildAllLooks();
 }
@@ -273,7 +286,10 @@ bool GlRenderer::Impl::Init(PreparedFont prepared) {
 bool GlRenderer::Impl::CreateGpu() {
   if (!BuildLook(0, false)) return false;  // what every other look falls back to
   glGenBuffers(1, &instanceBuffer);
-  UploadMeshes();
+  GLint alignment = 0;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+  uniformAlignment = alignment > 0 ? static_cast<size_t>(alignment) : 256;
+  gpuMeshes.resize(static_cast<size_t>(meshes.Count()));  // each is uploaded when first drawn (FitCopies)
 
   // The interface: one streamed vertex buffer, a fixed quad index pattern.
   glGenVertexArrays(1, &uiVao);
@@ -329,38 +345,42 @@ bool GlRenderer::Impl::CreateGpu() {
   return true;
 }
 
-// Uploads the meshes registered since the last upload.
-void GlRenderer::Impl::UploadMeshes() {
-  const int uploaded = static_cast<int>(gpuMeshes.size());
-  gpuMeshes.resize(static_cast<size_t>(meshes.Count()));
-  for (int i = uploaded; i < meshes.Count(); ++i) {
-    const MeshData& data = meshes.Get(i);
-    GpuMesh& m = gpuMeshes[static_cast<size_t>(i)];
+void GlRenderer::Impl::FitCopies(int index, size_t instances) {
+  GpuMesh& m = gpuMeshes[static_cast<size_t>(index)];
+  const MeshData& data = meshes.Get(index);
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  m.vertexCount = data.vertices.size();
+  m.faceted = data.faceted;
+  const int copies = CopiesFor(m.vertexCount, instances);
+  if (copies <= m.copies) return;
+  m.copies = copies;
+  std::vector<CopyVertex> vertices;
+  std::vector<uint32_t> indices;
+  RepeatMesh(data, m.copies, vertices, indices);
+  const bool made = m.vao != 0;
+  if (!made) {
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+  }
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopyVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  if (!made) {  // the same buffers keep the same layout
+    const auto stride = static_cast<GLsizei>(sizeof(CopyVertex));
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, vertex.position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, vertex.normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, shade)));
-    // Instance attributes 3..8; their pointers are set per batch.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    for (GLuint a = 3; a <= 8; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    m.faceted = data.faceted;
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, vertex.shade)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(CopyVertex, copy)));
   }
   glBindVertexArray(0);
 }
@@ -401,28 +421,42 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
   stats.meshInstances = static_cast<int>(total);
   if (total == 0) return;
 
-  // One upload for every instance of the frame.
-  instanceScratch.clear();
-  instanceScratch.reserve(total);
-  for (const Batch* b : ordered)
-    instanceScratch.insert(instanceScratch.end(), b->instances.begin(), b->instances.end());
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const size_t bytes = total * sizeof(Instance);
-  if (bytes > instanceCapacity) {
-    instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+  // One upload for every instance of the frame, each draw's at an offset a
+  // uniform block can be bound at.
+  batchSizes.clear();
+  batchCopies.clear();
+  for (const Batch* b : ordered) {
+    FitCopies(b->mesh, b->instances.size());
+    batchSizes.push_back(b->instances.size());
+    batchCopies.push_back(gpuMeshes[static_cast<size_t>(b->mesh)].copies);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceScratch.data());
+  const size_t bytes =
+      PlanCopyDraws(batchSizes, batchCopies, sizeof(Instance), uniformAlignment, kInstanceBlockBytes, copyDraws);
+  instanceBytes.assign(bytes, 0);
+  for (const CopyDraw& d : copyDraws)
+    std::copy_n(reinterpret_cast<const uint8_t*>(ordered[d.batch]->instances.data() + d.first),
+                static_cast<size_t>(d.count) * sizeof(Instance), instanceBytes.data() + d.offset);
+  glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer);
+  if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);  // orphan
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceBytes.data());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);  // left-handed world seen through a left-handed projection
-  size_t offset = 0;
   const GlProgram* current = nullptr;
-  for (const Batch* b : ordered) {
+  const Batch* previous = nullptr;
+  for (const CopyDraw& d : copyDraws) {
+    const Batch* b = ordered[d.batch];
     const GpuMesh& m = gpuMeshes[static_cast<size_t>(b->mesh)];
+    glBindBufferRange(GL_UNIFORM_BUFFER, kInstanceBlock, instanceBuffer, static_cast<GLintptr>(d.offset),
+                      static_cast<GLsizeiptr>(kInstanceBlockBytes));
+    if (b == previous) {  // the rest of the batch: all else is set
+      glDrawElements(GL_TRIANGLES, m.indexCount * d.count, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+      continue;
+    }
+    previous = b;
     const bool flat = b->kind == LookRegistry::kFlat;
     if (b->blend == Blend::Opaque) {
       glDisable(GL_BLEND);
@@ -445,22 +479,13 @@ void GlRenderer::Impl::DrawScene(int width, int height, RenderStats& stats) {
       UseScene(program, width, height);
     }
     glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const auto stride = static_cast<GLsizei>(sizeof(Instance));
-    const size_t base = offset * sizeof(Instance);
-    for (GLuint col = 0; col < 4; ++col)
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(glm::vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(b->instances.size()));
+    glDrawElements(GL_TRIANGLES, m.indexCount * d.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += m.indexCount / 3 * static_cast<int>(b->instances.size());
     if (b->marked) stats.markedInstances += static_cast<int>(b->instances.size());
-    offset += b->instances.size();
   }
   glBindVertexArray(0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kInstanceBlock, 0);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);

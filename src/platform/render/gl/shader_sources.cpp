@@ -9,9 +9,14 @@
 #include "platform/render/gl/shader_sources.h"
 
 #include "platform/render/look_registry.h"
+#include "platform/render/mesh_copies.h"
 #include "platform/render/picture_shape.h"
+#include "platform/render/scene_collector.h"
 
 namespace gs::shaders {
+
+// The vertex stage's uniform block holds kMaxCopies instances of six vec4.
+static_assert(sizeof(Instance) == 6 * sizeof(glm::vec4) && kMaxCopies * 6 == 768);
 
 #define GS_SHAPES                                                                                                      \
   "float Edge(float d) { float w = max(fwidth(d), 1e-4); return clamp(0.5 - d / w, 0.0, 1.0); }\n"                     \
@@ -94,12 +99,11 @@ const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aShade;
-layout(location = 3) in vec4 aM0;
-layout(location = 4) in vec4 aM1;
-layout(location = 5) in vec4 aM2;
-layout(location = 6) in vec4 aM3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec4 aParams;
+layout(location = 3) in float aCopy;  // the copy of the mesh, and so the instance, this vertex is of
+// Each instance as six vec4: its matrix's columns, its colour, its parameters.
+layout(std140) uniform Instances {
+  vec4 uInstances[768];
+};
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -116,17 +120,18 @@ float FacetHash(vec3 n) {
   return fract(sin(dot(floor(normalize(n) * 7.0 + 0.5), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
 }
 void main() {
-  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  int i = int(aCopy + 0.5) * 6;
+  mat4 m = mat4(uInstances[i], uInstances[i + 1], uInstances[i + 2], uInstances[i + 3]);
   vec4 w = m * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = mat3(m) * aNormal;
-  vColor = aColor;
+  vColor = uInstances[i + 4];
   vSmoothShade = aShade;
   vFacet = vec4(normalize(vNormal), aShade);  // once a triangle, not at every pixel
   vFacetHash = FacetHash(vNormal);
   vLocal = aPos.xy;
   vObject = aPos;
-  vParams = aParams;
+  vParams = uInstances[i + 5];
   gl_Position = uViewProj * w;
 }
 )";
