@@ -25,12 +25,7 @@
 
 const fs = require('fs');
 const path = require('path');
-const {PHONE, ROOT, launch, serve, until} = require('../../tests/web/chromium.js');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const {PHONE, ROOT, launch, option, serve, until} = require('../../tests/web/chromium.js');
 
 const SITE = path.resolve(option('site', path.join(ROOT, 'build', 'web')));
 const RUNS = Number(option('runs', 3));

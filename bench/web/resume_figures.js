@@ -14,12 +14,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {PHONE, ROOT, launch, seedStore, serve, state, until} = require('../../tests/web/chromium.js');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const {PHONE, ROOT, launch, option, seedStore, serve, state, until} = require('../../tests/web/chromium.js');
 
 const SITE = path.resolve(option('site', path.join(ROOT, 'build', 'web')));
 const VISITS = Number(option('visits', 5));

@@ -167,9 +167,16 @@ async function decodePng(base64) {
 }
 
 // The next animation frame in the page.
+// The value after `--name` on the command line of a script that uses these
+// helpers (the screenshot and the page's benchmarks), else `fallback`.
+function option(name, fallback) {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+
 function nextFrame(page) {
   return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
-module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state,
-                  until};
+module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, option, screenIs, seedStore, serve, settledWidget,
+                  state, until};

@@ -7,12 +7,7 @@
 'use strict';
 
 const path = require('path');
-const {PHONE, ROOT, launch, serve, until} = require('./chromium.js');
-
-function option(name, fallback) {
-  const i = process.argv.indexOf(`--${name}`);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
-}
+const {PHONE, ROOT, launch, option, serve, until} = require('./chromium.js');
 
 (async () => {
   const site = path.resolve(option('site', path.join(ROOT, 'build', 'web')));
