@@ -26,6 +26,7 @@
 #include "game/runner/state_dump.h"
 #include "platform/input/input_system.h"
 #include "platform/store/prefs.h"
+#include "support/case_name.h"
 #include "support/data_files.h"
 #include "support/temp_dir.h"
 
@@ -70,7 +71,7 @@ enum class Entry { kFirstScene, kAfterContinue, kAfterRestart };
 enum class Kill { kAsTheyLeave, kAfterTheNextWrite, kOnTheFinishScreen };
 
 struct Play {
-  const char* name;
+  const char* what;
   int level;
   uint32_t seed;
   Entry entry;
@@ -207,17 +208,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Play{"level 12 entered by RESTART", 12, 8, Entry::kAfterRestart, 500, Kill::kAfterTheNextWrite},
                       Play{"level 200", 200, 1, Entry::kFirstScene, 600, Kill::kAsTheyLeave},
                       Play{"level 3 on its finish screen", 3, 6, Entry::kFirstScene, 0, Kill::kOnTheFinishScreen}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 // A kept level that cannot be continued: moved aside with one log line and
 // the player told once; the game starts as it would have without it.
 struct BadSave {
-  const char* name;
+  const char* what;
   void (*spoil)(SessionRecord&, Prefs&);
   bool truncate = false;
 };
@@ -277,12 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       BadSave{"damaged bytes", [](SessionRecord&, Prefs&) {}, true},
                       BadSave{"another game's level", [](SessionRecord&, Prefs& p) { p.SetInt("Level", 9); }}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    test::CaseName());
 
 TEST(LevelResume, ARecordLeftBehindByContinueIsDroppedWithoutAWord) {
   test::TempDir dir;
