@@ -17,7 +17,7 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {PHONE, ROOT, decodePng, launch, nextFrame, screenIs, serve, settledWidget, state, until} =
+const {PHONE, ROOT, decodePng, launch, nextFrame, screenIs, serve, settledWidget, state, until, watchErrors} =
     require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
@@ -45,8 +45,7 @@ test('the game in a phone browser', async (t) => {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  page.on('pageerror', (e) => errors.push(e.message));
+  watchErrors(page, errors);
   try {
     await t.test('the page loads and shows the menu with no console error', async () => {
       await page.goto(`${server.url}?seed=5&level=3&skip-tutorial`);

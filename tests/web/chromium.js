@@ -174,9 +174,16 @@ function option(name, fallback) {
   return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
 
+// Collects into `errors` what the page says as an error: console errors and
+// exceptions nobody caught.
+function watchErrors(page, errors) {
+  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+  page.on('pageerror', (e) => errors.push(e.message));
+}
+
 function nextFrame(page) {
   return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
 module.exports = {DESKTOP, PHONE, ROOT, decodePng, launch, nextFrame, option, screenIs, seedStore, serve, settledWidget,
-                  state, until};
+                  state, until, watchErrors};

@@ -14,7 +14,7 @@
 const assert = require('node:assert/strict');
 const path = require('path');
 const {test} = require('node:test');
-const {DESKTOP, PHONE, ROOT, decodePng, launch, screenIs, serve, settledWidget, state, until} =
+const {DESKTOP, PHONE, ROOT, decodePng, launch, screenIs, serve, settledWidget, state, until, watchErrors} =
     require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
@@ -109,8 +109,7 @@ test('the page lives as a phone page does', async (t) => {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
   const errors = [];
-  page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-  page.on('pageerror', (e) => errors.push(e.message));
+  watchErrors(page, errors);
   const cdp = await context.newCDPSession(page);
   const touch = (type, x) =>
     cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x, y: 560, id: 1}]});

@@ -24,7 +24,8 @@ const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const {test} = require('node:test');
-const {PHONE, ROOT, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state, until} = require('./chromium.js');
+const {PHONE, ROOT, launch, nextFrame, screenIs, seedStore, serve, settledWidget, state, until, watchErrors} =
+    require('./chromium.js');
 
 const SITE = process.env.GEMSPIRE_WEB_SITE || path.join(ROOT, 'build', 'web');
 const NODE_GAME = path.join(ROOT, 'build', 'web-node', 'gemspire-node');
@@ -87,10 +88,7 @@ test('a level survives the page, and a run is shared as a link', async (t) => {
   const server = await serve(SITE);
   const browser = await launch();
   const errors = [];
-  const watch = (page) => {
-    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-    page.on('pageerror', (e) => errors.push(e.message));
-  };
+  const watch = (page) => watchErrors(page, errors);
   try {
     await t.test('a level played by touch comes back paused after a reload, and RESUME plays on', async () => {
       const context = await browser.newContext(PHONE);
